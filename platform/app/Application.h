@@ -1,0 +1,43 @@
+#ifndef _APPLICATION_H
+#define _APPLICATION_H
+
+#include <Looper.h>
+
+class BMessage;
+
+class BApplication : public BLooper {
+public:
+	BApplication(const char* signature);
+	virtual ~BApplication();
+
+	// Runs the message loop until a B_QUIT_REQUESTED is accepted. With a display, the
+	// calling (main) thread drives the display and the loop runs on the looper's thread.
+	virtual thread_id Run() override;
+	virtual void Quit() override;
+	// Asks every window, hidden ones too, to quit; true when all agreed and quit.
+	virtual bool QuitRequested() override;
+
+	virtual void ReadyToRun();
+	virtual void ArgvReceived(int32 argc, char** argv);
+	virtual void RefsReceived(BMessage* message);
+	virtual void MessageReceived(BMessage* message) override;
+	virtual void DispatchMessage(BMessage* message, BHandler* handler) override;
+
+	const char* Signature() const;
+	int32 CountWindows() const;
+	BLooper* WindowAt(int32 index) const;
+
+private:
+	friend class BWindow;
+
+	// Windows register here while they exist.
+	void _AddWindow(BLooper* window);
+	void _RemoveWindow(BLooper* window);
+
+	char* fSignature;
+	void* fWindows; // the windows' list, guarded by its own lock
+};
+
+extern BApplication* be_app;
+
+#endif // _APPLICATION_H

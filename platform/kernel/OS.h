@@ -1,0 +1,46 @@
+#ifndef _OS_H
+#define _OS_H
+
+#include <SupportDefs.h>
+
+typedef int32 thread_id;
+typedef int32 (*thread_func)(void* data);
+
+#define B_OS_NAME_LENGTH 32
+#define B_INFINITE_TIMEOUT ((bigtime_t)0x7fffffffffffffffLL)
+
+enum {
+	B_LOW_PRIORITY = 5,
+	B_NORMAL_PRIORITY = 10,
+	B_DISPLAY_PRIORITY = 15,
+	B_URGENT_DISPLAY_PRIORITY = 20,
+	B_REAL_TIME_DISPLAY_PRIORITY = 100,
+};
+
+// Threads are named and numbered by the platform. A spawned thread waits until it is
+// resumed.
+thread_id spawn_thread(thread_func func, const char* name, int32 priority, void* data);
+status_t resume_thread(thread_id thread);
+status_t wait_for_thread(thread_id thread, status_t* exitValue);
+void exit_thread(status_t status) __attribute__((noreturn));
+thread_id find_thread(const char* name); // NULL names the calling thread
+status_t rename_thread(thread_id thread, const char* name);
+status_t get_thread_name(thread_id thread, char* name, size_t size);
+
+// Marks the thread; the handler installed with signal() for that signal runs on that thread
+// at its next platform call (a lock, a directory read, a node open, snooze), never while it
+// holds a platform lock. Returns 0, or -1 for an unknown thread.
+int send_signal(thread_id thread, unsigned int signal);
+
+status_t snooze(bigtime_t microseconds);
+bigtime_t system_time();
+
+namespace BPrivate {
+
+// The platform call point: runs the pending signal handlers of the calling thread when it
+// holds no platform lock.
+void check_pending_signals();
+
+} // namespace BPrivate
+
+#endif // _OS_H
