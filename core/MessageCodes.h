@@ -1,0 +1,52 @@
+#ifndef MESSAGE_CODES_H
+#define MESSAGE_CODES_H
+
+#include <SupportDefs.h>
+
+// The program's message codes: three characters, the first in bits 16 to 23.
+enum {
+	MSG_APPLY = '000',
+	MSG_RESET = '001',
+	MSG_CANCEL = '002',
+	MSG_WORK_STARTED = '003',
+	MSG_WORK_FINISHED = '004',
+	MSG_SELECTION_CHANGED = '005',
+	MSG_PROGRESS_MAX = '006',
+	MSG_PROGRESS_STEP = '007',
+	MSG_PROGRESS_RESET = '010',
+	MSG_SORT_LIST = '011',
+	MSG_SELECT_VIEW = '012',
+	MSG_CLEAR_LIST = '013',
+	MSG_SAVE_WINDOW_SETTINGS = '014',
+	MSG_SHOW_PREFERENCES = '015',
+	MSG_ARTIST_TOGGLED = '016',
+	MSG_ALBUM_TOGGLED = '017',
+	MSG_TITLE_TOGGLED = '020',
+	MSG_YEAR_TOGGLED = '021',
+	MSG_COMMENT_TOGGLED = '022',
+	MSG_TRACK_TOGGLED = '023',
+	MSG_GENRE_TOGGLED = '024',
+	MSG_MODE_CHANGED = '025',
+	MSG_GENRE_CHOSEN = '026',
+	MSG_NEXT_ENTRY = '040',
+	MSG_PREVIOUS_ENTRY = '041',
+	MSG_FIRST_ENTRY = '042',
+	MSG_LAST_ENTRY = '043',
+	MSG_SELECT_ALL = '044',
+
+	// Sent by the Name & Attributes worker for each renamed entry, before its
+	// MSG_SORT_LIST: the item ("item", pointer) and its new reference ("ref").
+	MSG_ENTRY_RENAMED = '045',
+
+	// The view switcher's menu items.
+	MSG_PICK_VIEW = 'item',
+};
+
+// Field names.
+#define kMaxValueField "maxValue"
+#define kIndexField "index"
+#define kItemField "item"
+#define kRefField "ref"
+#define kRefsField "refs"
+
+#endif // MESSAGE_CODES_H
