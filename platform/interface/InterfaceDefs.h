@@ -1,0 +1,203 @@
+#ifndef _INTERFACE_DEFS_H
+#define _INTERFACE_DEFS_H
+
+#include <GraphicsDefs.h>
+#include <SupportDefs.h>
+
+// Resizing modes: how a view's edges follow its parent's when the parent's frame changes.
+// The low nibble rules the horizontal edges, the next one the vertical edges.
+enum
+{
+	B_FOLLOW_NONE = 0x00,
+	B_FOLLOW_LEFT = 0x01,
+	B_FOLLOW_RIGHT = 0x02,
+	B_FOLLOW_LEFT_RIGHT = B_FOLLOW_LEFT | B_FOLLOW_RIGHT,
+	B_FOLLOW_H_CENTER = 0x04,
+	B_FOLLOW_TOP = 0x10,
+	B_FOLLOW_BOTTOM = 0x20,
+	B_FOLLOW_TOP_BOTTOM = B_FOLLOW_TOP | B_FOLLOW_BOTTOM,
+	B_FOLLOW_V_CENTER = 0x40,
+	B_FOLLOW_ALL_SIDES = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP_BOTTOM,
+	B_FOLLOW_ALL = B_FOLLOW_ALL_SIDES,
+};
+
+// View flags.
+enum
+{
+	B_WILL_DRAW = 0x00000001,
+	B_PULSE_NEEDED = 0x00000002,
+	B_FRAME_EVENTS = 0x00000004,
+	B_FULL_UPDATE_ON_RESIZE = 0x00000008,
+	B_NAVIGABLE = 0x00000010,
+	B_NAVIGABLE_JUMP = 0x00000020,
+	B_SUBPIXEL_PRECISE = 0x00000040,
+	B_DRAW_ON_CHILDREN = 0x00000080,
+	B_INPUT_METHOD_AWARE = 0x00000100,
+};
+
+enum border_style
+{
+	B_PLAIN_BORDER,
+	B_FANCY_BORDER,
+	B_NO_BORDER,
+};
+
+enum
+{
+	B_CONTROL_OFF = 0,
+	B_CONTROL_ON = 1,
+};
+
+enum alignment
+{
+	B_ALIGN_LEFT,
+	B_ALIGN_RIGHT,
+	B_ALIGN_CENTER,
+};
+
+enum menu_layout
+{
+	B_ITEMS_IN_ROW,
+	B_ITEMS_IN_COLUMN,
+	B_ITEMS_IN_MATRIX,
+};
+
+enum list_view_type
+{
+	B_SINGLE_SELECTION_LIST,
+	B_MULTIPLE_SELECTION_LIST,
+};
+
+enum orientation
+{
+	B_HORIZONTAL,
+	B_VERTICAL,
+};
+
+enum window_type
+{
+	B_UNTYPED_WINDOW = 0,
+	B_TITLED_WINDOW = 1,
+	B_MODAL_WINDOW = 3,
+	B_DOCUMENT_WINDOW = 11,
+	B_BORDERED_WINDOW = 20,
+	B_FLOATING_WINDOW = 21,
+};
+
+// Window flags.
+enum
+{
+	B_NOT_MOVABLE = 0x00000001,
+	B_NOT_CLOSABLE = 0x00000020,
+	B_NOT_ZOOMABLE = 0x00000040,
+	B_NOT_MINIMIZABLE = 0x00004000,
+	B_NOT_RESIZABLE = 0x00000002,
+	B_NOT_H_RESIZABLE = 0x00000004,
+	B_NOT_V_RESIZABLE = 0x00000008,
+	B_AVOID_FRONT = 0x00000080,
+	B_AVOID_FOCUS = 0x00002000,
+	B_WILL_ACCEPT_FIRST_CLICK = 0x00000010,
+	B_OUTLINE_RESIZE = 0x00001000,
+	B_NO_WORKSPACE_ACTIVATION = 0x00000100,
+	B_NOT_ANCHORED_ON_ACTIVATE = 0x00020000,
+	B_ASYNCHRONOUS_CONTROLS = 0x00080000,
+	B_QUIT_ON_WINDOW_CLOSE = 0x00100000,
+};
+
+// Workspaces.
+#define B_CURRENT_WORKSPACE 0
+#define B_ALL_WORKSPACES 0xffffffff
+
+enum button_width
+{
+	B_WIDTH_AS_USUAL,
+	B_WIDTH_FROM_WIDEST,
+	B_WIDTH_FROM_LABEL,
+};
+
+enum alert_type
+{
+	B_EMPTY_ALERT = 0,
+	B_INFO_ALERT,
+	B_IDEA_ALERT,
+	B_WARNING_ALERT,
+	B_STOP_ALERT,
+};
+
+enum color_which
+{
+	B_PANEL_BACKGROUND_COLOR = 1,
+	B_MENU_BACKGROUND_COLOR = 2,
+	B_WINDOW_TAB_COLOR = 3,
+	B_KEYBOARD_NAVIGATION_COLOR = 4,
+	B_DESKTOP_COLOR = 5,
+	B_MENU_SELECTION_BACKGROUND_COLOR = 6,
+	B_MENU_ITEM_TEXT_COLOR = 7,
+	B_MENU_SELECTED_ITEM_TEXT_COLOR = 8,
+	B_PANEL_TEXT_COLOR = 10,
+	B_DOCUMENT_BACKGROUND_COLOR = 11,
+	B_DOCUMENT_TEXT_COLOR = 12,
+	B_CONTROL_BACKGROUND_COLOR = 13,
+	B_CONTROL_TEXT_COLOR = 14,
+	B_CONTROL_BORDER_COLOR = 15,
+	B_CONTROL_HIGHLIGHT_COLOR = 16,
+	B_NAVIGATION_BASE_COLOR = 4,
+	B_SHINE_COLOR = 100,
+	B_SHADOW_COLOR = 101,
+};
+
+// The colours of the desktop's look; B_PANEL_BACKGROUND_COLOR is (216, 216, 216).
+rgb_color ui_color(color_which which);
+
+// A view colour that means "do not fill": the platform leaves the area as it is.
+extern const rgb_color B_TRANSPARENT_COLOR;
+
+// Modifier keys. Menu shortcuts use B_COMMAND_KEY, which the display maps to Ctrl.
+enum
+{
+	B_SHIFT_KEY = 0x00000001,
+	B_COMMAND_KEY = 0x00000002,
+	B_CONTROL_KEY = 0x00000004,
+	B_CAPS_LOCK = 0x00000008,
+	B_SCROLL_LOCK = 0x00000010,
+	B_NUM_LOCK = 0x00000020,
+	B_OPTION_KEY = 0x00000040,
+	B_MENU_KEY = 0x00000080,
+};
+
+// Key codes as they arrive in key input.
+enum
+{
+	B_BACKSPACE = 0x08,
+	B_TAB = 0x09,
+	B_ENTER = 0x0a,
+	B_RETURN = 0x0a,
+	B_SPACE = 0x20,
+	B_ESCAPE = 0x1b,
+	B_LEFT_ARROW = 0x1c,
+	B_RIGHT_ARROW = 0x1d,
+	B_UP_ARROW = 0x1e,
+	B_DOWN_ARROW = 0x1f,
+	B_DELETE = 0x7f,
+};
+
+// Drawing modes.
+enum drawing_mode
+{
+	B_OP_COPY,
+	B_OP_OVER,
+	B_OP_ERASE,
+	B_OP_INVERT,
+	B_OP_ADD,
+	B_OP_SUBTRACT,
+	B_OP_BLEND,
+	B_OP_MIN,
+	B_OP_MAX,
+	B_OP_SELECT,
+	B_OP_ALPHA,
+};
+
+const float B_V_SCROLL_BAR_WIDTH = 14.0f;
+const float B_H_SCROLL_BAR_HEIGHT = 14.0f;
+
+#endif // _INTERFACE_DEFS_H
