@@ -1,0 +1,224 @@
+#include "settings/Preferences.h"
+
+#include <math.h>
+
+#include <Button.h>
+#include <Menu.h>
+#include <MenuField.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <TextControl.h>
+#include <View.h>
+
+#include "core/MessageCodes.h"
+#include "settings/SettingsFile.h"
+
+Preferences* prefs = NULL;
+
+static const char* kSettingsFileName = "preferences";
+static const char* kTitle = "The Quorvane Preferences";
+static const window_type kType = B_MODAL_WINDOW;
+static const uint32 kFlags = B_ASYNCHRONOUS_CONTROLS;
+static const BRect kDefaultFrame(100, 100, 475, 250);
+
+static const char* kFunctionField = "prefFunction";
+static const char* kPatternField = "prefNAPattern";
+static const int32 kDefaultFunction = 0;
+static const char* kDefaultPattern = "/a - /n - /k - /t.mp3";
+
+// In the order of the panels in the main view's switcher.
+static const char* kFunctionLabels[] = {"The Editor", "Tags & Attributes", "Name & Attributes"};
+
+static const char* kFunctionLabel = "Default Function";
+static const char* kPatternLabel = "Default Name & Attributes Pattern";
+static const float kMargin = 10;
+static const float kRowSpacing = 30;
+static const float kRowHeight = 20;
+static const float kDividerSpacing = 5;
+static const float kButtonWidth = 75;
+static const float kButtonHeight = 30;
+
+Preferences::Preferences()
+    : BWindow(kDefaultFrame, kTitle, kType, kFlags, B_CURRENT_WORKSPACE),
+      fPrefFunction(kDefaultFunction), fPrefNAPattern(kDefaultPattern), fFunctionField(NULL),
+      fPatternControl(NULL), fApplyButton(NULL), fCancelButton(NULL)
+{
+	InitWindow();
+	ResetWidgets();
+	prefs = this;
+}
+
+Preferences::Preferences(BMessage* archive)
+    : BWindow(archive), fPrefFunction(kDefaultFunction), fPrefNAPattern(kDefaultPattern),
+      fFunctionField(NULL), fPatternControl(NULL), fApplyButton(NULL), fCancelButton(NULL)
+{
+	int32 function;
+	if (archive->FindInt32(kFunctionField, &function) == B_OK)
+		fPrefFunction = function;
+	const char* pattern;
+	if (archive->FindString(kPatternField, &pattern) == B_OK)
+		fPrefNAPattern = pattern;
+
+	_KeepFrameSane();
+	InitWindow();
+	ResetWidgets();
+	prefs = this;
+}
+
+Preferences::~Preferences()
+{
+	SaveWindow();
+	if (prefs == this)
+		prefs = NULL;
+}
+
+status_t
+Preferences::Archive(BMessage* archive, bool deep) const
+{
+	BWindow::Archive(archive, deep);
+	status_t status = archive->AddInt32(kFunctionField, fPrefFunction);
+	if (status == B_OK)
+		status = archive->AddString(kPatternField, fPrefNAPattern.String());
+	return status;
+}
+
+void
+Preferences::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case MSG_APPLY:
+			ApplyAction();
+			break;
+		case MSG_CANCEL:
+			CancelAction();
+			break;
+		default:
+			BWindow::MessageReceived(message);
+			break;
+	}
+}
+
+void
+Preferences::CreatePrefs()
+{
+	BMessage archive;
+	if (SettingsFile(kSettingsFileName).Load(&archive) == B_OK)
+		new Preferences(&archive);
+	else
+		new Preferences();
+
+	// Starts the window's thread; one hide and one show leave it hidden.
+	prefs->Hide();
+	prefs->Show();
+}
+
+void
+Preferences::InitWindow()
+{
+	SetTitle(kTitle);
+	SetType(kType);
+	SetFlags(kFlags);
+	_BuildViews();
+}
+
+int32
+Preferences::GetPrefFunction() const
+{
+	return fPrefFunction;
+}
+
+const char*
+Preferences::GetPrefNAPattern() const
+{
+	return fPrefNAPattern.String();
+}
+
+// A stored function that names no panel marks the first one, so that a later save writes
+// a value the program knows.
+void
+Preferences::ResetWidgets()
+{
+	BMenu* menu = fFunctionField->Menu();
+	BMenuItem* item = menu->ItemAt(fPrefFunction);
+	if (item == NULL)
+		item = menu->ItemAt(kDefaultFunction);
+	item->SetMarked(true);
+	fPatternControl->SetText(fPrefNAPattern.String());
+}
+
+void
+Preferences::ApplyAction()
+{
+	Hide();
+	SaveWindow();
+}
+
+void
+Preferences::CancelAction()
+{
+	Hide();
+	ResetWidgets();
+}
+
+void
+Preferences::SaveWindow()
+{
+	BMenu* menu = fFunctionField->Menu();
+	BMenuItem* marked = menu->FindMarked();
+	fPrefFunction = marked != NULL ? menu->IndexOf(marked) : kDefaultFunction;
+	const char* text = fPatternControl->Text();
+	fPrefNAPattern = text != NULL ? text : kDefaultPattern;
+
+	BMessage archive;
+	Archive(&archive, false);
+	SettingsFile(kSettingsFileName).Save(archive);
+}
+
+void
+Preferences::_BuildViews()
+{
+	BView* background = new BView(Bounds(), "view", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+	background->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	AddChild(background);
+
+	BMenu* menu = new BMenu("prefFunctionMenu", B_ITEMS_IN_COLUMN);
+	menu->SetLabelFromMarked(true);
+	for (const char* label : kFunctionLabels)
+		menu->AddItem(new BMenuItem(label, NULL));
+
+	BRect bounds = background->Bounds();
+	BRect row(kMargin, kMargin, bounds.right - kMargin, kMargin + kRowHeight);
+	fFunctionField = new BMenuField(row, "prefFunctionMenuField", kFunctionLabel, menu);
+	row.OffsetBy(0, kRowSpacing);
+	fPatternControl = new BTextControl(row, "prefNAPatternTextControl", kPatternLabel, "", NULL);
+	// Both label columns are as wide as the longer label, so that the entries line up.
+	float divider = fPatternControl->StringWidth(kPatternLabel) + kDividerSpacing;
+	fFunctionField->SetDivider(divider);
+	fPatternControl->SetDivider(divider);
+	background->AddChild(fFunctionField);
+	background->AddChild(fPatternControl);
+
+	BRect button(bounds.right - kMargin - kButtonWidth, bounds.bottom - kMargin - kButtonHeight,
+	             bounds.right - kMargin, bounds.bottom - kMargin);
+	fApplyButton = new BButton(button, "applyButton", "Apply", new BMessage(MSG_APPLY),
+	                           B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+	button.OffsetBy(-(kButtonWidth + kMargin), 0);
+	fCancelButton = new BButton(button, "cancelButton", "Cancel", new BMessage(MSG_CANCEL),
+	                            B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+	background->AddChild(fCancelButton);
+	background->AddChild(fApplyButton);
+	SetDefaultButton(fApplyButton);
+}
+
+// A frame read from the file that is not a usable rectangle gives the default frame.
+void
+Preferences::_KeepFrameSane()
+{
+	BRect frame = Frame();
+	bool finite = isfinite(frame.left) && isfinite(frame.top) && isfinite(frame.right) &&
+	              isfinite(frame.bottom);
+	if (finite && frame.IsValid())
+		return;
+	MoveTo(kDefaultFrame.LeftTop());
+	ResizeTo(kDefaultFrame.Width(), kDefaultFrame.Height());
+}

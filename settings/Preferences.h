@@ -1,0 +1,51 @@
+#ifndef PREFERENCES_H
+#define PREFERENCES_H
+
+#include <String.h>
+#include <Window.h>
+
+class BButton;
+class BMenuField;
+class BTextControl;
+
+// The two user settings, the default function and the default Name & Attributes pattern:
+// the hidden window in which the user edits them and the store the program reads them
+// from. Other threads read them between Lock() and Unlock().
+class Preferences : public BWindow
+{
+public:
+	Preferences();
+	Preferences(BMessage* archive);
+	virtual ~Preferences() override;
+
+	virtual status_t Archive(BMessage* archive, bool deep = true) const override;
+	virtual void MessageReceived(BMessage* message) override;
+
+	// Builds the one object from the preferences file and starts it, hidden.
+	static void CreatePrefs();
+
+	void InitWindow();
+	int32 GetPrefFunction() const;
+	// Valid until the pattern next changes.
+	const char* GetPrefNAPattern() const;
+	void ResetWidgets();
+	void ApplyAction();
+	void CancelAction();
+	// Takes the values from the widgets and writes the preferences file.
+	void SaveWindow();
+
+private:
+	void _BuildViews();
+	void _KeepFrameSane();
+
+	int32 fPrefFunction;
+	BString fPrefNAPattern;
+	BMenuField* fFunctionField;
+	BTextControl* fPatternControl;
+	BButton* fApplyButton;
+	BButton* fCancelButton;
+};
+
+extern Preferences* prefs;
+
+#endif // PREFERENCES_H
