@@ -9,7 +9,8 @@ typedef int32 (*thread_func)(void* data);
 #define B_OS_NAME_LENGTH 32
 #define B_INFINITE_TIMEOUT ((bigtime_t)0x7fffffffffffffffLL)
 
-enum {
+enum
+{
 	B_LOW_PRIORITY = 5,
 	B_NORMAL_PRIORITY = 10,
 	B_DISPLAY_PRIORITY = 15,

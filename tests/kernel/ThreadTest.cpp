@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include <OS.h>
+
+namespace {
+
+int32
+record_and_return(void* data)
+{
+	static_cast<std::atomic<int>*>(data)->fetch_add(1);
+	return 42;
+}
+
+int32
+exit_early(void* data)
+{
+	exit_thread(7);
+}
+
+int32
+wait_for_flag(void* data)
+{
+	auto* flag = static_cast<std::atomic<bool>*>(data);
+	while (!flag->load())
+		snooze(1000);
+	return 0;
+}
+
+} // namespace
+
+TEST(Thread, SpawnedThreadRunsOnlyOnceResumed)
+{
+	std::atomic<int> runs{0};
+	thread_id thread = spawn_thread(record_and_return, "Waiter", B_NORMAL_PRIORITY, &runs);
+	ASSERT_GT(thread, 0);
+	snooze(20000);
+	EXPECT_EQ(runs.load(), 0);
+	ASSERT_EQ(resume_thread(thread), B_OK);
+	status_t exitValue = 0;
+	ASSERT_EQ(wait_for_thread(thread, &exitValue), B_OK);
+	EXPECT_EQ(exitValue, 42);
+	EXPECT_EQ(runs.load(), 1);
+}
+
+TEST(Thread, ExitThreadEndsTheThreadWithItsStatus)
+{
+	thread_id thread = spawn_thread(exit_early, "Leaver", B_NORMAL_PRIORITY, NULL);
+	resume_thread(thread);
+	status_t exitValue = 0;
+	ASSERT_EQ(wait_for_thread(thread, &exitValue), B_OK);
+	EXPECT_EQ(exitValue, 7);
+}
+
+TEST(Thread, FindThreadByNameSeesOnlyLiveThreads)
+{
+	std::atomic<bool> done{false};
+	thread_id thread = spawn_thread(wait_for_flag, "AddRefs", B_NORMAL_PRIORITY, &done);
+	resume_thread(thread);
+	EXPECT_EQ(find_thread("AddRefs"), thread);
+	EXPECT_EQ(find_thread("No Such Thread"), B_NAME_NOT_FOUND);
+	EXPECT_GT(find_thread(NULL), 0);
+	EXPECT_NE(find_thread(NULL), thread);
+
+	char name[B_OS_NAME_LENGTH];
+	ASSERT_EQ(get_thread_name(thread, name, sizeof(name)), B_OK);
+	EXPECT_STREQ(name, "AddRefs");
+
+	done = true;
+	wait_for_thread(thread, NULL);
+	EXPECT_EQ(find_thread("AddRefs"), B_NAME_NOT_FOUND);
+}
+
+TEST(Thread, UnknownThreadsGiveTheirErrors)
+{
+	EXPECT_EQ(wait_for_thread(999999, NULL), B_BAD_THREAD_ID);
+	EXPECT_EQ(resume_thread(999999), B_BAD_THREAD_ID);
+	EXPECT_EQ(send_signal(999999, 3), -1);
+	EXPECT_EQ(spawn_thread(NULL, "none", B_NORMAL_PRIORITY, NULL), B_BAD_VALUE);
+
+	std::atomic<int> runs{0};
+	thread_id thread = spawn_thread(record_and_return, "Once", B_NORMAL_PRIORITY, &runs);
+	resume_thread(thread);
+	EXPECT_EQ(resume_thread(thread) == B_OK, false);
+	wait_for_thread(thread, NULL);
+	EXPECT_EQ(wait_for_thread(thread, NULL), B_BAD_THREAD_ID);
+}
+
+TEST(Thread, WaitingForANeverResumedThreadStartsIt)
+{
+	std::atomic<int> runs{0};
+	thread_id thread = spawn_thread(record_and_return, "Lazy", B_NORMAL_PRIORITY, &runs);
+	ASSERT_EQ(wait_for_thread(thread, NULL), B_OK);
+	EXPECT_EQ(runs.load(), 1);
+}
+
+TEST(Thread, SystemTimeAdvancesAcrossSnooze)
+{
+	bigtime_t start = system_time();
+	EXPECT_EQ(snooze(10000), B_OK);
+	EXPECT_GE(system_time() - start, 10000);
+}

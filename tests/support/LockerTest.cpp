@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include <Locker.h>
+#include <OS.h>
+
+namespace {
+
+struct Contender
+{
+	BLocker* locker;
+	std::atomic<status_t> result{B_ERROR};
+};
+
+int32
+try_briefly(void* data)
+{
+	auto* contender = static_cast<Contender*>(data);
+	contender->result = contender->locker->LockWithTimeout(20000);
+	if (contender->result == B_OK)
+		contender->locker->Unlock();
+	return 0;
+}
+
+status_t
+other_thread_tries(BLocker* locker)
+{
+	Contender contender{locker};
+	thread_id thread = spawn_thread(try_briefly, "Contender", B_NORMAL_PRIORITY, &contender);
+	resume_thread(thread);
+	wait_for_thread(thread, NULL);
+	return contender.result;
+}
+
+} // namespace
+
+TEST(Locker, NestsAndKnowsItsOwner)
+{
+	BLocker locker("nest");
+	EXPECT_FALSE(locker.IsLocked());
+	ASSERT_TRUE(locker.Lock());
+	ASSERT_TRUE(locker.Lock());
+	EXPECT_EQ(locker.CountLocks(), 2);
+	EXPECT_EQ(locker.LockingThread(), find_thread(NULL));
+	EXPECT_EQ(other_thread_tries(&locker), B_TIMED_OUT);
+
+	locker.Unlock();
+	EXPECT_TRUE(locker.IsLocked());
+	EXPECT_EQ(other_thread_tries(&locker), B_TIMED_OUT);
+	locker.Unlock();
+	EXPECT_FALSE(locker.IsLocked());
+	EXPECT_EQ(other_thread_tries(&locker), B_OK);
+}
+
+TEST(Locker, UnlockByAnotherThreadThanTheOwnerDoesNothing)
+{
+	BLocker locker;
+	locker.Lock();
+	auto unlock = [](void* data) -> int32 {
+		static_cast<BLocker*>(data)->Unlock();
+		return 0;
+	};
+	thread_id thread = spawn_thread(unlock, "Stranger", B_NORMAL_PRIORITY, &locker);
+	resume_thread(thread);
+	wait_for_thread(thread, NULL);
+	EXPECT_TRUE(locker.IsLocked());
+	EXPECT_EQ(locker.CountLocks(), 1);
+	locker.Unlock();
+}
+
+TEST(Locker, AutolockHoldsForItsScope)
+{
+	BLocker locker;
+	{
+		BAutolock autolock(locker);
+		EXPECT_TRUE(autolock.IsLocked());
+		EXPECT_TRUE(locker.IsLocked());
+	}
+	EXPECT_FALSE(locker.IsLocked());
+}
