@@ -1,0 +1,76 @@
+#include "panels/AddOnView.h"
+
+#include <InterfaceDefs.h>
+#include <List.h>
+
+#include "panels/BatchWork.h"
+
+AddOnView::AddOnView(BRect frame, const char* name)
+    : BView(frame, name, B_FOLLOW_ALL_SIDES, B_FULL_UPDATE_ON_RESIZE | B_NAVIGABLE_JUMP),
+      fSelectionList(new BList(20))
+{
+}
+
+AddOnView::~AddOnView()
+{
+	delete fSelectionList;
+}
+
+void
+AddOnView::AttachedToWindow()
+{
+	BView::AttachedToWindow();
+	if (Parent() != NULL)
+		SetViewColor(Parent()->ViewColor());
+	else
+		SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+}
+
+void
+AddOnView::Show()
+{
+	BView::Show();
+}
+
+void
+AddOnView::Hide()
+{
+	BView::Hide();
+}
+
+void
+AddOnView::SelectionChanged(BList* selection)
+{
+	fSelectionList->MakeEmpty();
+	if (selection != NULL)
+		fSelectionList->AddList(selection);
+}
+
+void
+AddOnView::Apply()
+{
+}
+
+void
+AddOnView::Reset()
+{
+}
+
+int32
+AddOnView::CountSelected() const
+{
+	return fSelectionList->CountItems();
+}
+
+EntryRefItem*
+AddOnView::SelectedAt(int32 index) const
+{
+	return static_cast<EntryRefItem*>(fSelectionList->ItemAt(index));
+}
+
+status_t
+AddOnView::StartWork(BatchWork* work, thread_func function, const char* name)
+{
+	work->TakeSelection(this, fSelectionList);
+	return BatchWork::Start(work, function, name);
+}

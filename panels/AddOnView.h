@@ -1,0 +1,40 @@
+#ifndef ADD_ON_VIEW_H
+#define ADD_ON_VIEW_H
+
+#include <OS.h>
+#include <View.h>
+
+class BList;
+class BatchWork;
+class EntryRefItem;
+
+// The base of the function panels. AppView hands every panel the selection as it changes
+// and asks the panel on show to apply or reset. The panel owns its copy of the selection
+// list, never the items.
+class AddOnView : public BView
+{
+public:
+	AddOnView(BRect frame, const char* name);
+	virtual ~AddOnView() override;
+
+	virtual void AttachedToWindow() override;
+	virtual void Show() override;
+	virtual void Hide() override;
+
+	virtual void SelectionChanged(BList* selection);
+	virtual void Apply();
+	virtual void Reset();
+
+	int32 CountSelected() const;
+	EntryRefItem* SelectedAt(int32 index) const;
+
+protected:
+	// Hands the work the messenger to "AppView" and the selected entries' references,
+	// then starts it on a thread of its own. Starts nothing while a worker runs.
+	status_t StartWork(BatchWork* work, thread_func function, const char* name);
+
+private:
+	BList* fSelectionList;
+};
+
+#endif // ADD_ON_VIEW_H

@@ -1,0 +1,113 @@
+#include "panels/BatchWork.h"
+
+#include <atomic>
+
+#include <List.h>
+#include <Message.h>
+#include <View.h>
+#include <Window.h>
+
+#include "core/MessageCodes.h"
+#include "shell/EntryRefItem.h"
+
+// At most one batch worker runs at a time, whatever asks for a second one.
+static std::atomic<bool> sRunning(false);
+
+BatchWork::BatchWork()
+{
+}
+
+BatchWork::~BatchWork()
+{
+}
+
+void
+BatchWork::TakeSelection(BView* panel, const BList* selection)
+{
+	BWindow* window = panel->Window();
+	BView* appView = window != NULL ? window->FindView("AppView") : NULL;
+	fAppView = BMessenger(appView);
+
+	int32 count = selection->CountItems();
+	fEntries.reserve(count);
+	for (int32 i = 0; i < count; i++) {
+		EntryRefItem* item = static_cast<EntryRefItem*>(selection->ItemAt(i));
+		if (item == NULL || item->EntryRef() == NULL)
+			continue;
+		fEntries.push_back(Entry{*item->EntryRef(), item});
+	}
+}
+
+status_t
+BatchWork::Start(BatchWork* work, thread_func function, const char* name)
+{
+	bool idle = false;
+	if (!sRunning.compare_exchange_strong(idle, true)) {
+		delete work;
+		return B_BUSY;
+	}
+
+	thread_id thread = spawn_thread(function, name, B_NORMAL_PRIORITY, work);
+	if (thread < 0 || resume_thread(thread) != B_OK) {
+		sRunning.store(false);
+		delete work;
+		return thread < 0 ? thread : B_ERROR;
+	}
+	return B_OK;
+}
+
+bool
+BatchWork::IsRunning()
+{
+	return sRunning.load();
+}
+
+int32
+BatchWork::RunThread(void* work)
+{
+	BatchWork* batch = static_cast<BatchWork*>(work);
+	batch->Run();
+	delete batch;
+	return 0;
+}
+
+void
+BatchWork::Run()
+{
+	Send(MSG_WORK_STARTED);
+
+	BMessage max(MSG_PROGRESS_MAX);
+	max.AddInt32(kMaxValueField, CountEntries());
+	Send(&max);
+
+	for (const Entry& entry : fEntries) {
+		ProcessEntry(entry);
+		Send(MSG_PROGRESS_STEP);
+	}
+
+	Finish();
+	Send(MSG_PROGRESS_RESET);
+
+	// Cleared before the last message, so that once AppView has seen the end of this
+	// batch a new Apply is never refused.
+	sRunning.store(false);
+	Send(MSG_WORK_FINISHED);
+}
+
+void
+BatchWork::Finish()
+{
+}
+
+void
+BatchWork::Send(BMessage* message) const
+{
+	fAppView.SendMessage(message, (BHandler*)NULL, B_INFINITE_TIMEOUT);
+}
+
+void
+BatchWork::Send(uint32 what) const
+{
+	BMessage message(what);
+	Send(&message);
+}

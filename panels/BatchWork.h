@@ -1,0 +1,65 @@
+#ifndef BATCH_WORK_H
+#define BATCH_WORK_H
+
+#include <Entry.h>
+#include <Messenger.h>
+#include <OS.h>
+
+#include <vector>
+
+class BList;
+class BMessage;
+class BView;
+class EntryRefItem;
+
+// One run of a panel's worker. The panel fills it on the window's thread (the form's
+// values, a copy of every selected entry's reference, the messenger to "AppView"); the
+// worker thread owns it from then on and reads nothing else. Run() reports by the
+// batch-work protocol: '003', '006' with "maxValue", one '007' per entry, '010', '004'.
+class BatchWork
+{
+public:
+	struct Entry
+	{
+		entry_ref ref;
+		// Only handed back to AppView by message; the worker never follows it.
+		EntryRefItem* item;
+	};
+
+	// The longest text, name or pattern a run takes from a form; longer ones are cut.
+	static const int32 kMaxTextLength = 255;
+
+	BatchWork();
+	virtual ~BatchWork();
+
+	// Takes the messenger to the view "AppView" of the panel's window and copies the
+	// references of the selected entries. On the window's thread.
+	void TakeSelection(BView* panel, const BList* selection);
+
+	// Spawns and resumes the worker thread with this work as its argument; the thread
+	// then owns the work. Refused (the work is deleted, B_BUSY returned) while another
+	// worker runs, and when the thread cannot be made.
+	static status_t Start(BatchWork* work, thread_func function, const char* name);
+	static bool IsRunning();
+	// The body of every panel's thread function: runs the work, then deletes it.
+	static int32 RunThread(void* work);
+
+	// The frame of every worker, on the worker thread.
+	void Run();
+
+	int32 CountEntries() const { return (int32)fEntries.size(); }
+
+protected:
+	virtual void ProcessEntry(const Entry& entry) = 0;
+	// After the last entry, before '010'.
+	virtual void Finish();
+
+	void Send(BMessage* message) const;
+	void Send(uint32 what) const;
+
+private:
+	BMessenger fAppView;
+	std::vector<Entry> fEntries;
+};
+
+#endif // BATCH_WORK_H

@@ -1,0 +1,67 @@
+#ifndef EDITOR_VIEW_H
+#define EDITOR_VIEW_H
+
+#include "panels/AddOnView.h"
+#include "panels/AudioFields.h"
+
+class AudioInfo;
+class BBox;
+class BCheckBox;
+class BControl;
+class BMenu;
+class BMenuField;
+class BRadioButton;
+class BTextControl;
+
+// "The Editor": writes typed values into the chosen fields of the selected files'
+// attributes, ID3v1 tags or both, and shows the first selected file's values.
+class EditorView : public AddOnView
+{
+public:
+	EditorView(BRect frame);
+	virtual ~EditorView() override;
+
+	virtual void MessageReceived(BMessage* message) override;
+	virtual void AttachedToWindow() override;
+	virtual void Show() override;
+	virtual void Hide() override;
+	virtual void GetPreferredSize(float* width, float* height) override;
+
+	virtual void SelectionChanged(BList* selection) override;
+	virtual void Apply() override;
+	virtual void Reset() override;
+
+	static int32 ApplyFunction(void* data);
+
+private:
+	void InitView();
+	BBox* _BuildModeBox();
+	void _BuildFieldRows(float left, float top);
+	BBox* _BuildGenreBox(BRect frame);
+	BMenu* _BuildGenreMenu() const;
+
+	void WidgetsSetValues();
+	void WidgetsSetEnabled();
+	void WidgetsRBValues();
+	void SetEnabled(BCheckBox* checkBox, BControl* control);
+	void SetEnabled(BCheckBox* checkBox, BMenuField* menuField);
+	void GenreSelectionAction();
+
+	void _SetFieldDefaults(int32 count);
+	void _LoadFirstEntry();
+	void _ShowValues(AudioInfo* store, bool fromAttributes);
+	void _ClearTexts();
+
+	BRadioButton* fTagsRadioButton;
+	BRadioButton* fAttributesRadioButton;
+	BCheckBox* fSecondStoreCheckBox;
+	BCheckBox* fFieldCheckBoxes[AudioFields::kCount];
+	// Artist to Track; the genre has its own text field beside the menu.
+	BTextControl* fTextControls[AudioFields::kGenre];
+	BTextControl* fGenreTextControl;
+	BMenuField* fGenreMenuField;
+	BBox* fModeBox;
+	BBox* fGenreBox;
+};
+
+#endif // EDITOR_VIEW_H

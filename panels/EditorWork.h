@@ -1,0 +1,37 @@
+#ifndef EDITOR_WORK_H
+#define EDITOR_WORK_H
+
+#include <String.h>
+
+#include "panels/AudioFields.h"
+#include "panels/BatchWork.h"
+
+class AudioInfo;
+
+// The Editor's run: writes the chosen fields' texts into each entry's attributes, into the
+// ID3v1 tag of each "audio/x-mpeg" file, or both; attributes before tags.
+class EditorWork : public BatchWork
+{
+public:
+	EditorWork();
+
+	// Texts longer than 255 bytes are cut there.
+	void SetText(int32 field, const char* text);
+	void SetChosen(int32 field, bool chosen);
+	void SetStores(bool attributes, bool tags);
+
+	const char* Text(int32 field) const;
+
+protected:
+	virtual void ProcessEntry(const Entry& entry) override;
+
+private:
+	void _WriteChosen(AudioInfo* store) const;
+
+	BString fTexts[AudioFields::kCount];
+	bool fChosen[AudioFields::kCount];
+	bool fWriteAttributes;
+	bool fWriteTags;
+};
+
+#endif // EDITOR_WORK_H

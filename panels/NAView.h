@@ -1,0 +1,51 @@
+#ifndef NA_VIEW_H
+#define NA_VIEW_H
+
+#include "panels/AddOnView.h"
+
+class BBox;
+class BRadioButton;
+class BStringView;
+class BTextControl;
+
+// "Name & Attributes": fills the selected files' attributes from their names by a
+// pattern, or renames the files from their attributes by it.
+class NAView : public AddOnView
+{
+public:
+	NAView(BRect frame);
+	virtual ~NAView() override;
+
+	virtual void MessageReceived(BMessage* message) override;
+	virtual void AttachedToWindow() override;
+	virtual void Show() override;
+	virtual void Hide() override;
+	virtual void GetPreferredSize(float* width, float* height) override;
+
+	virtual void SelectionChanged(BList* selection) override;
+	virtual void Apply() override;
+	virtual void Reset() override;
+
+	static int32 ApplyFunction(void* data);
+
+private:
+	enum
+	{
+		kLegendLines = 8
+	};
+
+	void InitView();
+	BBox* _BuildDirectionBox();
+	void WidgetsSetValues();
+	void WidgetsSetEnabled();
+	void WidgetsRBValues();
+
+	BRadioButton* fAttributesToNameRadioButton;
+	BRadioButton* fNameToAttributesRadioButton;
+	// The last line is the wildcard's, shown only for Name -> Attributes.
+	BStringView* fLegendLines[kLegendLines];
+	BTextControl* fPatternControl;
+	BBox* fDirectionBox;
+};
+
+#endif // NA_VIEW_H

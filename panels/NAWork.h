@@ -1,0 +1,45 @@
+#ifndef NA_WORK_H
+#define NA_WORK_H
+
+#include <String.h>
+
+#include "panels/BatchWork.h"
+
+class AudioAttributes;
+
+// The Name & Attributes run: fills each entry's attributes from its file name by the
+// pattern, or renames each file from its attributes by the pattern. A rename never
+// replaces an existing file; AppView learns of each one by MSG_ENTRY_RENAMED, sent before
+// the MSG_SORT_LIST that ends a renaming run.
+class NAWork : public BatchWork
+{
+public:
+	enum direction
+	{
+		kAttributesToName,
+		kNameToAttributes
+	};
+
+	// A pattern longer than 255 bytes is cut there.
+	NAWork(direction way, const char* pattern);
+
+	const char* Pattern() const { return fPattern.String(); }
+
+	// The file name the pattern makes from a store's values.
+	static BString NameFor(const char* pattern, AudioAttributes* attributes);
+	// False for a name that holds "/" or is empty, "." or "..".
+	static bool IsRenameable(const BString& name);
+
+protected:
+	virtual void ProcessEntry(const Entry& entry) override;
+	virtual void Finish() override;
+
+private:
+	void _NameToAttributes(const Entry& entry) const;
+	void _AttributesToName(const Entry& entry) const;
+
+	direction fDirection;
+	BString fPattern;
+};
+
+#endif // NA_WORK_H

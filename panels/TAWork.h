@@ -1,0 +1,34 @@
+#ifndef TA_WORK_H
+#define TA_WORK_H
+
+#include "panels/AudioFields.h"
+#include "panels/BatchWork.h"
+
+class AudioInfo;
+
+// The Tags & Attributes run: copies the chosen fields of each "audio/x-mpeg" file from its
+// attributes to its ID3v1 tag, or from the tag to the attributes.
+class TAWork : public BatchWork
+{
+public:
+	enum direction
+	{
+		kAttributesToTags,
+		kTagsToAttributes
+	};
+
+	TAWork(direction way);
+
+	void SetChosen(int32 field, bool chosen);
+
+protected:
+	virtual void ProcessEntry(const Entry& entry) override;
+
+private:
+	void _Copy(AudioInfo* from, AudioInfo* to) const;
+
+	direction fDirection;
+	bool fChosen[AudioFields::kCount];
+};
+
+#endif // TA_WORK_H
