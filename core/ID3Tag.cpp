@@ -62,8 +62,8 @@ ID3Tag::Read()
 	return status;
 }
 
-// The write is flushed at once, so that a full disk shows in the status and not only when
-// the file is closed.
+// The write is flushed at once on a buffered stream too, so that a full disk shows in the
+// status and not only when the file is closed.
 status_t
 ID3Tag::Write()
 {

@@ -39,6 +39,10 @@ ID3Tags::ID3Tags(const char* path)
       fTrackText((char*)calloc(kTrackTextSize, 1))
 {
 	_debugPrintf("ID3Tags::ID3Tags(const char*)\n");
+	// Unbuffered: each field is one read or one write of its own bytes, and a write that
+	// fails leaves nothing pending that a later flush could put in the wrong place.
+	if (fFile != nullptr)
+		setvbuf(fFile, nullptr, _IONBF, 0);
 	if (HasID3Tags())
 		Read();
 }

@@ -1,0 +1,436 @@
+#include "core/ID3Tags.h"
+
+#include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <DebugCapture.h>
+#include <gtest/gtest.h>
+
+#include "common/TempDir.h"
+#include "core/ID3Tag.h"
+#include "Mp3Fixture.h"
+
+using namespace mp3_fixture;
+
+namespace {
+
+class ID3TagsTest : public testing::Test
+{
+protected:
+	std::string _File(const std::string& bytes)
+	{
+		std::string path = fFolder.File("song.mp3");
+		WriteFile(path, bytes);
+		return path;
+	}
+
+	std::string _Tagged(const TagFields& fields) { return _File(Audio() + Tag(fields)); }
+
+	TempDir fFolder;
+};
+
+TEST_F(ID3TagsTest, FileWithoutTagReadsEmptyAndGetsATagOnItsFirstWrite)
+{
+	std::string path = _File(Audio());
+	{
+		ID3Tags tags(path.c_str());
+		EXPECT_FALSE(tags.HasID3Tags());
+		EXPECT_EQ(tags.Artist(), nullptr);
+		EXPECT_EQ(tags.Album(), nullptr);
+		EXPECT_EQ(tags.Title(), nullptr);
+		EXPECT_EQ(tags.Year(), nullptr);
+		EXPECT_EQ(tags.Comment(), nullptr);
+		EXPECT_EQ(tags.Track(), nullptr);
+		EXPECT_STREQ(tags.Genre(), "Blues");
+		tags.SetArtist("Band");
+		EXPECT_EQ(ReadFile(path), Audio()) << "a setter changes memory only";
+		EXPECT_EQ(tags.WriteArtist(), B_OK);
+		EXPECT_TRUE(tags.HasID3Tags());
+	}
+	TagFields expected;
+	expected.artist = "Band";
+	EXPECT_EQ(ReadFile(path), Audio() + Tag(expected));
+}
+
+TEST_F(ID3TagsTest, ReadsAnExistingTag)
+{
+	TagFields fields{"Song", "Band", "Record", "1999", "Fine", 0, 7, 17};
+	ID3Tags tags(_Tagged(fields).c_str());
+	EXPECT_STREQ(tags.Title(), "Song");
+	EXPECT_STREQ(tags.Artist(), "Band");
+	EXPECT_STREQ(tags.Album(), "Record");
+	EXPECT_STREQ(tags.Year(), "1999");
+	EXPECT_STREQ(tags.Comment(), "Fine");
+	EXPECT_STREQ(tags.Track(), "07");
+	EXPECT_STREQ(tags.Genre(), "Rock");
+}
+
+struct TextCase
+{
+	const char* value;
+	const char* stored;
+};
+
+// Each text field keeps its own width; values are trimmed, then cut to it.
+TEST_F(ID3TagsTest, TextFieldsAreTrimmedAndCutToTheirWidth)
+{
+	const std::string thirty(30, 'x');
+	const std::string forty = std::string(30, 'y') + "0123456789";
+	const std::string fortyCut = forty.substr(0, 30);
+	const TextCase cases[] = {
+	    {"  Band  ", "Band"},
+	    {forty.c_str(), fortyCut.c_str()},
+	    {thirty.c_str(), thirty.c_str()},
+	    {"\t\n", nullptr},
+	    {"", nullptr},
+	    {nullptr, nullptr},
+	};
+	for (const TextCase& textCase : cases) {
+		std::string path = _Tagged({"t", "a", "n", "1", "c"});
+		{
+			ID3Tags tags(path.c_str());
+			tags.SetArtist(textCase.value);
+			tags.SetAlbum(textCase.value);
+			tags.SetTitle(textCase.value);
+			EXPECT_EQ(tags.Write(), B_OK);
+		}
+		ID3Tags reread(path.c_str());
+		for (const char* value : {reread.Artist(), reread.Album(), reread.Title()}) {
+			if (textCase.stored == nullptr)
+				EXPECT_EQ(value, nullptr);
+			else
+				EXPECT_STREQ(value, textCase.stored);
+		}
+	}
+}
+
+TEST_F(ID3TagsTest, YearAndCommentHaveTheirOwnWidths)
+{
+	std::string path = _Tagged({});
+	{
+		ID3Tags tags(path.c_str());
+		tags.SetYear("19999");
+		tags.SetComment(std::string(40, 'c').c_str());
+		tags.SetTrack("3");
+		EXPECT_STREQ(tags.Year(), "1999");
+		EXPECT_EQ(tags.Write(), B_OK);
+	}
+	std::string tag = ReadFile(path).substr(Audio().size());
+	EXPECT_EQ(tag.substr(93, 4), "1999");
+	EXPECT_EQ(tag.substr(97, 28), std::string(28, 'c'));
+	EXPECT_EQ(tag[125], '\0');
+	EXPECT_EQ(tag[126], '\3');
+}
+
+TEST_F(ID3TagsTest, ForeignPaddingReadsTrimmedAndIsWrittenBackAsZeros)
+{
+	TagFields fields;
+	fields.artist = std::string("Band") + std::string(26, ' ');
+	fields.album = std::string("Rec\0ord", 7);
+	std::string path = _Tagged(fields);
+	{
+		ID3Tags tags(path.c_str());
+		EXPECT_STREQ(tags.Artist(), "Band");
+		EXPECT_STREQ(tags.Album(), "Rec");
+		EXPECT_EQ(tags.WriteArtist(), B_OK);
+		EXPECT_EQ(tags.WriteAlbum(), B_OK);
+	}
+	TagFields expected;
+	expected.artist = "Band";
+	expected.album = "Rec";
+	EXPECT_EQ(ReadFile(path), Audio() + Tag(expected));
+}
+
+TEST_F(ID3TagsTest, FullFieldsWithoutTerminatorReadWhole)
+{
+	TagFields fields;
+	fields.title = std::string(30, 'T');
+	fields.artist = std::string(30, 'A');
+	fields.album = std::string(30, 'N');
+	fields.year = "2001";
+	fields.comment = std::string(28, 'C');
+	fields.track = 255;
+	fields.genre = 255;
+	ID3Tags tags(_Tagged(fields).c_str());
+	EXPECT_EQ(std::string(tags.Title()), fields.title);
+	EXPECT_EQ(std::string(tags.Artist()), fields.artist);
+	EXPECT_EQ(std::string(tags.Album()), fields.album);
+	EXPECT_STREQ(tags.Year(), "2001");
+	EXPECT_EQ(std::string(tags.Comment()), fields.comment);
+	EXPECT_STREQ(tags.Track(), "255");
+	EXPECT_STREQ(tags.Genre(), "Other");
+}
+
+struct TrackCase
+{
+	const char* text;
+	const char* track;
+	int byte;
+};
+
+TEST_F(ID3TagsTest, SetTrackTakesTheLeadingNumberWhenItFitsAByte)
+{
+	const std::string longNumber(200, '9');
+	const std::string longText = "12" + std::string(198, 'x');
+	const TrackCase cases[] = {
+	    {"7", "07", 7},
+	    {"12", "12", 12},
+	    {"255", "255", 255},
+	    {"200", "200", 200},
+	    {" 9 of 12", "09", 9},
+	    {"3/12", "03", 3},
+	    {longText.c_str(), "12", 12},
+	    {"0", nullptr, 0},
+	    {"", nullptr, 0},
+	    {nullptr, nullptr, 0},
+	    {"-3", nullptr, 0},
+	    {"256", nullptr, 0},
+	    {"abc", nullptr, 0},
+	    {longNumber.c_str(), nullptr, 0},
+	};
+	for (const TrackCase& trackCase : cases) {
+		SCOPED_TRACE(trackCase.text != nullptr ? trackCase.text : "(null)");
+		std::string path = _Tagged({"t", "a", "n", "1", "c", 0, 44, 1});
+		{
+			ID3Tags tags(path.c_str());
+			tags.SetTrack(trackCase.text);
+			if (trackCase.track == nullptr)
+				EXPECT_EQ(tags.Track(), nullptr);
+			else
+				EXPECT_STREQ(tags.Track(), trackCase.track);
+			EXPECT_EQ(tags.WriteTrack(), B_OK);
+		}
+		std::string file = ReadFile(path);
+		EXPECT_EQ((unsigned char)file[file.size() - 2], trackCase.byte);
+	}
+}
+
+// ID3v1.0 tags use byte 125 for the end of a 30-byte comment rather than a track marker.
+TEST_F(ID3TagsTest, LongCommentTagReadsWithoutTrack)
+{
+	TagFields fields;
+	fields.comment = std::string(28, 'c');
+	fields.trackMarker = 'd';
+	fields.track = 'e';
+	std::string path = _Tagged(fields);
+	ID3Tags tags(path.c_str());
+	EXPECT_EQ(tags.Track(), nullptr);
+	EXPECT_EQ(std::string(tags.Comment()), std::string(28, 'c'));
+
+	// Clearing the track leaves the long comment whole.
+	tags.SetTrack(nullptr);
+	EXPECT_EQ(tags.WriteTrack(), B_OK);
+	EXPECT_EQ(ReadFile(path), Audio() + Tag(fields));
+}
+
+TEST_F(ID3TagsTest, WritingATrackIntoALongCommentTagMakesTheTrackReadable)
+{
+	TagFields fields;
+	fields.comment = std::string(28, 'c');
+	fields.trackMarker = 'd';
+	fields.track = 'e';
+	std::string path = _Tagged(fields);
+	{
+		ID3Tags tags(path.c_str());
+		tags.SetTrack("5");
+		EXPECT_EQ(tags.WriteTrack(), B_OK);
+	}
+	ID3Tags reread(path.c_str());
+	EXPECT_STREQ(reread.Track(), "05");
+	EXPECT_EQ(std::string(reread.Comment()), std::string(28, 'c'));
+}
+
+struct GenreCase
+{
+	const char* name;
+	int byte;
+	const char* shown;
+};
+
+TEST_F(ID3TagsTest, GenresAreStoredByNumber)
+{
+	const GenreCase cases[] = {
+	    {"Rock", 17, "Rock"},  {"Blues", 0, "Blues"}, {"Folklore", 115, "Folklore"},
+	    {"rock", 12, "Other"}, {"", 12, "Other"},     {nullptr, 12, "Other"},
+	};
+	for (const GenreCase& genreCase : cases) {
+		std::string path = _Tagged({});
+		{
+			ID3Tags tags(path.c_str());
+			tags.SetGenre(genreCase.name);
+			EXPECT_STREQ(tags.Genre(), genreCase.shown);
+			EXPECT_EQ(tags.WriteGenre(), B_OK);
+		}
+		std::string file = ReadFile(path);
+		EXPECT_EQ((unsigned char)file.back(), genreCase.byte);
+	}
+}
+
+TEST_F(ID3TagsTest, GenreBytesBeyondTheTableShowAsOther)
+{
+	for (int byte : {116, 200, 255}) {
+		TagFields fields;
+		fields.genre = byte;
+		ID3Tags tags(_Tagged(fields).c_str());
+		EXPECT_STREQ(tags.Genre(), "Other") << byte;
+	}
+}
+
+TEST_F(ID3TagsTest, MarkerMustBeTagInCapitals)
+{
+	std::string tag = Tag({"Song", "Band", "", "", ""});
+	tag.replace(0, 3, "tag");
+	std::string path = _File(Audio() + tag);
+	{
+		ID3Tags tags(path.c_str());
+		EXPECT_FALSE(tags.HasID3Tags());
+		EXPECT_EQ(tags.Title(), nullptr);
+		tags.SetTitle("New");
+		EXPECT_EQ(tags.WriteTitle(), B_OK);
+	}
+	TagFields expected;
+	expected.title = "New";
+	EXPECT_EQ(ReadFile(path), Audio() + tag + Tag(expected));
+}
+
+TEST_F(ID3TagsTest, ShortFileHasNoTagUntilTheFirstWrite)
+{
+	std::string path = _File("tiny");
+	BPrivate::DebugCapture capture;
+	{
+		ID3Tags tags(path.c_str());
+		EXPECT_FALSE(tags.HasID3Tags());
+		EXPECT_EQ(tags.ReadArtist(), B_ERROR);
+		EXPECT_TRUE(capture.Contains("Error seeking tag.\n"));
+		EXPECT_EQ(ReadFile(path), "tiny");
+		tags.SetYear("2024");
+		EXPECT_EQ(tags.WriteYear(), B_OK);
+	}
+	TagFields expected;
+	expected.year = "2024";
+	EXPECT_EQ(ReadFile(path), "tiny" + Tag(expected));
+}
+
+TEST_F(ID3TagsTest, MissingFileAnswersAsAnEmptyTagAndFailsEveryAccess)
+{
+	ID3Tags tags(fFolder.File("missing.mp3").c_str());
+	EXPECT_FALSE(tags.HasID3Tags());
+	EXPECT_STREQ(tags.Genre(), "Blues");
+	EXPECT_EQ(tags.Artist(), nullptr);
+	EXPECT_EQ(tags.Read(), B_ERROR);
+	EXPECT_EQ(tags.ReadTrack(), B_ERROR);
+	tags.SetArtist("Band");
+	EXPECT_EQ(tags.Write(), B_ERROR);
+	EXPECT_EQ(tags.WriteTrack(), B_ERROR);
+	EXPECT_EQ(tags.CreateID3Tags(), B_ERROR);
+	EXPECT_NE(access(fFolder.File("missing.mp3").c_str(), F_OK), 0) << "no file is created";
+
+	ID3Tags none(nullptr);
+	EXPECT_EQ(none.WriteGenre(), B_ERROR);
+}
+
+TEST_F(ID3TagsTest, ReadOnlyFileIsNeverChanged)
+{
+	std::string path = _Tagged({"Song", "Band", "", "", ""});
+	std::string before = ReadFile(path);
+	ASSERT_EQ(chmod(fFolder.Path(), 0755), 0);
+	ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+	int failures = RunUnprivileged([&path]() {
+		ID3Tags tags(path.c_str());
+		tags.SetArtist("Other Band");
+		int result = 0;
+		if (tags.HasID3Tags() || tags.Artist() == nullptr)
+			result |= 1;
+		if (tags.WriteArtist() != B_ERROR || tags.Write() != B_ERROR)
+			result |= 2;
+		return result;
+	});
+	EXPECT_EQ(failures, 0);
+	EXPECT_EQ(ReadFile(path), before);
+}
+
+// Where no tag could be appended, a field's place is the end of the audio data.
+TEST_F(ID3TagsTest, FailedAppendLeavesTheAudioAlone)
+{
+	std::string path = _File(Audio());
+	struct rlimit saved;
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+	sighandler_t savedHandler = signal(SIGXFSZ, SIG_IGN);
+	struct rlimit limited = saved;
+	limited.rlim_cur = Audio().size();
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+	status_t artist, all;
+	{
+		BPrivate::DebugCapture capture;
+		ID3Tags tags(path.c_str());
+		tags.SetArtist("Band");
+		artist = tags.WriteArtist();
+		all = tags.Write();
+		EXPECT_TRUE(capture.Contains("Error writing tag.\n"));
+	}
+	setrlimit(RLIMIT_FSIZE, &saved);
+	signal(SIGXFSZ, savedHandler);
+	EXPECT_EQ(artist, B_ERROR);
+	EXPECT_EQ(all, B_ERROR);
+	EXPECT_EQ(ReadFile(path), Audio());
+}
+
+TEST_F(ID3TagsTest, DeviceFilesGiveTheFixedErrorLines)
+{
+	BPrivate::DebugCapture capture;
+	{
+		ID3Tags empty("/dev/null");
+		EXPECT_FALSE(empty.HasID3Tags());
+		EXPECT_EQ(empty.ReadTitle(), B_ERROR);
+		EXPECT_TRUE(capture.Contains("Error reading tag.\n"));
+		empty.SetTitle("x");
+		EXPECT_EQ(empty.WriteTitle(), B_ERROR);
+	}
+	capture.Clear();
+	FILE* full = fopen("/dev/full", "r+");
+	ASSERT_NE(full, nullptr);
+	ID3Tag field(full, 3, -128);
+	field.SetValue("abc");
+	EXPECT_EQ(field.Write(), B_ERROR);
+	EXPECT_TRUE(capture.Contains("Error writing tag.\n"));
+	fclose(full);
+}
+
+TEST(ID3Tag, OneByteFieldsKeepTheirByteUntrimmed)
+{
+	ID3Tag field(nullptr, 1, -2);
+	field.SetValue(" ");
+	EXPECT_STREQ(field.Value(), " ");
+	field.SetValue("xyz");
+	EXPECT_STREQ(field.Value(), "x");
+	field.SetValue("");
+	EXPECT_EQ(field.Value(), nullptr);
+	EXPECT_EQ(field.Read(), B_ERROR);
+	EXPECT_EQ(field.Write(), B_ERROR);
+}
+
+TEST_F(ID3TagsTest, ReadingTouchesOnlyTheTag)
+{
+	std::string path = _Tagged({"Song", "Band", "", "", ""});
+	std::string before = ReadFile(path);
+	{
+		ID3Tags tags(path.c_str());
+		tags.SetArtist("Changed");
+		tags.Read();
+		EXPECT_STREQ(tags.Artist(), "Band");
+	}
+	EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(ID3TagsTest, OperationsTrace)
+{
+	std::string path = _Tagged({});
+	ID3Tags tags(path.c_str());
+	BPrivate::DebugCapture capture;
+	tags.Artist();
+	EXPECT_EQ(capture.Text(), "ID3Tags::Artist()\nID3Tag::Value()\n");
+}
+
+} // namespace
