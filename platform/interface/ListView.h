@@ -24,6 +24,7 @@ public:
 	virtual void AttachedToWindow() override;
 	virtual void Draw(BRect updateRect) override;
 	virtual void FrameResized(float newWidth, float newHeight) override;
+	virtual void KeyDown(const char* bytes, int32 numBytes) override;
 	virtual void MakeFocus(bool focus = true) override;
 	// Runs after every change of the selection, before the selection message is sent.
 	virtual void SelectionChanged();
@@ -86,11 +87,12 @@ private:
 	void _SelectRows(const int32* rows, int32 count, bool extend);
 	bool _SetFlag(int32 index, bool selected);
 	bool _ClearAll();
-	void _Notify();
+	bool _ClearOutside(int32 from, int32 to);
+	void _SelectionDidChange();
+	void _SendSelectionMessage();
 	void _UpdateItem(BListItem* item);
-	void _UpdateAllItems();
 	void _ItemsChanged(int32 firstChanged);
-	void _BuildTops() const;
+	void _BuildTops(int32 upTo) const;
 	void _BuildSelection() const;
 	bool _IsValid(int32 index) const;
 
@@ -100,7 +102,8 @@ private:
 	list_view_type fListType;
 	BMessage* fSelectionMessage;
 
-	// Filled on demand: the top of each row, and the selected rows in order.
+	// Filled on demand: the top of each row (the first fTopsValid are right), and the
+	// selected rows in order.
 	mutable std::vector<float> fTops;
 	mutable int32 fTopsValid;
 	mutable std::vector<int32> fSelection;

@@ -3,6 +3,7 @@
 
 #include <View.h>
 
+#include <string>
 #include <vector>
 
 class BMenuItem;
@@ -60,26 +61,33 @@ public:
 	bool IsLabelFromMarked() const;
 	menu_layout Layout() const;
 
+	// For the display (no BeOS counterpart): the text that shows an item's shortcut,
+	// such as "Ctrl+Q", or an empty text.
+	static std::string _ShortcutText(const BMenuItem* item);
+
 	BMenu* Supermenu() const;
 	BMenuItem* Superitem() const;
 
 protected:
-	BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout,
-	      bool resizeToFit);
+	BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout);
 
 private:
 	friend class BMenuItem;
-	friend class BWindow;
 
 	virtual void _ApplyInput(BMessage* input) override;
 
-	// For the window's key handling: the enabled item of this menu tree with the shortcut.
-	BMenuItem* _FindShortcut(char key, uint32 modifiers) const;
+	virtual BView* _FindViewByToken(int32 token) override;
+
+	// The enabled item of this menu and its submenus that answers a Command-key shortcut.
+	BMenuItem* _FindShortcut(int32 key, uint32 modifiers) const;
+	// True when this menu and every menu above it are enabled.
+	bool _IsChoosable() const;
 	void _ItemMarked(BMenuItem* item);
 	void _ItemChanged();
 	void _UpdateLabelFromMarked();
 	void _Layout();
-	float _ItemHeight() const;
+	float _ItemWidth(const BMenuItem* item) const;
+	float _ItemHeight(const BMenuItem* item) const;
 	BMenu* _Root();
 
 	std::vector<BMenuItem*> fItems;
@@ -89,7 +97,8 @@ private:
 	bool fRadioMode;
 	bool fLabelFromMarked;
 	bool fLayoutValid;
-	bool fResizeToFit;
+	float fContentWidth;
+	float fContentHeight;
 };
 
 #endif // _MENU_H

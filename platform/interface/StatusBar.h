@@ -38,7 +38,7 @@ public:
 	const char* TrailingLabel() const;
 
 private:
-	static bool _SetString(char** field, const char* value);
+	bool _SetString(char** field, const char* value);
 
 	char* fLabel;
 	char* fTrailingLabel;
