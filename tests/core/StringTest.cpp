@@ -126,7 +126,7 @@ TEST(String, SearchesFollowTheirOwnBoundsRules)
 	const SearchCase cases[] = {
 	    {"", "", 0, -1, -1, -1},        {"", "a", 0, -1, -1, -1},
 	    {"abcabc", "", 0, 0, 0, -1},    {"abcabc", "", 2, 2, 2, -1},
-	    {"abcabc", "bc", 0, 1, -1, 1},   {"abcabc", "bc", 2, 4, 1, 1},
+	    {"abcabc", "bc", 0, 1, -1, 1},  {"abcabc", "bc", 2, 4, 1, 1},
 	    {"abcabc", "bc", 4, 4, 4, 1},   {"abcabc", "bc", 5, -1, 4, 1},
 	    {"abcabc", "bc", 6, -1, -1, 1}, {"abcabc", "bc", -1, -1, -1, 1},
 	    {"abc", "abcd", 0, -1, -1, -1}, {"abc", nullptr, 0, -1, -1, -1},
