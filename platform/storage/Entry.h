@@ -1,10 +1,15 @@
 #ifndef _ENTRY_H
 #define _ENTRY_H
 
+#include <Statable.h>
 #include <SupportDefs.h>
 
+class BDirectory;
+class BPath;
+
 // A reference to an entry: the device and folder (inode) that hold it, and its leaf name.
-struct entry_ref {
+struct entry_ref
+{
 	entry_ref();
 	entry_ref(dev_t device, ino_t directory, const char* name);
 	entry_ref(const entry_ref& ref);
@@ -21,6 +26,45 @@ struct entry_ref {
 	char* name;
 };
 
-// BEntry is declared below this line by the storage kit.
+// Fills ref for path; the folder that holds it must exist, the leaf need not.
+status_t get_ref_for_path(const char* path, entry_ref* ref);
+
+// An entry in a folder, existing or not.
+class BEntry : public BStatable
+{
+public:
+	BEntry();
+	BEntry(const entry_ref* ref, bool traverse = false);
+	BEntry(const char* path, bool traverse = false);
+	BEntry(const BEntry& entry);
+	virtual ~BEntry();
+
+	BEntry& operator=(const BEntry& entry);
+	bool operator==(const BEntry& entry) const;
+	bool operator!=(const BEntry& entry) const;
+
+	// With traverse, a link is resolved to its final target; a broken link is an error.
+	status_t SetTo(const entry_ref* ref, bool traverse = false);
+	status_t SetTo(const char* path, bool traverse = false);
+	void Unset();
+	status_t InitCheck() const;
+
+	bool Exists() const;
+	virtual status_t GetStat(struct stat* st) const override;
+
+	status_t GetRef(entry_ref* ref) const;
+	status_t GetPath(BPath* path) const;
+	status_t GetName(char* buffer) const;
+	status_t GetParent(BEntry* parent) const;
+
+	// Renames within the entry's own folder. Without clobber an existing entry is never
+	// replaced, and where the file system cannot promise that the rename is refused.
+	status_t Rename(const char* name, bool clobber = false);
+	status_t Remove();
+
+private:
+	entry_ref fRef;
+	status_t fStatus;
+};
 
 #endif // _ENTRY_H

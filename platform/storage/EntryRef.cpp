@@ -3,16 +3,20 @@
 #include <stdlib.h>
 #include <string.h>
 
-entry_ref::entry_ref() : device(-1), directory(-1), name(nullptr) {}
+#include "DirectoryPathCache.h"
+
+entry_ref::entry_ref() : device(-1), directory(-1), name(nullptr)
+{
+}
 
 entry_ref::entry_ref(dev_t device, ino_t directory, const char* name)
-	: device(device), directory(directory), name(nullptr)
+    : device(device), directory(directory), name(nullptr)
 {
 	set_name(name);
 }
 
 entry_ref::entry_ref(const entry_ref& ref)
-	: device(ref.device), directory(ref.directory), name(nullptr)
+    : device(ref.device), directory(ref.directory), name(nullptr)
 {
 	set_name(ref.name);
 }
@@ -61,4 +65,10 @@ entry_ref::operator=(const entry_ref& ref)
 	directory = ref.directory;
 	set_name(ref.name);
 	return *this;
+}
+
+status_t
+get_ref_for_path(const char* path, entry_ref* ref)
+{
+	return BPrivate::DirectoryPathCache::RefFor(path, ref);
 }

@@ -1,0 +1,227 @@
+#include <File.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <Debug.h>
+#include <Entry.h>
+#include <OS.h>
+
+#include "DirectoryPathCache.h"
+#include "StorageErrors.h"
+
+using BPrivate::status_for_errno;
+
+namespace {
+
+const uint32 kOpenFlags = O_ACCMODE | O_CREAT | O_TRUNC | O_EXCL | O_APPEND;
+
+// Only regular files are opened: a FIFO or a device could block or act on its own.
+status_t
+check_regular(const struct stat& st)
+{
+	if (S_ISDIR(st.st_mode))
+		return B_IS_A_DIRECTORY;
+	if (!S_ISREG(st.st_mode))
+		return B_BAD_TYPE;
+	return B_OK;
+}
+
+} // namespace
+
+BFile::BFile() : fMode(0)
+{
+}
+
+BFile::BFile(const entry_ref* ref, uint32 openMode) : fMode(0)
+{
+	SetTo(ref, openMode);
+}
+
+BFile::BFile(const BEntry* entry, uint32 openMode) : fMode(0)
+{
+	SetTo(entry, openMode);
+}
+
+BFile::BFile(const char* path, uint32 openMode) : fMode(0)
+{
+	SetTo(path, openMode);
+}
+
+BFile::~BFile()
+{
+}
+
+status_t
+BFile::SetTo(const entry_ref* ref, uint32 openMode)
+{
+	Unset();
+	std::string path;
+	status_t status = BPrivate::DirectoryPathCache::PathFor(ref, &path);
+	if (status != B_OK) {
+		_SetDescriptor(-1, "", status);
+		return status;
+	}
+	return SetTo(path.c_str(), openMode);
+}
+
+status_t
+BFile::SetTo(const BEntry* entry, uint32 openMode)
+{
+	Unset();
+	entry_ref ref;
+	status_t status = entry != nullptr ? entry->GetRef(&ref) : B_BAD_VALUE;
+	if (status != B_OK) {
+		_SetDescriptor(-1, "", status);
+		return status;
+	}
+	return SetTo(&ref, openMode);
+}
+
+status_t
+BFile::SetTo(const char* path, uint32 openMode)
+{
+	Unset();
+	if (path == nullptr || path[0] == '\0') {
+		_SetDescriptor(-1, "", B_BAD_VALUE);
+		return B_BAD_VALUE;
+	}
+	BPrivate::check_pending_signals();
+	struct stat st;
+	status_t status = stat(path, &st) == 0 ? check_regular(st) : B_OK;
+	int fd = -1;
+	if (status == B_OK) {
+		int flags = (int)(openMode & kOpenFlags) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+		fd = open(path, flags, 0666);
+		if (fd < 0)
+			status = status_for_errno(errno);
+	}
+	if (status == B_OK && fstat(fd, &st) != 0)
+		status = status_for_errno(errno);
+	if (status == B_OK)
+		status = check_regular(st);
+	if (status == B_OK && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+		status = status_for_errno(errno);
+	if (status != B_OK) {
+		_debugPrintf("BFile::SetTo(): cannot open %s (status %d)\n", path, (int)status);
+		if (fd >= 0)
+			close(fd);
+		_SetDescriptor(-1, path, status);
+		return status;
+	}
+	_SetDescriptor(fd, path, B_OK);
+	fMode = openMode;
+	return B_OK;
+}
+
+void
+BFile::Unset()
+{
+	BNode::Unset();
+	fMode = 0;
+}
+
+bool
+BFile::IsReadable() const
+{
+	uint32 access = fMode & O_ACCMODE;
+	return InitCheck() == B_OK && (access == O_RDONLY || access == O_RDWR);
+}
+
+bool
+BFile::IsWritable() const
+{
+	uint32 access = fMode & O_ACCMODE;
+	return InitCheck() == B_OK && (access == O_WRONLY || access == O_RDWR);
+}
+
+ssize_t
+BFile::Read(void* buffer, size_t size)
+{
+	if (InitCheck() != B_OK)
+		return B_FILE_ERROR;
+	ssize_t result;
+	do
+		result = read(_Descriptor(), buffer, size);
+	while (result < 0 && errno == EINTR);
+	return result >= 0 ? result : status_for_errno(errno);
+}
+
+ssize_t
+BFile::Write(const void* buffer, size_t size)
+{
+	if (InitCheck() != B_OK)
+		return B_FILE_ERROR;
+	ssize_t result;
+	do
+		result = write(_Descriptor(), buffer, size);
+	while (result < 0 && errno == EINTR);
+	return result >= 0 ? result : status_for_errno(errno);
+}
+
+ssize_t
+BFile::ReadAt(off_t position, void* buffer, size_t size)
+{
+	if (InitCheck() != B_OK)
+		return B_FILE_ERROR;
+	if (position < 0)
+		return B_BAD_VALUE;
+	ssize_t result;
+	do
+		result = pread(_Descriptor(), buffer, size, position);
+	while (result < 0 && errno == EINTR);
+	return result >= 0 ? result : status_for_errno(errno);
+}
+
+ssize_t
+BFile::WriteAt(off_t position, const void* buffer, size_t size)
+{
+	if (InitCheck() != B_OK)
+		return B_FILE_ERROR;
+	if (position < 0)
+		return B_BAD_VALUE;
+	ssize_t result;
+	do
+		result = pwrite(_Descriptor(), buffer, size, position);
+	while (result < 0 && errno == EINTR);
+	return result >= 0 ? result : status_for_errno(errno);
+}
+
+off_t
+BFile::Seek(off_t position, uint32 seekMode)
+{
+	if (InitCheck() != B_OK)
+		return B_FILE_ERROR;
+	off_t result = lseek(_Descriptor(), position, (int)seekMode);
+	return result >= 0 ? result : status_for_errno(errno);
+}
+
+off_t
+BFile::Position() const
+{
+	if (InitCheck() != B_OK)
+		return B_FILE_ERROR;
+	off_t result = lseek(_Descriptor(), 0, SEEK_CUR);
+	return result >= 0 ? result : status_for_errno(errno);
+}
+
+status_t
+BFile::SetSize(off_t size)
+{
+	if (InitCheck() != B_OK)
+		return B_FILE_ERROR;
+	if (size < 0)
+		return B_BAD_VALUE;
+	return ftruncate(_Descriptor(), size) == 0 ? B_OK : status_for_errno(errno);
+}
+
+status_t
+BFile::GetSize(off_t* size) const
+{
+	return BStatable::GetSize(size);
+}

@@ -1,0 +1,43 @@
+#ifndef _FILE_H
+#define _FILE_H
+
+#include <DataIO.h>
+#include <Node.h>
+#include <StorageDefs.h>
+
+class BEntry;
+struct entry_ref;
+
+// A regular file opened for reading and/or writing; links are followed.
+class BFile : public BNode, public BPositionIO
+{
+public:
+	BFile();
+	BFile(const entry_ref* ref, uint32 openMode);
+	BFile(const BEntry* entry, uint32 openMode);
+	BFile(const char* path, uint32 openMode);
+	virtual ~BFile();
+
+	status_t SetTo(const entry_ref* ref, uint32 openMode);
+	status_t SetTo(const BEntry* entry, uint32 openMode);
+	status_t SetTo(const char* path, uint32 openMode);
+	virtual void Unset() override;
+
+	// Both reflect the open mode and are false while the file is not open.
+	bool IsReadable() const;
+	bool IsWritable() const;
+
+	virtual ssize_t Read(void* buffer, size_t size) override;
+	virtual ssize_t Write(const void* buffer, size_t size) override;
+	virtual ssize_t ReadAt(off_t position, void* buffer, size_t size) override;
+	virtual ssize_t WriteAt(off_t position, const void* buffer, size_t size) override;
+	virtual off_t Seek(off_t position, uint32 seekMode) override;
+	virtual off_t Position() const override;
+	virtual status_t SetSize(off_t size) override;
+	virtual status_t GetSize(off_t* size) const override;
+
+private:
+	uint32 fMode;
+};
+
+#endif // _FILE_H

@@ -1,0 +1,422 @@
+#include "MimeDatabase.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <Debug.h>
+#include <Directory.h>
+#include <FindDirectory.h>
+#include <Path.h>
+
+#include "StorageErrors.h"
+
+namespace BPrivate {
+
+const char kMimeRecordType[] = "type";
+const char kMimeRecordShortDescription[] = "short_desc";
+const char kMimeRecordLongDescription[] = "long_desc";
+const char kMimeRecordExtensions[] = "extensions";
+const char kMimeRecordAttrInfo[] = "attr_info";
+const char kMimeRecordLargeIcon[] = "icon:large";
+const char kMimeRecordMiniIcon[] = "icon:mini";
+const char kMimeRecordPreferredApp[] = "app:open";
+
+namespace {
+
+const uint32 kRecordWhat = 'MIMT';
+// A record larger than this is not a type record.
+const off_t kMaxRecordSize = 4 * 1024 * 1024;
+
+struct SeedType
+{
+	const char* type;
+	const char* shortDescription;
+	const char* longDescription;
+	const char* extensions[3];
+};
+
+const SeedType kSeedTypes[] = {
+    {"audio/x-mpeg", "MP3 Audio", "MPEG Layer 3 Audio File", {"mp3", nullptr}},
+    {"audio/x-wav", "WAV Audio", "Waveform Audio File", {"wav", nullptr}},
+    {"audio/x-aiff", "AIFF Audio", "Audio Interchange File", {"aif", "aiff", nullptr}},
+    {"audio/x-flac", "FLAC Audio", "Free Lossless Audio Codec File", {"flac", nullptr}},
+};
+
+std::string
+lower(const char* text)
+{
+	std::string result = text;
+	for (char& c : result) {
+		if (c >= 'A' && c <= 'Z')
+			c = (char)(c - 'A' + 'a');
+	}
+	return result;
+}
+
+std::string
+database_root()
+{
+	BPath settings;
+	if (find_directory(B_USER_SETTINGS_DIRECTORY, &settings) != B_OK)
+		return std::string();
+	return std::string(settings.Path()) + "/beos_mime";
+}
+
+std::string
+supertype_of(const std::string& type)
+{
+	return type.substr(0, type.find('/'));
+}
+
+// Only "super/sub" with plain names reaches the disk.
+bool
+storable(const std::string& type)
+{
+	size_t slash = type.find('/');
+	if (slash == std::string::npos || type.find('/', slash + 1) != std::string::npos)
+		return false;
+	std::string super = type.substr(0, slash);
+	std::string sub = type.substr(slash + 1);
+	return !super.empty() && !sub.empty() && super[0] != '.' && sub[0] != '.';
+}
+
+bool
+read_all(const std::string& path, std::string* data)
+{
+	int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+	if (fd < 0)
+		return false;
+	struct stat st;
+	bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxRecordSize;
+	if (ok) {
+		data->resize((size_t)st.st_size);
+		ok = read(fd, data->data(), data->size()) == (ssize_t)data->size();
+	}
+	close(fd);
+	return ok;
+}
+
+status_t
+write_all(int fd, const char* data, size_t size)
+{
+	while (size > 0) {
+		ssize_t written = write(fd, data, size);
+		if (written < 0 && errno == EINTR)
+			continue;
+		if (written <= 0)
+			return status_for_errno(errno);
+		data += written;
+		size -= (size_t)written;
+	}
+	return fsync(fd) == 0 ? B_OK : status_for_errno(errno);
+}
+
+} // namespace
+
+MimeDatabase&
+MimeDatabase::Default()
+{
+	static MimeDatabase* sDatabase = new MimeDatabase;
+	return *sDatabase;
+}
+
+bool
+MimeDatabase::IsInstalled(const char* type)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	_Refresh();
+	return fTypes.count(lower(type)) > 0;
+}
+
+status_t
+MimeDatabase::Install(const char* type)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	_Refresh();
+	std::string key = lower(type);
+	if (fTypes.count(key) > 0)
+		return B_FILE_EXISTS;
+	BMessage record(kRecordWhat);
+	record.AddString(kMimeRecordType, type);
+	return _Write(key, record);
+}
+
+status_t
+MimeDatabase::Delete(const char* type)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	_Refresh();
+	std::string key = lower(type);
+	if (fTypes.count(key) == 0)
+		return B_ENTRY_NOT_FOUND;
+	if (unlink(_FileFor(key).c_str()) != 0 && errno != ENOENT)
+		return status_for_errno(errno);
+	fTypes.erase(key);
+	_Restamp(supertype_of(key));
+	_IndexExtensions();
+	return B_OK;
+}
+
+status_t
+MimeDatabase::Get(const char* type, BMessage* record)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	_Refresh();
+	auto found = fTypes.find(lower(type));
+	if (found == fTypes.end())
+		return B_ENTRY_NOT_FOUND;
+	if (found->second.corrupt) {
+		_debugPrintf("MimeDatabase: the entry of %s is corrupt\n", type);
+		return B_BAD_DATA;
+	}
+	*record = found->second.record;
+	return B_OK;
+}
+
+status_t
+MimeDatabase::Change(const char* type, const std::function<status_t(BMessage*)>& edit)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	_Refresh();
+	std::string key = lower(type);
+	auto found = fTypes.find(key);
+	if (found == fTypes.end())
+		return B_ENTRY_NOT_FOUND;
+	if (found->second.corrupt) {
+		_debugPrintf("MimeDatabase: the entry of %s is corrupt; left as it is\n", type);
+		return B_BAD_DATA;
+	}
+	BMessage record(found->second.record);
+	status_t status = edit(&record);
+	if (status != B_OK)
+		return status;
+	return _Write(key, record);
+}
+
+status_t
+MimeDatabase::TypeForExtension(const char* extension, std::string* type)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	_Refresh();
+	auto found = fExtensions.find(lower(extension));
+	if (found == fExtensions.end())
+		return B_ENTRY_NOT_FOUND;
+	*type = found->second;
+	return B_OK;
+}
+
+bool
+MimeDatabase::FindInstalled(const std::vector<std::string>& names, std::string* type)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	_Refresh();
+	for (const std::string& name : names) {
+		auto found = fTypes.find(lower(name.c_str()));
+		if (found == fTypes.end() || found->second.corrupt)
+			continue;
+		const char* stored = nullptr;
+		found->second.record.FindString(kMimeRecordType, &stored);
+		*type = stored != nullptr ? stored : found->first;
+		return true;
+	}
+	return false;
+}
+
+void
+MimeDatabase::_Refresh()
+{
+	std::string root = database_root();
+	Stamp stamp;
+	if (!fLoaded || root != fRoot || !_Stat(root, &stamp) || !(stamp == fStamps[""])) {
+		fRoot = root;
+		_LoadAll();
+		return;
+	}
+	std::vector<std::string> changed;
+	for (const auto& [folder, known] : fStamps) {
+		if (!folder.empty() && !(_Stat(fRoot + "/" + folder, &stamp) && stamp == known))
+			changed.push_back(folder);
+	}
+	for (const std::string& folder : changed)
+		_LoadSupertype(folder);
+	if (!changed.empty())
+		_IndexExtensions();
+}
+
+void
+MimeDatabase::_LoadAll()
+{
+	fLoaded = true;
+	fTypes.clear();
+	fStamps.clear();
+	struct stat st;
+	if (!fRoot.empty() && stat(fRoot.c_str(), &st) != 0 && errno == ENOENT)
+		_Seed();
+	fWritable = !fRoot.empty() && stat(fRoot.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+	_Stat(fRoot, &fStamps[""]);
+	DIR* dir = fWritable ? opendir(fRoot.c_str()) : nullptr;
+	std::vector<std::string> supertypes;
+	while (dir != nullptr) {
+		struct dirent* entry = readdir(dir);
+		if (entry == nullptr)
+			break;
+		if (entry->d_name[0] != '.')
+			supertypes.push_back(entry->d_name);
+	}
+	if (dir != nullptr)
+		closedir(dir);
+	for (const std::string& supertype : supertypes)
+		_LoadSupertype(supertype);
+	_IndexExtensions();
+}
+
+void
+MimeDatabase::_LoadSupertype(const std::string& supertype)
+{
+	std::string prefix = supertype + "/";
+	for (auto it = fTypes.lower_bound(prefix);
+	     it != fTypes.end() && it->first.compare(0, prefix.size(), prefix) == 0;) {
+		it = fTypes.erase(it);
+	}
+	std::string folder = fRoot + "/" + supertype;
+	if (!_Stat(folder, &fStamps[supertype])) {
+		fStamps.erase(supertype);
+		return;
+	}
+	DIR* dir = opendir(folder.c_str());
+	if (dir == nullptr)
+		return;
+	while (struct dirent* entry = readdir(dir)) {
+		// Names starting with a dot are temporary files of a write in progress.
+		if (entry->d_name[0] != '.')
+			_LoadType(supertype, entry->d_name);
+	}
+	closedir(dir);
+}
+
+void
+MimeDatabase::_LoadType(const std::string& supertype, const char* leaf)
+{
+	std::string key = lower((supertype + "/" + leaf).c_str());
+	std::string data;
+	Entry& entry = fTypes[key];
+	if (!read_all(fRoot + "/" + supertype + "/" + leaf, &data) ||
+	    entry.record.Unflatten(data.data(), (ssize_t)data.size()) != B_OK) {
+		_debugPrintf("MimeDatabase: the entry of %s is corrupt\n", key.c_str());
+		entry.record.MakeEmpty();
+		entry.corrupt = true;
+	}
+}
+
+void
+MimeDatabase::_Seed()
+{
+	if (create_directory(fRoot.c_str(), 0755) != B_OK) {
+		_debugPrintf("MimeDatabase: cannot create %s\n", fRoot.c_str());
+		return;
+	}
+	fWritable = true;
+	for (const SeedType& seed : kSeedTypes) {
+		BMessage record(kRecordWhat);
+		record.AddString(kMimeRecordType, seed.type);
+		record.AddString(kMimeRecordShortDescription, seed.shortDescription);
+		record.AddString(kMimeRecordLongDescription, seed.longDescription);
+		for (const char* const* extension = seed.extensions; *extension != nullptr; extension++)
+			record.AddString(kMimeRecordExtensions, *extension);
+		_Write(seed.type, record);
+	}
+}
+
+void
+MimeDatabase::_IndexExtensions()
+{
+	fExtensions.clear();
+	for (const auto& [key, entry] : fTypes) {
+		if (entry.corrupt)
+			continue;
+		const char* type = nullptr;
+		if (entry.record.FindString(kMimeRecordType, &type) != B_OK)
+			type = key.c_str();
+		const char* extension;
+		for (int32 i = 0; entry.record.FindString(kMimeRecordExtensions, i, &extension) == B_OK;
+		     i++) {
+			if (extension[0] == '.')
+				extension++;
+			// Types are visited in name order; the first to claim an extension keeps it.
+			fExtensions.emplace(lower(extension), type);
+		}
+	}
+}
+
+bool
+MimeDatabase::_Stat(const std::string& folder, Stamp* stamp) const
+{
+	struct stat st;
+	if (folder.empty() || stat(folder.c_str(), &st) != 0)
+		return false;
+	stamp->seconds = st.st_mtim.tv_sec;
+	stamp->nanoseconds = st.st_mtim.tv_nsec;
+	stamp->inode = st.st_ino;
+	return true;
+}
+
+void
+MimeDatabase::_Restamp(const std::string& supertype)
+{
+	_Stat(fRoot, &fStamps[""]);
+	_Stat(fRoot + "/" + supertype, &fStamps[supertype]);
+}
+
+status_t
+MimeDatabase::_Write(const std::string& type, const BMessage& record)
+{
+	if (!fWritable || !storable(type))
+		return B_BAD_VALUE;
+	std::string supertype = supertype_of(type);
+	status_t status = create_directory((fRoot + "/" + supertype).c_str(), 0755);
+	if (status != B_OK)
+		return status;
+	ssize_t size = record.FlattenedSize();
+	if (size < 0)
+		return (status_t)size;
+	std::string data((size_t)size, '\0');
+	status = record.Flatten(data.data(), size);
+	if (status != B_OK)
+		return status;
+
+	std::string file = _FileFor(type);
+	std::string temporary =
+	    fRoot + "/" + supertype + "/." + type.substr(supertype.size() + 1) + ".XXXXXX";
+	int fd = mkostemp(temporary.data(), O_CLOEXEC);
+	if (fd < 0)
+		return status_for_errno(errno);
+	fchmod(fd, 0644);
+	status = write_all(fd, data.data(), data.size());
+	close(fd);
+	if (status == B_OK && rename(temporary.c_str(), file.c_str()) != 0)
+		status = status_for_errno(errno);
+	if (status != B_OK) {
+		_debugPrintf("MimeDatabase: cannot write %s (status %d)\n", file.c_str(), (int)status);
+		unlink(temporary.c_str());
+		return status;
+	}
+	Entry& entry = fTypes[type];
+	entry.record = record;
+	entry.corrupt = false;
+	_Restamp(supertype);
+	_IndexExtensions();
+	return B_OK;
+}
+
+std::string
+MimeDatabase::_FileFor(const std::string& type) const
+{
+	return fRoot + "/" + type;
+}
+
+} // namespace BPrivate

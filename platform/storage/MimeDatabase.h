@@ -1,0 +1,85 @@
+#ifndef _MIME_DATABASE_H
+#define _MIME_DATABASE_H
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <Message.h>
+#include <SupportDefs.h>
+
+namespace BPrivate {
+
+// The fields of a type's record.
+extern const char kMimeRecordType[];
+extern const char kMimeRecordShortDescription[];
+extern const char kMimeRecordLongDescription[];
+extern const char kMimeRecordExtensions[];
+extern const char kMimeRecordAttrInfo[];
+extern const char kMimeRecordLargeIcon[];
+extern const char kMimeRecordMiniIcon[];
+extern const char kMimeRecordPreferredApp[];
+
+// The file type database: the folder "beos_mime" in the user settings folder, one file per
+// type holding one flattened record. It is read once and kept in memory, read again when
+// a folder of it changes, and seeded with the common audio types when it does not exist.
+// Every write goes to a temporary file that is renamed into place.
+class MimeDatabase
+{
+public:
+	static MimeDatabase& Default();
+
+	bool IsInstalled(const char* type);
+	status_t Install(const char* type);
+	status_t Delete(const char* type);
+
+	status_t Get(const char* type, BMessage* record);
+	// Runs edit on a copy of the record and stores the result when edit returns B_OK.
+	status_t Change(const char* type, const std::function<status_t(BMessage*)>& edit);
+
+	status_t TypeForExtension(const char* extension, std::string* type);
+	// The first of names that is installed.
+	bool FindInstalled(const std::vector<std::string>& names, std::string* type);
+
+private:
+	struct Entry
+	{
+		BMessage record;
+		bool corrupt = false;
+	};
+	struct Stamp
+	{
+		long long seconds = 0;
+		long nanoseconds = 0;
+		unsigned long long inode = 0;
+		bool operator==(const Stamp& other) const = default;
+	};
+
+	MimeDatabase() = default;
+
+	void _Refresh();
+	void _LoadAll();
+	void _LoadSupertype(const std::string& supertype);
+	void _LoadType(const std::string& supertype, const char* leaf);
+	void _Seed();
+	void _IndexExtensions();
+	bool _Stat(const std::string& folder, Stamp* stamp) const;
+	void _Restamp(const std::string& supertype);
+	status_t _Write(const std::string& type, const BMessage& record);
+	std::string _FileFor(const std::string& type) const;
+
+	std::mutex fLock;
+	std::string fRoot;
+	bool fLoaded = false;
+	bool fWritable = false;
+	std::map<std::string, Entry> fTypes;
+	std::map<std::string, std::string> fExtensions;
+	// "" is the database folder itself; the others are its supertype folders.
+	std::map<std::string, Stamp> fStamps;
+};
+
+} // namespace BPrivate
+
+#endif // _MIME_DATABASE_H

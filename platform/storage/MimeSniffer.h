@@ -1,0 +1,18 @@
+#ifndef _MIME_SNIFFER_H
+#define _MIME_SNIFFER_H
+
+#include <string>
+#include <vector>
+
+#include <SupportDefs.h>
+
+namespace BPrivate {
+
+// The names the desktop's shared MIME database gives to content, most fitting first,
+// followed by the names the file type database knows them by. Nothing when the data
+// says nothing.
+std::vector<std::string> sniff_type_names(const void* data, size_t size);
+
+} // namespace BPrivate
+
+#endif // _MIME_SNIFFER_H

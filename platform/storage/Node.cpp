@@ -1,0 +1,392 @@
+#include <Node.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include <Debug.h>
+#include <Entry.h>
+#include <OS.h>
+#include <StorageDefs.h>
+#include <fs_attr.h>
+
+#include "AttributeNames.h"
+#include "DirectoryPathCache.h"
+#include "StorageErrors.h"
+
+using BPrivate::kAttributeHeaderSize;
+using BPrivate::status_for_errno;
+using BPrivate::xattr_for_attribute;
+
+namespace {
+
+// The whole value of an extended attribute, however long it has grown meanwhile.
+status_t
+read_whole(const std::function<ssize_t(void*, size_t)>& get, std::string* data)
+{
+	for (int attempt = 0; attempt < 4; attempt++) {
+		ssize_t size = get(nullptr, 0);
+		if (size < 0)
+			return (status_t)size;
+		data->resize((size_t)size);
+		ssize_t got = get(data->data(), data->size());
+		if (got >= 0) {
+			data->resize((size_t)got);
+			return B_OK;
+		}
+		if (got != B_BAD_VALUE)
+			return (status_t)got;
+	}
+	return B_BUSY;
+}
+
+bool
+valid_attribute_name(const char* name)
+{
+	return name != nullptr && name[0] != '\0' && strlen(name) < B_ATTR_NAME_LENGTH;
+}
+
+} // namespace
+
+BNode::BNode()
+    : fFd(-1), fByPath(false), fStatus(B_NO_INIT), fAttrNames(nullptr), fAttrNamesSize(0),
+      fAttrCursor(0)
+{
+}
+
+BNode::BNode(const entry_ref* ref) : BNode()
+{
+	SetTo(ref);
+}
+
+BNode::BNode(const BEntry* entry) : BNode()
+{
+	SetTo(entry);
+}
+
+BNode::BNode(const char* path) : BNode()
+{
+	SetTo(path);
+}
+
+BNode::~BNode()
+{
+	Unset();
+}
+
+status_t
+BNode::SetTo(const entry_ref* ref)
+{
+	Unset();
+	std::string path;
+	fStatus = BPrivate::DirectoryPathCache::PathFor(ref, &path);
+	if (fStatus != B_OK)
+		return fStatus;
+	return _Open(path.c_str());
+}
+
+status_t
+BNode::SetTo(const BEntry* entry)
+{
+	Unset();
+	entry_ref ref;
+	if (entry == nullptr)
+		return fStatus = B_BAD_VALUE;
+	fStatus = entry->GetRef(&ref);
+	if (fStatus != B_OK)
+		return fStatus;
+	return SetTo(&ref);
+}
+
+status_t
+BNode::SetTo(const char* path)
+{
+	Unset();
+	if (path == nullptr || path[0] == '\0')
+		return fStatus = B_BAD_VALUE;
+	return _Open(path);
+}
+
+void
+BNode::Unset()
+{
+	if (fFd >= 0)
+		close(fFd);
+	fFd = -1;
+	fByPath = false;
+	fStatus = B_NO_INIT;
+	fPath = "";
+	_FreeAttrNames();
+}
+
+status_t
+BNode::InitCheck() const
+{
+	return fStatus;
+}
+
+status_t
+BNode::GetStat(struct stat* st) const
+{
+	if (st == nullptr)
+		return B_BAD_VALUE;
+	if (fStatus != B_OK)
+		return fStatus;
+	return fstat(fFd, st) == 0 ? B_OK : status_for_errno(errno);
+}
+
+ssize_t
+BNode::WriteAttr(const char* name, type_code type, off_t offset, const void* buffer, size_t length)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	if (!valid_attribute_name(name) || offset < 0 || (buffer == nullptr && length > 0))
+		return B_BAD_VALUE;
+	std::string xattr = xattr_for_attribute(name);
+	std::string value(kAttributeHeaderSize, '\0');
+	if (offset > 0) {
+		// Writing past the start keeps what lies before it.
+		std::string old;
+		read_whole([&](void* data, size_t size) { return _GetXattr(xattr.c_str(), data, size); },
+		           &old);
+		if (old.size() > kAttributeHeaderSize)
+			value = old;
+	}
+	memcpy(value.data(), &type, kAttributeHeaderSize);
+	size_t end = kAttributeHeaderSize + (size_t)offset + length;
+	if (value.size() < end)
+		value.resize(end, '\0');
+	if (length > 0)
+		memcpy(value.data() + kAttributeHeaderSize + offset, buffer, length);
+	status_t status = _SetXattr(xattr.c_str(), value.data(), value.size());
+	if (status != B_OK) {
+		_debugPrintf("BNode::WriteAttr(): cannot write attribute %s of %s: %s\n", name,
+		             fPath.String(), strerror(errno));
+		return status;
+	}
+	return (ssize_t)length;
+}
+
+ssize_t
+BNode::ReadAttr(const char* name, type_code type, off_t offset, void* buffer, size_t length) const
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	if (!valid_attribute_name(name) || offset < 0 || (buffer == nullptr && length > 0))
+		return B_BAD_VALUE;
+	std::string xattr = xattr_for_attribute(name);
+	std::string value;
+	status_t status = read_whole(
+	    [&](void* data, size_t size) { return _GetXattr(xattr.c_str(), data, size); }, &value);
+	if (status != B_OK)
+		return status;
+	if (value.size() < kAttributeHeaderSize) {
+		_debugPrintf("BNode::ReadAttr(): attribute %s of %s is shorter than its type\n", name,
+		             fPath.String());
+		return B_BAD_DATA;
+	}
+	size_t dataSize = value.size() - kAttributeHeaderSize;
+	if ((uint64)offset >= dataSize)
+		return 0;
+	size_t count = dataSize - (size_t)offset;
+	if (count > length)
+		count = length;
+	memcpy(buffer, value.data() + kAttributeHeaderSize + offset, count);
+	return (ssize_t)count;
+}
+
+status_t
+BNode::RemoveAttr(const char* name)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	if (!valid_attribute_name(name))
+		return B_BAD_VALUE;
+	return _RemoveXattr(xattr_for_attribute(name).c_str());
+}
+
+status_t
+BNode::GetAttrInfo(const char* name, attr_info* info) const
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	if (!valid_attribute_name(name) || info == nullptr)
+		return B_BAD_VALUE;
+	std::string xattr = xattr_for_attribute(name);
+	std::string value;
+	status_t status = read_whole(
+	    [&](void* data, size_t size) { return _GetXattr(xattr.c_str(), data, size); }, &value);
+	if (status != B_OK)
+		return status;
+	if (value.size() < kAttributeHeaderSize) {
+		_debugPrintf("BNode::GetAttrInfo(): attribute %s of %s is shorter than its type\n", name,
+		             fPath.String());
+		return B_BAD_DATA;
+	}
+	memcpy(&info->type, value.data(), kAttributeHeaderSize);
+	info->size = (off_t)(value.size() - kAttributeHeaderSize);
+	return B_OK;
+}
+
+status_t
+BNode::GetNextAttrName(char* buffer)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	if (buffer == nullptr)
+		return B_BAD_VALUE;
+	if (fAttrNames == nullptr) {
+		std::string names;
+		status_t status = read_whole(
+		    [&](void* data, size_t size) { return _ListXattrs((char*)data, size); }, &names);
+		if (status != B_OK)
+			return status;
+		fAttrNames = (char*)malloc(names.size() + 1);
+		if (fAttrNames == nullptr)
+			return B_NO_MEMORY;
+		memcpy(fAttrNames, names.data(), names.size());
+		fAttrNames[names.size()] = '\0';
+		fAttrNamesSize = names.size();
+		fAttrCursor = 0;
+	}
+	size_t prefixLength = strlen(BPrivate::kAttributePrefix);
+	while (fAttrCursor < fAttrNamesSize) {
+		const char* xattr = fAttrNames + fAttrCursor;
+		fAttrCursor += strlen(xattr) + 1;
+		std::string name;
+		if (strncmp(xattr, BPrivate::kAttributePrefix, prefixLength) != 0 ||
+		    !BPrivate::unescape_attribute_name(xattr + prefixLength, &name) || name.empty() ||
+		    name.size() >= B_ATTR_NAME_LENGTH) {
+			continue;
+		}
+		strcpy(buffer, name.c_str());
+		return B_OK;
+	}
+	return B_ENTRY_NOT_FOUND;
+}
+
+status_t
+BNode::RewindAttrs()
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	_FreeAttrNames();
+	return B_OK;
+}
+
+status_t
+BNode::Sync()
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	if (fByPath)
+		return B_OK;
+	return fsync(fFd) == 0 ? B_OK : status_for_errno(errno);
+}
+
+void
+BNode::_SetDescriptor(int fd, const char* path, status_t status)
+{
+	Unset();
+	fFd = fd;
+	fPath = path;
+	fStatus = status;
+}
+
+int
+BNode::_Descriptor() const
+{
+	return fByPath ? -1 : fFd;
+}
+
+const char*
+BNode::_Path() const
+{
+	return fPath.String();
+}
+
+status_t
+BNode::_Open(const char* path)
+{
+	BPrivate::check_pending_signals();
+	// O_PATH opens nothing: a device is not touched and a FIFO cannot block.
+	int pathFd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+	if (pathFd < 0)
+		return fStatus = status_for_errno(errno);
+	struct stat st;
+	if (fstat(pathFd, &st) != 0) {
+		status_t status = status_for_errno(errno);
+		close(pathFd);
+		return fStatus = status;
+	}
+	int fd = -1;
+	if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+		char procPath[64];
+		snprintf(procPath, sizeof(procPath), "/proc/self/fd/%d", pathFd);
+		fd = open(procPath, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+	}
+	if (fd >= 0) {
+		close(pathFd);
+		_SetDescriptor(fd, path, B_OK);
+	} else {
+		_SetDescriptor(pathFd, path, B_OK);
+		fByPath = true;
+	}
+	return B_OK;
+}
+
+ssize_t
+BNode::_GetXattr(const char* xattrName, void* buffer, size_t size) const
+{
+	ssize_t result = fByPath ? lgetxattr(fPath.String(), xattrName, buffer, size)
+	                         : fgetxattr(fFd, xattrName, buffer, size);
+	if (result >= 0)
+		return result;
+	if (errno == ENOTSUP)
+		_debugPrintf("BNode: the file system of %s keeps no user attributes\n", fPath.String());
+	return status_for_errno(errno);
+}
+
+status_t
+BNode::_SetXattr(const char* xattrName, const void* buffer, size_t size)
+{
+	int result = fByPath ? lsetxattr(fPath.String(), xattrName, buffer, size, 0)
+	                     : fsetxattr(fFd, xattrName, buffer, size, 0);
+	if (result == 0)
+		return B_OK;
+	if (errno == ENOTSUP)
+		_debugPrintf("BNode: the file system of %s keeps no user attributes\n", fPath.String());
+	return status_for_errno(errno);
+}
+
+status_t
+BNode::_RemoveXattr(const char* xattrName)
+{
+	int result = fByPath ? lremovexattr(fPath.String(), xattrName) : fremovexattr(fFd, xattrName);
+	return result == 0 ? B_OK : status_for_errno(errno);
+}
+
+ssize_t
+BNode::_ListXattrs(char* buffer, size_t size) const
+{
+	ssize_t result =
+	    fByPath ? llistxattr(fPath.String(), buffer, size) : flistxattr(fFd, buffer, size);
+	return result >= 0 ? result : status_for_errno(errno);
+}
+
+void
+BNode::_FreeAttrNames()
+{
+	free(fAttrNames);
+	fAttrNames = nullptr;
+	fAttrNamesSize = 0;
+	fAttrCursor = 0;
+}

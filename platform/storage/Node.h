@@ -1,0 +1,78 @@
+#ifndef _NODE_H
+#define _NODE_H
+
+#include <Statable.h>
+#include <String.h>
+#include <SupportDefs.h>
+
+class BEntry;
+class BNodeInfo;
+struct attr_info;
+struct entry_ref;
+
+// A file system node, opened without following links. Its typed attributes live in the
+// node's extended attributes.
+class BNode : public BStatable
+{
+public:
+	BNode();
+	BNode(const entry_ref* ref);
+	BNode(const BEntry* entry);
+	BNode(const char* path);
+	virtual ~BNode();
+
+	BNode(const BNode&) = delete;
+	BNode& operator=(const BNode&) = delete;
+
+	status_t SetTo(const entry_ref* ref);
+	status_t SetTo(const BEntry* entry);
+	status_t SetTo(const char* path);
+	virtual void Unset();
+	status_t InitCheck() const;
+
+	virtual status_t GetStat(struct stat* st) const override;
+
+	// A write replaces both the type and the content; a length of 0 is valid.
+	ssize_t WriteAttr(const char* name, type_code type, off_t offset, const void* buffer,
+	                  size_t length);
+	ssize_t ReadAttr(const char* name, type_code type, off_t offset, void* buffer,
+	                 size_t length) const;
+	status_t RemoveAttr(const char* name);
+	status_t GetAttrInfo(const char* name, attr_info* info) const;
+
+	// Lists the typed attributes one name at a time (a buffer of B_ATTR_NAME_LENGTH bytes);
+	// B_ENTRY_NOT_FOUND after the last.
+	status_t GetNextAttrName(char* buffer);
+	status_t RewindAttrs();
+
+	status_t Sync();
+
+protected:
+	// For subclasses that open the node themselves: adopts fd and remembers path.
+	void _SetDescriptor(int fd, const char* path, status_t status);
+	int _Descriptor() const;
+	const char* _Path() const;
+
+private:
+	friend class BNodeInfo;
+
+	status_t _Open(const char* path);
+	// The extended attribute calls on the open node: ssize_t results, errors as statuses.
+	ssize_t _GetXattr(const char* xattrName, void* buffer, size_t size) const;
+	status_t _SetXattr(const char* xattrName, const void* buffer, size_t size);
+	status_t _RemoveXattr(const char* xattrName);
+	ssize_t _ListXattrs(char* buffer, size_t size) const;
+	void _FreeAttrNames();
+
+	int fFd;
+	// Nodes that cannot be opened for reading (links, devices, FIFOs, unreadable files)
+	// keep an O_PATH descriptor and reach their attributes through the path.
+	bool fByPath;
+	status_t fStatus;
+	BString fPath;
+	char* fAttrNames;
+	size_t fAttrNamesSize;
+	size_t fAttrCursor;
+};
+
+#endif // _NODE_H

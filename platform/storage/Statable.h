@@ -1,0 +1,25 @@
+#ifndef _STATABLE_H
+#define _STATABLE_H
+
+#include <SupportDefs.h>
+
+struct stat;
+
+// Anything that can be stat'ed: nodes and entries.
+class BStatable
+{
+public:
+	virtual ~BStatable();
+
+	virtual status_t GetStat(struct stat* st) const = 0;
+
+	// All false when the object could not be stat'ed.
+	bool IsFile() const;
+	bool IsDirectory() const;
+	bool IsSymLink() const;
+
+	status_t GetSize(off_t* size) const;
+	status_t GetModificationTime(time_t* mtime) const;
+};
+
+#endif // _STATABLE_H

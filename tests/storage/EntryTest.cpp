@@ -1,0 +1,211 @@
+// References, entries and renames on real folders.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <DebugCapture.h>
+#include <Entry.h>
+#include <File.h>
+#include <Path.h>
+
+#include "common/TempDir.h"
+
+namespace {
+
+void
+write_file(const std::string& path, const char* text)
+{
+	FILE* file = fopen(path.c_str(), "w");
+	fputs(text, file);
+	fclose(file);
+}
+
+std::string
+read_file(const std::string& path)
+{
+	std::string text;
+	FILE* file = fopen(path.c_str(), "r");
+	if (file == nullptr)
+		return "(missing)";
+	char buffer[64];
+	size_t count;
+	while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
+		text.append(buffer, count);
+	fclose(file);
+	return text;
+}
+
+} // namespace
+
+TEST(Entry, RefsAreEqualWhenDeviceFolderAndNameAre)
+{
+	TempDir dir;
+	write_file(dir.File("a"), "");
+	entry_ref first;
+	entry_ref second;
+	ASSERT_EQ(get_ref_for_path(dir.File("a").c_str(), &first), B_OK);
+	ASSERT_EQ(get_ref_for_path((std::string(dir.Path()) + "/./a").c_str(), &second), B_OK);
+	EXPECT_TRUE(first == second);
+	EXPECT_STREQ(first.name, "a");
+	entry_ref copy(first);
+	EXPECT_TRUE(copy == first);
+	ASSERT_EQ(get_ref_for_path(dir.File("b").c_str(), &second), B_OK);
+	EXPECT_TRUE(first != second);
+}
+
+TEST(Entry, RefTurnsBackIntoItsAbsolutePath)
+{
+	TempDir dir;
+	mkdir(dir.File("sub").c_str(), 0755);
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(dir.File("sub/x.mp3").c_str(), &ref), B_OK);
+	BPath path(&ref);
+	ASSERT_EQ(path.InitCheck(), B_OK);
+	char real[4096];
+	ASSERT_NE(realpath(dir.Path(), real), nullptr);
+	EXPECT_EQ(std::string(path.Path()), std::string(real) + "/sub/x.mp3");
+	EXPECT_STREQ(path.Leaf(), "x.mp3");
+}
+
+TEST(Entry, RefIntoAMovedFolderFailsInsteadOfNamingAnotherFile)
+{
+	TempDir dir;
+	mkdir(dir.File("old").c_str(), 0755);
+	write_file(dir.File("old/song"), "mine");
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(dir.File("old/song").c_str(), &ref), B_OK);
+	ASSERT_EQ(rename(dir.File("old").c_str(), dir.File("new").c_str()), 0);
+	// Another folder now stands where the old one was.
+	mkdir(dir.File("old").c_str(), 0755);
+	write_file(dir.File("old/song"), "other");
+
+	BPrivate::DebugCapture capture;
+	BFile file(&ref, B_READ_WRITE);
+	EXPECT_EQ(file.InitCheck(), B_ENTRY_NOT_FOUND);
+	BPath path(&ref);
+	EXPECT_NE(path.InitCheck(), B_OK);
+	BEntry entry(&ref);
+	EXPECT_FALSE(entry.Exists());
+	EXPECT_TRUE(capture.Contains("moved or vanished"));
+	EXPECT_EQ(read_file(dir.File("old/song")), "other");
+}
+
+TEST(Entry, RefWithAPathForANameIsRefused)
+{
+	TempDir dir;
+	write_file(dir.File("secret"), "");
+	mkdir(dir.File("sub").c_str(), 0755);
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(dir.File("sub/x").c_str(), &ref), B_OK);
+	for (const char* name : {"../secret", "..", "", "a/b"}) {
+		ref.set_name(name);
+		BEntry entry(&ref);
+		EXPECT_EQ(entry.InitCheck(), B_BAD_VALUE) << name;
+		BFile file(&ref, B_READ_ONLY);
+		EXPECT_NE(file.InitCheck(), B_OK) << name;
+	}
+}
+
+TEST(Entry, TraverseGivesTheFinalTargetAndRefusesABrokenLink)
+{
+	TempDir dir;
+	mkdir(dir.File("sub").c_str(), 0755);
+	write_file(dir.File("sub/target"), "");
+	symlink("sub/target", dir.File("first").c_str());
+	symlink("first", dir.File("second").c_str());
+	symlink("nowhere", dir.File("broken").c_str());
+
+	BEntry entry(dir.File("second").c_str(), true);
+	ASSERT_EQ(entry.InitCheck(), B_OK);
+	entry_ref ref;
+	entry_ref target;
+	ASSERT_EQ(entry.GetRef(&ref), B_OK);
+	ASSERT_EQ(get_ref_for_path(dir.File("sub/target").c_str(), &target), B_OK);
+	EXPECT_TRUE(ref == target);
+	EXPECT_TRUE(entry.IsFile());
+
+	BEntry link(dir.File("second").c_str(), false);
+	EXPECT_TRUE(link.IsSymLink());
+	EXPECT_STREQ(link.GetRef(&ref) == B_OK ? ref.name : "", "second");
+
+	BEntry broken(dir.File("broken").c_str(), true);
+	EXPECT_EQ(broken.InitCheck(), B_ENTRY_NOT_FOUND);
+	EXPECT_FALSE(broken.Exists());
+}
+
+TEST(Entry, RenameNeverReplacesAnExistingEntry)
+{
+	TempDir dir;
+	write_file(dir.File("a"), "first");
+	write_file(dir.File("b"), "second");
+	BEntry entry(dir.File("a").c_str());
+	EXPECT_EQ(entry.Rename("b", false), B_FILE_EXISTS);
+	EXPECT_EQ(read_file(dir.File("a")), "first");
+	EXPECT_EQ(read_file(dir.File("b")), "second");
+	entry_ref ref;
+	ASSERT_EQ(entry.GetRef(&ref), B_OK);
+	EXPECT_STREQ(ref.name, "a");
+}
+
+TEST(Entry, RenameMovesWithinTheFolderAndUpdatesTheRef)
+{
+	TempDir dir;
+	write_file(dir.File("a"), "first");
+	BEntry entry(dir.File("a").c_str());
+	ASSERT_EQ(entry.Rename("Artist - Title.mp3", false), B_OK);
+	EXPECT_EQ(read_file(dir.File("Artist - Title.mp3")), "first");
+	EXPECT_EQ(access(dir.File("a").c_str(), F_OK), -1);
+	entry_ref ref;
+	ASSERT_EQ(entry.GetRef(&ref), B_OK);
+	EXPECT_STREQ(ref.name, "Artist - Title.mp3");
+	EXPECT_TRUE(entry.Exists());
+	EXPECT_EQ(entry.Rename("Artist - Title.mp3", false), B_OK);
+}
+
+TEST(Entry, RenameRefusesNamesThatAreNotLeafNames)
+{
+	TempDir dir;
+	write_file(dir.File("a"), "first");
+	mkdir(dir.File("sub").c_str(), 0755);
+	BEntry entry(dir.File("a").c_str());
+	for (const char* name : {"", ".", "..", "sub/a", "../a", "/tmp/a"}) {
+		EXPECT_EQ(entry.Rename(name, false), B_BAD_VALUE) << name;
+	}
+	EXPECT_EQ(entry.Rename(nullptr, false), B_BAD_VALUE);
+	EXPECT_EQ(read_file(dir.File("a")), "first");
+}
+
+TEST(Entry, RenameOfAVanishedFileFails)
+{
+	TempDir dir;
+	write_file(dir.File("a"), "");
+	BEntry entry(dir.File("a").c_str());
+	unlink(dir.File("a").c_str());
+	EXPECT_EQ(entry.Rename("b", false), B_ENTRY_NOT_FOUND);
+	EXPECT_EQ(access(dir.File("b").c_str(), F_OK), -1);
+}
+
+TEST(Entry, PathAppendAndNormalize)
+{
+	TempDir dir;
+	mkdir(dir.File("sub").c_str(), 0755);
+	char real[4096];
+	ASSERT_NE(realpath(dir.Path(), real), nullptr);
+	BPath path(real);
+	ASSERT_EQ(path.Append("sub"), B_OK);
+	ASSERT_EQ(path.Append("leaf"), B_OK);
+	EXPECT_EQ(std::string(path.Path()), std::string(real) + "/sub/leaf");
+	EXPECT_EQ(path.Append("/absolute"), B_BAD_VALUE);
+	BPath parent;
+	ASSERT_EQ(path.GetParent(&parent), B_OK);
+	EXPECT_EQ(std::string(parent.Path()), std::string(real) + "/sub");
+	BPath dotted((std::string(real) + "/sub/../sub/./leaf").c_str());
+	EXPECT_EQ(std::string(dotted.Path()), std::string(real) + "/sub/leaf");
+	BPath none;
+	EXPECT_EQ(none.InitCheck(), B_NO_INIT);
+	EXPECT_EQ(none.Path(), nullptr);
+}

@@ -1,0 +1,93 @@
+// The open modes of BFile and its stream.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <File.h>
+
+#include "common/TempDir.h"
+
+namespace {
+
+off_t
+file_size(const std::string& path)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+} // namespace
+
+TEST(File, OpenModesSetReadableAndWritable)
+{
+	TempDir dir;
+	std::string path = dir.File("f");
+	{
+		BFile created(path.c_str(), B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE);
+		ASSERT_EQ(created.InitCheck(), B_OK);
+		EXPECT_TRUE(created.IsReadable());
+		EXPECT_TRUE(created.IsWritable());
+		EXPECT_EQ(created.Write("hello", 5), 5);
+	}
+	BFile readOnly(path.c_str(), B_READ_ONLY);
+	ASSERT_EQ(readOnly.InitCheck(), B_OK);
+	EXPECT_TRUE(readOnly.IsReadable());
+	EXPECT_FALSE(readOnly.IsWritable());
+	EXPECT_LT(readOnly.Write("x", 1), 0);
+	EXPECT_EQ(file_size(path), 5);
+}
+
+TEST(File, EraseEmptiesAnExistingFile)
+{
+	TempDir dir;
+	std::string path = dir.File("f");
+	{
+		BFile file(path.c_str(), B_READ_WRITE | B_CREATE_FILE);
+		file.Write("0123456789", 10);
+	}
+	ASSERT_EQ(file_size(path), 10);
+	BFile erased(path.c_str(), B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE);
+	ASSERT_EQ(erased.InitCheck(), B_OK);
+	EXPECT_EQ(file_size(path), 0);
+}
+
+TEST(File, MissingFileIsNotOpenAndNeitherReadableNorWritable)
+{
+	TempDir dir;
+	BFile file(dir.File("missing").c_str(), B_READ_WRITE);
+	EXPECT_EQ(file.InitCheck(), B_ENTRY_NOT_FOUND);
+	EXPECT_FALSE(file.IsReadable());
+	EXPECT_FALSE(file.IsWritable());
+	char byte;
+	EXPECT_LT(file.Read(&byte, 1), 0);
+	EXPECT_EQ(access(dir.File("missing").c_str(), F_OK), -1);
+}
+
+TEST(File, FolderIsRefused)
+{
+	TempDir dir;
+	BFile file(dir.Path(), B_READ_ONLY);
+	EXPECT_EQ(file.InitCheck(), B_IS_A_DIRECTORY);
+}
+
+TEST(File, PositionIOReadsWritesAndSeeks)
+{
+	TempDir dir;
+	BFile file(dir.File("f").c_str(), B_READ_WRITE | B_CREATE_FILE);
+	ASSERT_EQ(file.Write("abcdef", 6), 6);
+	EXPECT_EQ(file.Position(), 6);
+	EXPECT_EQ(file.WriteAt(1, "XY", 2), 2);
+	EXPECT_EQ(file.Seek(0, SEEK_SET), 0);
+	char buffer[7] = {};
+	EXPECT_EQ(file.Read(buffer, 6), 6);
+	EXPECT_STREQ(buffer, "aXYdef");
+	off_t size = 0;
+	EXPECT_EQ(file.GetSize(&size), B_OK);
+	EXPECT_EQ(size, 6);
+	EXPECT_EQ(file.SetSize(2), B_OK);
+	EXPECT_EQ(file.ReadAt(0, buffer, 6), 2);
+}
