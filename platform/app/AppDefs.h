@@ -3,7 +3,8 @@
 
 #include <SupportDefs.h>
 
-enum {
+enum
+{
 	B_ABOUT_REQUESTED = '_ABR',
 	B_ARGV_RECEIVED = '_ARG',
 	B_QUIT_REQUESTED = '_QRQ',

@@ -5,7 +5,13 @@
 
 class BMessage;
 
-class BApplication : public BLooper {
+namespace BPrivate {
+struct WindowList;
+struct ApplicationTester;
+} // namespace BPrivate
+
+class BApplication : public BLooper
+{
 public:
 	BApplication(const char* signature);
 	virtual ~BApplication();
@@ -29,13 +35,17 @@ public:
 
 private:
 	friend class BWindow;
+	// Tests register stand-in windows through it.
+	friend struct BPrivate::ApplicationTester;
+
+	static int32 _LoopThread(void* data);
 
 	// Windows register here while they exist.
 	void _AddWindow(BLooper* window);
 	void _RemoveWindow(BLooper* window);
 
 	char* fSignature;
-	void* fWindows; // the windows' list, guarded by its own lock
+	BPrivate::WindowList* fWindows; // guarded by its own lock
 };
 
 extern BApplication* be_app;

@@ -6,7 +6,8 @@
 class BLooper;
 class BMessage;
 
-class BHandler : public BArchivable {
+class BHandler : public BArchivable
+{
 public:
 	BHandler(const char* name = NULL);
 	BHandler(BMessage* archive);

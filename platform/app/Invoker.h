@@ -9,7 +9,8 @@ class BMessage;
 
 // Sends a copy of its message to its target; without a target, to the window of the view
 // that invokes it (the interface kit sets that default).
-class BInvoker {
+class BInvoker
+{
 public:
 	BInvoker();
 	BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper = NULL);

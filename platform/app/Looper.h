@@ -12,10 +12,10 @@ class LooperData;
 
 // A handler with a thread of its own that handles its queued messages one at a time,
 // locked. The lock nests and knows its owner; Lock() fails once the looper has quit.
-class BLooper : public BHandler {
+class BLooper : public BHandler
+{
 public:
-	BLooper(const char* name = NULL, int32 priority = B_NORMAL_PRIORITY,
-		int32 portCapacity = 200);
+	BLooper(const char* name = NULL, int32 priority = B_NORMAL_PRIORITY, int32 portCapacity = 200);
 	virtual ~BLooper();
 
 	// Queues a copy; the caller keeps the original. Fails once the looper has quit.

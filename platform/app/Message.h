@@ -15,7 +15,8 @@ class MessageData;
 }
 
 // A what code and named, typed fields; every Add appends one more value under its name.
-class BMessage {
+class BMessage
+{
 public:
 	BMessage();
 	BMessage(uint32 what);
@@ -27,8 +28,8 @@ public:
 	uint32 what;
 
 	// Information about the fields.
-	status_t GetInfo(type_code typeRequested, int32 index, char** nameFound,
-		type_code* typeFound, int32* countFound = NULL) const;
+	status_t GetInfo(type_code typeRequested, int32 index, char** nameFound, type_code* typeFound,
+	                 int32* countFound = NULL) const;
 	status_t GetInfo(const char* name, type_code* typeFound, int32* countFound = NULL) const;
 	status_t GetInfo(const char* name, type_code* typeFound, bool* fixedSize) const;
 	int32 CountNames(type_code type) const;
@@ -53,7 +54,7 @@ public:
 
 	// Adding.
 	status_t AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
-		bool isFixedSize = true, int32 count = 1);
+	                 bool isFixedSize = true, int32 count = 1);
 	status_t AddRect(const char* name, BRect rect);
 	status_t AddPoint(const char* name, BPoint point);
 	status_t AddString(const char* name, const char* string);
@@ -70,9 +71,8 @@ public:
 
 	// Finding: a missing name, another type or an index past the last value is an error.
 	status_t FindData(const char* name, type_code type, int32 index, const void** data,
-		ssize_t* numBytes) const;
-	status_t FindData(const char* name, type_code type, const void** data,
-		ssize_t* numBytes) const;
+	                  ssize_t* numBytes) const;
+	status_t FindData(const char* name, type_code type, const void** data, ssize_t* numBytes) const;
 	status_t FindRect(const char* name, BRect* rect) const;
 	status_t FindRect(const char* name, int32 index, BRect* rect) const;
 	status_t FindPoint(const char* name, BPoint* point) const;
@@ -103,7 +103,7 @@ public:
 	// Replacing the value at an index (0 when not given).
 	status_t ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes);
 	status_t ReplaceData(const char* name, type_code type, int32 index, const void* data,
-		ssize_t numBytes);
+	                     ssize_t numBytes);
 	status_t ReplaceRect(const char* name, BRect rect);
 	status_t ReplaceRect(const char* name, int32 index, BRect rect);
 	status_t ReplacePoint(const char* name, BPoint point);

@@ -10,7 +10,8 @@ class BMessage;
 
 // Aims at a handler and its looper through the registry of live ones, so a message to a
 // target that is gone fails cleanly.
-class BMessenger {
+class BMessenger
+{
 public:
 	BMessenger();
 	BMessenger(const BHandler* handler, const BLooper* looper = NULL, status_t* result = NULL);
@@ -27,7 +28,7 @@ public:
 	// Queues a copy for the target and returns at once; no reply is awaited.
 	status_t SendMessage(uint32 command, BHandler* replyTo = NULL) const;
 	status_t SendMessage(BMessage* message, BHandler* replyTo = NULL,
-		bigtime_t timeout = B_INFINITE_TIMEOUT) const;
+	                     bigtime_t timeout = B_INFINITE_TIMEOUT) const;
 
 private:
 	int32 fLooperToken;

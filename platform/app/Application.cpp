@@ -1,0 +1,200 @@
+#include <Application.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include <Debug.h>
+#include <Message.h>
+
+#include "DisplayDriver.h"
+#include "LooperRegistry.h"
+
+BApplication* be_app = nullptr;
+
+namespace BPrivate {
+
+struct WindowList
+{
+	std::mutex lock;
+	std::vector<BLooper*> windows;
+};
+
+} // namespace BPrivate
+
+BApplication::BApplication(const char* signature)
+    : BLooper("application"), fSignature(strdup(signature != nullptr ? signature : "")),
+      fWindows(new BPrivate::WindowList)
+{
+	be_app = this;
+}
+
+BApplication::~BApplication()
+{
+	if (be_app == this)
+		be_app = nullptr;
+	delete fWindows;
+	free(fSignature);
+}
+
+int32
+BApplication::_LoopThread(void* data)
+{
+	BApplication* application = static_cast<BApplication*>(data);
+	application->_RunLoopOnCallingThread();
+	BPrivate::DisplayDriver* driver = BPrivate::display_driver();
+	if (driver != nullptr)
+		driver->Stop();
+	return B_OK;
+}
+
+thread_id
+BApplication::Run()
+{
+	std::shared_ptr<BPrivate::LooperPort> port = BPrivate::port_for_looper(this);
+	{
+		// ReadyToRun comes before every message already queued.
+		std::lock_guard<std::mutex> guard(port->queueLock);
+		port->queue.push_front({new BMessage(B_READY_TO_RUN), BPrivate::kLooperItselfToken});
+		port->posted++;
+	}
+	BPrivate::DisplayDriver* driver = BPrivate::display_driver();
+	if (driver == nullptr) {
+		_RunLoopOnCallingThread();
+		return Thread();
+	}
+	thread_id thread = spawn_thread(_LoopThread, "application", B_NORMAL_PRIORITY, this);
+	if (thread < 0)
+		return thread;
+	resume_thread(thread);
+	driver->Run();
+	wait_for_thread(thread, nullptr);
+	return thread;
+}
+
+void
+BApplication::Quit()
+{
+	// The application object outlives its loop: main deletes it after Run returns.
+	std::shared_ptr<BPrivate::LooperPort> port = BPrivate::port_for_looper(this);
+	{
+		std::lock_guard<std::mutex> guard(port->queueLock);
+		port->quitting = true;
+	}
+	port->queueChanged.notify_all();
+}
+
+bool
+BApplication::QuitRequested()
+{
+	std::vector<BLooper*> windows;
+	{
+		std::lock_guard<std::mutex> guard(fWindows->lock);
+		windows = fWindows->windows;
+	}
+	for (BLooper* window : windows) {
+		// A window that went away meanwhile fails to lock and needs no asking.
+		if (!window->Lock())
+			continue;
+		if (!window->QuitRequested()) {
+			window->Unlock();
+			_debugPrintf("BApplication::QuitRequested(refused by %s)\n",
+			             window->Name() != nullptr ? window->Name() : "a window");
+			return false;
+		}
+		window->Quit();
+	}
+	return true;
+}
+
+void
+BApplication::ReadyToRun()
+{
+}
+
+void
+BApplication::ArgvReceived(int32 argc, char** argv)
+{
+}
+
+void
+BApplication::RefsReceived(BMessage* message)
+{
+}
+
+void
+BApplication::MessageReceived(BMessage* message)
+{
+	BLooper::MessageReceived(message);
+}
+
+void
+BApplication::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (handler != this) {
+		BLooper::DispatchMessage(message, handler);
+		return;
+	}
+	switch (message->what) {
+		case B_READY_TO_RUN:
+			ReadyToRun();
+			break;
+		case B_REFS_RECEIVED:
+			RefsReceived(message);
+			break;
+		case B_ARGV_RECEIVED: {
+			std::vector<char*> argv;
+			const char* argument;
+			for (int32 i = 0; message->FindString("argv", i, &argument) == B_OK; i++)
+				argv.push_back(const_cast<char*>(argument));
+			argv.push_back(nullptr);
+			ArgvReceived((int32)argv.size() - 1, argv.data());
+			break;
+		}
+		default:
+			BLooper::DispatchMessage(message, handler);
+			break;
+	}
+}
+
+const char*
+BApplication::Signature() const
+{
+	return fSignature;
+}
+
+int32
+BApplication::CountWindows() const
+{
+	std::lock_guard<std::mutex> guard(fWindows->lock);
+	return (int32)fWindows->windows.size();
+}
+
+BLooper*
+BApplication::WindowAt(int32 index) const
+{
+	std::lock_guard<std::mutex> guard(fWindows->lock);
+	if (index < 0 || (size_t)index >= fWindows->windows.size())
+		return nullptr;
+	return fWindows->windows[index];
+}
+
+void
+BApplication::_AddWindow(BLooper* window)
+{
+	std::lock_guard<std::mutex> guard(fWindows->lock);
+	if (std::find(fWindows->windows.begin(), fWindows->windows.end(), window) ==
+	    fWindows->windows.end())
+		fWindows->windows.push_back(window);
+}
+
+void
+BApplication::_RemoveWindow(BLooper* window)
+{
+	std::lock_guard<std::mutex> guard(fWindows->lock);
+	auto& windows = fWindows->windows;
+	windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
