@@ -73,6 +73,7 @@ protected:
 
 private:
 	friend class BMenuItem;
+	friend class BWindow;
 
 	virtual void _ApplyInput(BMessage* input) override;
 
