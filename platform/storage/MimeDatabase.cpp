@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <Debug.h>
@@ -29,6 +30,8 @@ const char kMimeRecordPreferredApp[] = "app:open";
 namespace {
 
 const uint32 kRecordWhat = 'MIMT';
+// The coarsest step of file system clocks, in nanoseconds.
+const long long kClockStep = 50 * 1000000LL;
 // A record larger than this is not a type record.
 const off_t kMaxRecordSize = 4 * 1024 * 1024;
 
@@ -232,14 +235,14 @@ MimeDatabase::_Refresh()
 {
 	std::string root = database_root();
 	Stamp stamp;
-	if (!fLoaded || root != fRoot || !_Stat(root, &stamp) || !(stamp == fStamps[""])) {
+	if (!fLoaded || root != fRoot || !_Stat(root, &stamp) || !stamp.Matches(fStamps[""])) {
 		fRoot = root;
 		_LoadAll();
 		return;
 	}
 	std::vector<std::string> changed;
 	for (const auto& [folder, known] : fStamps) {
-		if (!folder.empty() && !(_Stat(fRoot + "/" + folder, &stamp) && stamp == known))
+		if (!folder.empty() && !(_Stat(fRoot + "/" + folder, &stamp) && stamp.Matches(known)))
 			changed.push_back(folder);
 	}
 	for (const std::string& folder : changed)
@@ -362,7 +365,19 @@ MimeDatabase::_Stat(const std::string& folder, Stamp* stamp) const
 	stamp->seconds = st.st_mtim.tv_sec;
 	stamp->nanoseconds = st.st_mtim.tv_nsec;
 	stamp->inode = st.st_ino;
+	struct timespec now;
+	clock_gettime(CLOCK_REALTIME, &now);
+	long long age =
+	    (now.tv_sec - st.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
+	stamp->settled = age > kClockStep;
 	return true;
+}
+
+bool
+MimeDatabase::Stamp::Matches(const Stamp& other) const
+{
+	return settled && other.settled && seconds == other.seconds &&
+	       nanoseconds == other.nanoseconds && inode == other.inode;
 }
 
 void

@@ -54,7 +54,10 @@ private:
 		long long seconds = 0;
 		long nanoseconds = 0;
 		unsigned long long inode = 0;
-		bool operator==(const Stamp& other) const = default;
+		// A folder changed within the file system's clock step of the look may change
+		// again without a new time, so it is read again on the next call.
+		bool settled = false;
+		bool Matches(const Stamp& other) const;
 	};
 
 	MimeDatabase() = default;

@@ -1,0 +1,237 @@
+// The file type database: seeding, installing, each stored property, and entries that
+// are corrupt or written by someone else.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <Bitmap.h>
+#include <DebugCapture.h>
+#include <Message.h>
+#include <MimeType.h>
+
+#include "storage/FreshSettings.h"
+
+namespace {
+
+std::string
+read_file(const std::string& path)
+{
+	std::string text;
+	FILE* file = fopen(path.c_str(), "rb");
+	if (file == nullptr)
+		return "(missing)";
+	char buffer[256];
+	size_t count;
+	while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
+		text.append(buffer, count);
+	fclose(file);
+	return text;
+}
+
+void
+write_file(const std::string& path, const std::string& data)
+{
+	FILE* file = fopen(path.c_str(), "wb");
+	fwrite(data.data(), 1, data.size(), file);
+	fclose(file);
+}
+
+std::string
+extensions_of(const char* type)
+{
+	BMimeType mime(type);
+	BMessage extensions;
+	if (mime.GetFileExtensions(&extensions) != B_OK)
+		return "(none)";
+	std::string list;
+	const char* extension;
+	for (int32 i = 0; extensions.FindString("extensions", i, &extension) == B_OK; i++)
+		list += std::string(extension) + ";";
+	return list;
+}
+
+} // namespace
+
+TEST(MimeType, FreshDatabaseIsSeededWithTheCommonAudioTypes)
+{
+	FreshSettings settings;
+	struct Seed
+	{
+		const char* type;
+		const char* extensions;
+	} seeds[] = {
+	    {"audio/x-mpeg", "mp3;"},
+	    {"audio/x-wav", "wav;"},
+	    {"audio/x-aiff", "aif;aiff;"},
+	    {"audio/x-flac", "flac;"},
+	};
+	for (const Seed& seed : seeds) {
+		EXPECT_TRUE(BMimeType(seed.type).IsInstalled()) << seed.type;
+		EXPECT_EQ(extensions_of(seed.type), seed.extensions) << seed.type;
+		BMessage info;
+		EXPECT_EQ(BMimeType(seed.type).GetAttrInfo(&info), B_OK) << seed.type;
+		EXPECT_TRUE(info.IsEmpty()) << seed.type;
+	}
+	EXPECT_FALSE(BMimeType("audio/x-vorbis").IsInstalled());
+	EXPECT_NE(read_file(settings.Database("audio/x-mpeg")), "(missing)");
+}
+
+TEST(MimeType, NamesThatAreNotTypesAreRefused)
+{
+	FreshSettings settings;
+	for (const char* name : {"", "audio/", "/x", "a/b/c", "audio/x mpeg", "../x", "audio/..",
+	                         "audio/.", "te(x)t/plain"}) {
+		BMimeType type(name);
+		EXPECT_EQ(type.InitCheck(), B_BAD_VALUE) << name;
+		EXPECT_NE(type.Install(), B_OK) << name;
+	}
+	EXPECT_EQ(BMimeType(nullptr).InitCheck(), B_BAD_VALUE);
+	EXPECT_EQ(BMimeType(std::string(300, 'a').c_str()).InitCheck(), B_BAD_VALUE);
+}
+
+TEST(MimeType, InstallAndDelete)
+{
+	FreshSettings settings;
+	BMimeType type("audio/x-test");
+	ASSERT_EQ(type.InitCheck(), B_OK);
+	EXPECT_FALSE(type.IsInstalled());
+	BMessage info;
+	EXPECT_NE(type.GetAttrInfo(&info), B_OK);
+	EXPECT_NE(type.SetShortDescription("x"), B_OK);
+
+	ASSERT_EQ(type.Install(), B_OK);
+	EXPECT_TRUE(type.IsInstalled());
+	EXPECT_EQ(type.Install(), B_FILE_EXISTS);
+	EXPECT_EQ(type.GetAttrInfo(&info), B_OK);
+	EXPECT_TRUE(info.IsEmpty());
+	EXPECT_NE(read_file(settings.Database("audio/x-test")), "(missing)");
+
+	ASSERT_EQ(type.Delete(), B_OK);
+	EXPECT_FALSE(type.IsInstalled());
+	EXPECT_EQ(type.Delete(), B_ENTRY_NOT_FOUND);
+	EXPECT_EQ(read_file(settings.Database("audio/x-test")), "(missing)");
+}
+
+TEST(MimeType, PropertiesAreStoredInTheTypeFile)
+{
+	FreshSettings settings;
+	BMimeType type("audio/x-test");
+	ASSERT_EQ(type.Install(), B_OK);
+
+	BMessage info;
+	info.AddString("attr:name", "Audio:Artist");
+	info.AddInt32("attr:type", 'CSTR');
+	ASSERT_EQ(type.SetAttrInfo(&info), B_OK);
+	BMessage extensions;
+	extensions.AddString("extensions", "tst");
+	ASSERT_EQ(type.SetFileExtensions(&extensions), B_OK);
+	ASSERT_EQ(type.SetShortDescription("Test"), B_OK);
+	ASSERT_EQ(type.SetLongDescription("Test Audio File"), B_OK);
+	ASSERT_EQ(type.SetPreferredApp("application/x-vnd.test-player", B_OPEN), B_OK);
+
+	// What is on disk is one flattened message holding all of it.
+	std::string data = read_file(settings.Database("audio/x-test"));
+	BMessage record;
+	ASSERT_EQ(record.Unflatten(data.data(), (ssize_t)data.size()), B_OK);
+	EXPECT_NE(data.find("Test Audio File"), std::string::npos);
+
+	BMessage readInfo;
+	ASSERT_EQ(type.GetAttrInfo(&readInfo), B_OK);
+	const char* name;
+	ASSERT_EQ(readInfo.FindString("attr:name", 0, &name), B_OK);
+	EXPECT_STREQ(name, "Audio:Artist");
+	EXPECT_EQ(extensions_of("audio/x-test"), "tst;");
+	char text[B_MIME_TYPE_LENGTH];
+	ASSERT_EQ(type.GetShortDescription(text), B_OK);
+	EXPECT_STREQ(text, "Test");
+	ASSERT_EQ(type.GetLongDescription(text), B_OK);
+	EXPECT_STREQ(text, "Test Audio File");
+	ASSERT_EQ(type.GetPreferredApp(text, B_OPEN), B_OK);
+	EXPECT_STREQ(text, "application/x-vnd.test-player");
+}
+
+TEST(MimeType, IconsOfBothSizesRoundTrip)
+{
+	FreshSettings settings;
+	BMimeType type("audio/x-test");
+	ASSERT_EQ(type.Install(), B_OK);
+	for (int size : {32, 16}) {
+		BBitmap icon(BRect(0, 0, size - 1, size - 1), B_CMAP8);
+		std::string pixels;
+		for (int i = 0; i < size * size; i++)
+			pixels += (char)(i % 251);
+		icon.SetBits(pixels.data(), (int32)pixels.size(), 0, B_CMAP8);
+		ASSERT_EQ(type.SetIcon(&icon, (icon_size)size), B_OK) << size;
+
+		BBitmap back(BRect(0, 0, size - 1, size - 1), B_CMAP8);
+		ASSERT_EQ(type.GetIcon(&back, (icon_size)size), B_OK) << size;
+		EXPECT_EQ(std::string((const char*)back.Bits(), (size_t)back.BitsLength()), pixels);
+	}
+	BBitmap wrongSize(BRect(0, 0, 15, 15), B_CMAP8);
+	EXPECT_EQ(type.SetIcon(&wrongSize, B_LARGE_ICON), B_BAD_VALUE);
+	BBitmap wrongSpace(BRect(0, 0, 31, 31), B_RGB32);
+	EXPECT_EQ(type.SetIcon(&wrongSpace, B_LARGE_ICON), B_BAD_VALUE);
+}
+
+TEST(MimeType, CorruptEntryIsAnErrorAndStaysAsItIs)
+{
+	FreshSettings settings;
+	ASSERT_TRUE(BMimeType("audio/x-wav").IsInstalled());
+	std::string garbage = "not a flattened message";
+	write_file(settings.Database("audio/x-wav"), garbage);
+
+	BPrivate::DebugCapture capture;
+	BMimeType type("audio/x-wav");
+	EXPECT_TRUE(type.IsInstalled());
+	BMessage info;
+	EXPECT_EQ(type.GetAttrInfo(&info), B_BAD_DATA);
+	EXPECT_EQ(type.SetAttrInfo(&info), B_BAD_DATA);
+	EXPECT_EQ(type.SetShortDescription("x"), B_BAD_DATA);
+	EXPECT_EQ(type.Install(), B_FILE_EXISTS);
+	EXPECT_TRUE(capture.Contains("corrupt"));
+	EXPECT_EQ(read_file(settings.Database("audio/x-wav")), garbage);
+
+	// Deleting it on purpose clears the way for a fresh entry.
+	ASSERT_EQ(type.Delete(), B_OK);
+	EXPECT_EQ(type.Install(), B_OK);
+}
+
+TEST(MimeType, TypeWrittenByAnotherProgramIsSeen)
+{
+	FreshSettings settings;
+	ASSERT_FALSE(BMimeType("audio/x-other").IsInstalled());
+	BMessage record('MIMT');
+	record.AddString("type", "audio/x-other");
+	record.AddString("short_desc", "Other");
+	std::string data((size_t)record.FlattenedSize(), '\0');
+	ASSERT_EQ(record.Flatten(data.data(), (ssize_t)data.size()), B_OK);
+	write_file(settings.Database("audio/x-other"), data);
+
+	EXPECT_TRUE(BMimeType("audio/x-other").IsInstalled());
+	char text[B_MIME_TYPE_LENGTH];
+	ASSERT_EQ(BMimeType("audio/x-other").GetShortDescription(text), B_OK);
+	EXPECT_STREQ(text, "Other");
+	unlink(settings.Database("audio/x-other").c_str());
+	EXPECT_FALSE(BMimeType("audio/x-other").IsInstalled());
+}
+
+TEST(MimeType, WritesLeaveNoTemporaryFiles)
+{
+	FreshSettings settings;
+	BMimeType type("audio/x-test");
+	ASSERT_EQ(type.Install(), B_OK);
+	ASSERT_EQ(type.SetShortDescription("one"), B_OK);
+	ASSERT_EQ(type.SetShortDescription("two"), B_OK);
+	std::string folder = settings.Database("audio");
+	FILE* list = popen(("ls -A '" + folder + "'").c_str(), "r");
+	std::string names;
+	char buffer[256];
+	while (fgets(buffer, sizeof(buffer), list) != nullptr)
+		names += buffer;
+	pclose(list);
+	EXPECT_EQ(names, "x-aiff\nx-flac\nx-mpeg\nx-test\nx-wav\n");
+}
