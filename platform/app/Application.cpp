@@ -97,7 +97,7 @@ BApplication::QuitRequested()
 	}
 	for (BLooper* window : windows) {
 		// A window that went away meanwhile fails to lock and needs no asking.
-		if (!window->Lock())
+		if (BPrivate::lock_looper(window, B_INFINITE_TIMEOUT) != B_OK)
 			continue;
 		if (!window->QuitRequested()) {
 			window->Unlock();

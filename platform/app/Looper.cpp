@@ -169,40 +169,56 @@ BLooper::~BLooper()
 	delete fData;
 }
 
+// The calls that may meet a looper that is gone reach it only through these, by address.
+namespace {
+
+status_t
+post_copy(const BLooper* looper, const BMessage* message, int32 handlerToken)
+{
+	if (message == nullptr)
+		return B_BAD_VALUE;
+	std::shared_ptr<LooperPort> port = BPrivate::port_for_looper(looper);
+	if (port == nullptr)
+		return B_BAD_VALUE;
+	return port->Post(new BMessage(*message), handlerToken);
+}
+
+int32
+token_for(const BLooper* looper, const BHandler* handler)
+{
+	if (handler == nullptr)
+		return BPrivate::kPreferredHandlerToken;
+	if (handler == looper)
+		return BPrivate::kLooperItselfToken;
+	return handler->Token();
+}
+
+} // namespace
+
 status_t
 BLooper::PostMessage(uint32 command)
 {
 	BMessage message(command);
-	return PostMessage(&message);
+	return post_copy(this, &message, BPrivate::kLooperItselfToken);
 }
 
 status_t
 BLooper::PostMessage(BMessage* message)
 {
-	return PostMessage(message, this);
+	return post_copy(this, message, BPrivate::kLooperItselfToken);
 }
 
 status_t
 BLooper::PostMessage(uint32 command, BHandler* handler, BHandler* replyTo)
 {
 	BMessage message(command);
-	return PostMessage(&message, handler, replyTo);
+	return post_copy(this, &message, token_for(this, handler));
 }
 
 status_t
 BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler* replyTo)
 {
-	if (message == nullptr)
-		return B_BAD_VALUE;
-	std::shared_ptr<LooperPort> port = BPrivate::port_for_looper(this);
-	if (port == nullptr)
-		return B_BAD_VALUE;
-	int32 token = BPrivate::kPreferredHandlerToken;
-	if (handler == this)
-		token = BPrivate::kLooperItselfToken;
-	else if (handler != nullptr)
-		token = handler->Token();
-	return port->Post(new BMessage(*message), token);
+	return post_copy(this, message, token_for(this, handler));
 }
 
 void
@@ -342,7 +358,7 @@ BLooper::QuitRequested()
 bool
 BLooper::Lock()
 {
-	return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
+	return BPrivate::lock_looper(this, B_INFINITE_TIMEOUT) == B_OK;
 }
 
 void
@@ -354,18 +370,7 @@ BLooper::Unlock()
 status_t
 BLooper::LockWithTimeout(bigtime_t timeout)
 {
-	// Looked up by address, so a looper that is gone is never touched.
-	std::shared_ptr<LooperPort> port = BPrivate::port_for_looper(this);
-	if (port == nullptr)
-		return B_BAD_VALUE;
-	status_t status = port->lock.LockWithTimeout(timeout);
-	if (status != B_OK)
-		return status;
-	if (!port->alive) {
-		port->lock.Unlock();
-		return B_BAD_VALUE;
-	}
-	return B_OK;
+	return BPrivate::lock_looper(this, timeout);
 }
 
 bool

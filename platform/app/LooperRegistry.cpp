@@ -120,4 +120,20 @@ looper_for_thread(thread_id thread)
 	return nullptr;
 }
 
+status_t
+lock_looper(const BLooper* looper, bigtime_t timeout)
+{
+	std::shared_ptr<LooperPort> port = port_for_looper(looper);
+	if (port == nullptr)
+		return B_BAD_VALUE;
+	status_t status = port->lock.LockWithTimeout(timeout);
+	if (status != B_OK)
+		return status;
+	if (!port->alive) {
+		port->lock.Unlock();
+		return B_BAD_VALUE;
+	}
+	return B_OK;
+}
+
 } // namespace BPrivate

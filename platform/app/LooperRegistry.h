@@ -63,6 +63,8 @@ void unregister_looper(const BLooper* looper);
 std::shared_ptr<LooperPort> port_for_looper(const BLooper* looper);
 std::shared_ptr<LooperPort> port_for_token(int32 token);
 BLooper* looper_for_thread(thread_id thread);
+// Locks a looper found by its address, never touching one that is gone.
+status_t lock_looper(const BLooper* looper, bigtime_t timeout);
 
 } // namespace BPrivate
 

@@ -85,6 +85,11 @@ bury(const std::shared_ptr<ThreadRecord>& record)
 	}
 }
 
+// Plain values stay readable after sCurrent is destroyed at thread exit, when static locks
+// may still be unlocked.
+thread_local thread_id sCurrentId = -1;
+thread_local bool sCurrentGone = false;
+
 // The calling thread's record and held locks; threads the platform did not spawn get a
 // record the first time they ask, removed again when they end.
 struct CurrentThread
@@ -94,6 +99,7 @@ struct CurrentThread
 
 	~CurrentThread()
 	{
+		sCurrentGone = true;
 		if (record == nullptr)
 			return;
 		std::lock_guard<std::mutex> guard(sTableLock);
@@ -117,6 +123,7 @@ current_record()
 		std::lock_guard<std::mutex> guard(sTableLock);
 		sThreads[record->id] = record;
 		sCurrent.record = record;
+		sCurrentId = record->id;
 	}
 	return *sCurrent.record;
 }
@@ -139,6 +146,7 @@ thread_entry(void* argument)
 	ThreadEnd end{*handle};
 	delete handle;
 	sCurrent.record = end.record;
+	sCurrentId = end.record->id;
 	pthread_setname_np(pthread_self(), end.record->name.substr(0, 15).c_str());
 
 	thread_func func;
@@ -265,7 +273,7 @@ thread_id
 find_thread(const char* name)
 {
 	if (name == nullptr)
-		return current_record().id;
+		return sCurrentId >= 0 || sCurrentGone ? sCurrentId : current_record().id;
 	std::lock_guard<std::mutex> guard(sTableLock);
 	for (const auto& [id, record] : sThreads) {
 		if (record->state != ThreadState::kDone && record->name == name)
@@ -348,7 +356,7 @@ namespace BPrivate {
 void
 check_pending_signals()
 {
-	if (!sCurrent.heldLocks.empty())
+	if (sCurrentGone || !sCurrent.heldLocks.empty())
 		return;
 	ThreadRecord& record = current_record();
 	while (true) {
@@ -368,12 +376,16 @@ check_pending_signals()
 void
 note_lock_acquired(BLocker* locker)
 {
+	if (sCurrentGone)
+		return;
 	sCurrent.heldLocks.push_back(locker);
 }
 
 void
 note_lock_released(BLocker* locker)
 {
+	if (sCurrentGone)
+		return;
 	auto& held = sCurrent.heldLocks;
 	auto found = std::find(held.rbegin(), held.rend(), locker);
 	if (found != held.rend())
@@ -383,7 +395,7 @@ note_lock_released(BLocker* locker)
 bool
 thread_holds_locks()
 {
-	return !sCurrent.heldLocks.empty();
+	return !sCurrentGone && !sCurrent.heldLocks.empty();
 }
 
 } // namespace BPrivate

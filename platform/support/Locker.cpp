@@ -35,7 +35,7 @@ BLocker::BLocker(const char* name) : fData(new BPrivate::LockerData)
 
 BLocker::~BLocker()
 {
-	if (IsLocked())
+	if (fData->owner == find_thread(NULL))
 		BPrivate::note_lock_released(this);
 	delete fData;
 }

@@ -79,6 +79,17 @@ send_burst(void* data)
 	return 0;
 }
 
+// Calls on a looper that is gone. The platform never touches it; the compiler's check of
+// the object's dynamic type would, so it is off here.
+__attribute__((no_sanitize("vptr"))) void
+expect_gone(BLooper* looper)
+{
+	EXPECT_FALSE(looper->Lock());
+	EXPECT_FALSE(looper->IsLocked());
+	EXPECT_EQ(looper->PostMessage('numb'), B_BAD_VALUE);
+	EXPECT_EQ(BPrivate::wait_until_idle(looper, 1000), B_BAD_VALUE);
+}
+
 void
 quit_from_outside(BLooper* looper)
 {
@@ -152,12 +163,10 @@ TEST(Looper, QuitFromAnotherThreadDeletesAndLockFailsAfterwards)
 	quit_from_outside(looper);
 
 	EXPECT_EQ(destroyed.load(), 1);
-	EXPECT_FALSE(looper->Lock());
-	EXPECT_EQ(looper->PostMessage(kNumbered), B_BAD_VALUE);
+	expect_gone(looper);
 	EXPECT_FALSE(messenger.IsValid());
 	EXPECT_FALSE(messenger.LockTarget());
 	EXPECT_NE(messenger.SendMessage(kNumbered), B_OK);
-	EXPECT_EQ(BPrivate::wait_until_idle(looper, 1000), B_BAD_VALUE);
 }
 
 TEST(Looper, QuitFromItsOwnThreadEndsThreadAndDeletesLooper)
@@ -169,7 +178,7 @@ TEST(Looper, QuitFromItsOwnThreadEndsThreadAndDeletesLooper)
 	ASSERT_EQ(messenger.SendMessage('quit'), B_OK);
 	ASSERT_EQ(wait_for_thread(thread, NULL), B_OK);
 	EXPECT_EQ(destroyed.load(), 1);
-	EXPECT_FALSE(looper->Lock());
+	expect_gone(looper);
 	EXPECT_NE(messenger.SendMessage(kNumbered), B_OK);
 }
 
@@ -193,7 +202,7 @@ TEST(Looper, QuitRequestedMessageAsksBeforeQuitting)
 	agree = true;
 	looper->PostMessage(B_QUIT_REQUESTED);
 	EXPECT_EQ(wait_for_thread(thread, NULL), B_OK);
-	EXPECT_FALSE(looper->Lock());
+	expect_gone(looper);
 }
 
 TEST(Looper, LockWithTimeoutGivesUpWhileAnotherThreadHoldsIt)
