@@ -318,7 +318,8 @@ BMenu::FindItem(const char* label) const
 	if (label == NULL)
 		return NULL;
 	for (BMenuItem* item : fItems) {
-		if (item->Label() != NULL && strcmp(item->Label(), label) == 0)
+		if (item->Label() != NULL && strcmp(item->Label(), label) == 0 &&
+		    dynamic_cast<BSeparatorItem*>(item) == NULL)
 			return item;
 		if (item->Submenu() != NULL) {
 			BMenuItem* found = item->Submenu()->FindItem(label);
