@@ -1,0 +1,50 @@
+#ifndef AUDIO_ATTRIBUTE_H
+#define AUDIO_ATTRIBUTE_H
+
+#include <SupportDefs.h>
+
+class BFile;
+class BMessage;
+class BMimeType;
+
+// One typed attribute of a file, such as "Audio:Artist", with its value as text. The type
+// stored in the file decides how a read converts it; the declared type decides what a
+// write stores. The file is borrowed and must stay open while the attribute is used.
+class AudioAttribute
+{
+public:
+	AudioAttribute(BFile* file, const char* displayName, const char* name, unsigned long type);
+	virtual ~AudioAttribute();
+
+	virtual const char* Value();
+	// A null or empty text leaves no value; any other is trimmed of surrounding white space.
+	virtual void SetValue(const char* text);
+	virtual status_t Read();
+	virtual status_t Write();
+
+	// Whether the file's file type declares this attribute, and declaring it there.
+	bool Exists();
+	status_t Create();
+
+	bool IsIndexed(dev_t device);
+	status_t Index(dev_t device);
+	status_t RemoveIndex(dev_t device);
+
+private:
+	AudioAttribute(const AudioAttribute&) = delete;
+	AudioAttribute& operator=(const AudioAttribute&) = delete;
+
+	status_t _ReadString(off_t size);
+	status_t _ReadInt32();
+	status_t _GetFileType(BMimeType* type, BMessage* info);
+
+	static const int kNameLength = 256;
+
+	BFile* fFile;
+	char fDisplayName[kNameLength];
+	char fName[kNameLength];
+	uint32 fType;
+	char* fValue;
+};
+
+#endif // AUDIO_ATTRIBUTE_H

@@ -1,0 +1,268 @@
+#include "core/AudioAttributes.h"
+
+#include <string.h>
+
+#include <Debug.h>
+#include <File.h>
+#include <TypeConstants.h>
+
+#include "core/AudioAttribute.h"
+
+AudioAttributes::AudioAttributes(BFile* file)
+    : fFile(file), fArtist(new AudioAttribute(file, "Artist", "Audio:Artist", B_STRING_TYPE)),
+      fAlbum(new AudioAttribute(file, "Album", "Audio:Album", B_STRING_TYPE)),
+      fTitle(new AudioAttribute(file, "Title", "Audio:Title", B_STRING_TYPE)),
+      fYear(new AudioAttribute(file, "Year", "Audio:Year", B_INT32_TYPE)),
+      fComment(new AudioAttribute(file, "Comment", "Audio:Comment", B_STRING_TYPE)),
+      fTrack(new AudioAttribute(file, "Track", "Audio:Track", B_INT32_TYPE)),
+      fGenre(new AudioAttribute(file, "Genre", "Audio:Genre", B_STRING_TYPE))
+{
+	_debugPrintf("AudioAttributes::AudioAttributes(BFile*)\n");
+	InitAttribute(fArtist);
+	InitAttribute(fAlbum);
+	InitAttribute(fTitle);
+	InitAttribute(fYear);
+	InitAttribute(fComment);
+	InitAttribute(fTrack);
+	InitAttribute(fGenre);
+	Read();
+}
+
+AudioAttributes::~AudioAttributes()
+{
+	_debugPrintf("AudioAttributes::~AudioAttributes()\n");
+	delete fArtist;
+	delete fAlbum;
+	delete fTitle;
+	delete fYear;
+	delete fComment;
+	delete fTrack;
+	delete fGenre;
+}
+
+const char*
+AudioAttributes::Artist()
+{
+	_debugPrintf("AudioAttributes::Artist()\n");
+	return fArtist->Value();
+}
+
+const char*
+AudioAttributes::Album()
+{
+	_debugPrintf("AudioAttributes::Album()\n");
+	return fAlbum->Value();
+}
+
+const char*
+AudioAttributes::Title()
+{
+	_debugPrintf("AudioAttributes::Title()\n");
+	return fTitle->Value();
+}
+
+const char*
+AudioAttributes::Year()
+{
+	_debugPrintf("AudioAttributes::Year()\n");
+	return fYear->Value();
+}
+
+const char*
+AudioAttributes::Comment()
+{
+	_debugPrintf("AudioAttributes::Comment()\n");
+	return fComment->Value();
+}
+
+const char*
+AudioAttributes::Track()
+{
+	_debugPrintf("AudioAttributes::Track()\n");
+	return fTrack->Value();
+}
+
+const char*
+AudioAttributes::Genre()
+{
+	_debugPrintf("AudioAttributes::Genre()\n");
+	return fGenre->Value();
+}
+
+void
+AudioAttributes::SetArtist(const char* value)
+{
+	_debugPrintf("AudioAttributes::SetArtist(const char*)\n");
+	fArtist->SetValue(value);
+}
+
+void
+AudioAttributes::SetAlbum(const char* value)
+{
+	_debugPrintf("AudioAttributes::SetAlbum(const char*)\n");
+	fAlbum->SetValue(value);
+}
+
+void
+AudioAttributes::SetTitle(const char* value)
+{
+	_debugPrintf("AudioAttributes::SetTitle(const char*)\n");
+	fTitle->SetValue(value);
+}
+
+void
+AudioAttributes::SetYear(const char* value)
+{
+	_debugPrintf("AudioAttributes::SetYear(const char*)\n");
+	fYear->SetValue(value);
+}
+
+void
+AudioAttributes::SetComment(const char* value)
+{
+	_debugPrintf("AudioAttributes::SetComment(const char*)\n");
+	fComment->SetValue(value);
+}
+
+void
+AudioAttributes::SetTrack(const char* value)
+{
+	_debugPrintf("AudioAttributes::SetTrack(const char*)\n");
+	fTrack->SetValue(value);
+}
+
+void
+AudioAttributes::SetGenre(const char* value)
+{
+	_debugPrintf("AudioAttributes::SetGenre(const char*)\n");
+	fGenre->SetValue(value);
+}
+
+status_t
+AudioAttributes::Read()
+{
+	_debugPrintf("AudioAttributes::Read()\n");
+	return AudioInfo::Read();
+}
+
+status_t
+AudioAttributes::ReadArtist()
+{
+	_debugPrintf("AudioAttributes::ReadArtist()\n");
+	return fArtist->Read();
+}
+
+status_t
+AudioAttributes::ReadAlbum()
+{
+	_debugPrintf("AudioAttributes::ReadAlbum()\n");
+	return fAlbum->Read();
+}
+
+status_t
+AudioAttributes::ReadTitle()
+{
+	_debugPrintf("AudioAttributes::ReadTitle()\n");
+	return fTitle->Read();
+}
+
+status_t
+AudioAttributes::ReadYear()
+{
+	_debugPrintf("AudioAttributes::ReadYear()\n");
+	return fYear->Read();
+}
+
+status_t
+AudioAttributes::ReadComment()
+{
+	_debugPrintf("AudioAttributes::ReadComment()\n");
+	return fComment->Read();
+}
+
+status_t
+AudioAttributes::ReadTrack()
+{
+	_debugPrintf("AudioAttributes::ReadTrack()\n");
+	status_t status = fTrack->Read();
+	const char* value = fTrack->Value();
+	if (value != nullptr && strlen(value) == 1) {
+		char padded[3] = {'0', value[0], '\0'};
+		fTrack->SetValue(padded);
+	}
+	return status;
+}
+
+status_t
+AudioAttributes::ReadGenre()
+{
+	_debugPrintf("AudioAttributes::ReadGenre()\n");
+	return fGenre->Read();
+}
+
+status_t
+AudioAttributes::Write()
+{
+	_debugPrintf("AudioAttributes::Write()\n");
+	return AudioInfo::Write();
+}
+
+status_t
+AudioAttributes::WriteArtist()
+{
+	_debugPrintf("AudioAttributes::WriteArtist()\n");
+	return fArtist->Write();
+}
+
+status_t
+AudioAttributes::WriteAlbum()
+{
+	_debugPrintf("AudioAttributes::WriteAlbum()\n");
+	return fAlbum->Write();
+}
+
+status_t
+AudioAttributes::WriteTitle()
+{
+	_debugPrintf("AudioAttributes::WriteTitle()\n");
+	return fTitle->Write();
+}
+
+status_t
+AudioAttributes::WriteYear()
+{
+	_debugPrintf("AudioAttributes::WriteYear()\n");
+	return fYear->Write();
+}
+
+status_t
+AudioAttributes::WriteComment()
+{
+	_debugPrintf("AudioAttributes::WriteComment()\n");
+	return fComment->Write();
+}
+
+status_t
+AudioAttributes::WriteTrack()
+{
+	_debugPrintf("AudioAttributes::WriteTrack()\n");
+	return fTrack->Write();
+}
+
+status_t
+AudioAttributes::WriteGenre()
+{
+	_debugPrintf("AudioAttributes::WriteGenre()\n");
+	return fGenre->Write();
+}
+
+status_t
+AudioAttributes::InitAttribute(AudioAttribute* attribute)
+{
+	_debugPrintf("AudioAttributes::InitAttribute(AudioAttribute*)\n");
+	if (attribute == nullptr)
+		return B_ERROR;
+	if (attribute->Exists())
+		return B_OK;
+	return attribute->Create();
+}

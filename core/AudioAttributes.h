@@ -1,0 +1,69 @@
+#ifndef AUDIO_ATTRIBUTES_H
+#define AUDIO_ATTRIBUTES_H
+
+#include "core/AudioInfo.h"
+
+class AudioAttribute;
+class BFile;
+
+// The seven fields in the typed attributes "Audio:Artist" to "Audio:Genre" of an open file.
+// Building the store declares the attributes its file type lacks and reads every field.
+// The file belongs to the caller and must stay open while the store lives.
+class AudioAttributes : public AudioInfo
+{
+public:
+	AudioAttributes(BFile* file);
+	virtual ~AudioAttributes() override;
+
+	virtual const char* Artist() override;
+	virtual const char* Album() override;
+	virtual const char* Title() override;
+	virtual const char* Year() override;
+	virtual const char* Comment() override;
+	virtual const char* Track() override;
+	virtual const char* Genre() override;
+
+	virtual void SetArtist(const char* value) override;
+	virtual void SetAlbum(const char* value) override;
+	virtual void SetTitle(const char* value) override;
+	virtual void SetYear(const char* value) override;
+	virtual void SetComment(const char* value) override;
+	virtual void SetTrack(const char* value) override;
+	virtual void SetGenre(const char* value) override;
+
+	virtual status_t Read() override;
+	virtual status_t ReadArtist() override;
+	virtual status_t ReadAlbum() override;
+	virtual status_t ReadTitle() override;
+	virtual status_t ReadYear() override;
+	virtual status_t ReadComment() override;
+	// A one-digit track reads with a leading "0".
+	virtual status_t ReadTrack() override;
+	virtual status_t ReadGenre() override;
+
+	virtual status_t Write() override;
+	virtual status_t WriteArtist() override;
+	virtual status_t WriteAlbum() override;
+	virtual status_t WriteTitle() override;
+	virtual status_t WriteYear() override;
+	virtual status_t WriteComment() override;
+	virtual status_t WriteTrack() override;
+	virtual status_t WriteGenre() override;
+
+	status_t InitAttribute(AudioAttribute* attribute);
+
+private:
+	AudioAttributes(const AudioAttributes&) = delete;
+	AudioAttributes& operator=(const AudioAttributes&) = delete;
+
+	BFile* fFile;
+	AudioAttribute* fArtist;
+	AudioAttribute* fAlbum;
+	AudioAttribute* fTitle;
+	AudioAttribute* fYear;
+	AudioAttribute* fComment;
+	AudioAttribute* fTrack;
+	AudioAttribute* fGenre;
+};
+
+#endif // AUDIO_ATTRIBUTES_H
