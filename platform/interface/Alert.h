@@ -7,6 +7,10 @@ class BButton;
 class BInvoker;
 class BTextView;
 
+namespace BPrivate {
+struct AlertWaiter;
+}
+
 // A small modal window with a text and up to three buttons. Go(NULL) shows it and returns
 // at once; a button press ends the alert and deletes it. Go(invoker) sends the invoker's
 // message with the int32 "which" (the button's index) before that.
@@ -26,9 +30,6 @@ public:
 	// Blocks until a button is pressed and returns its index; never on the alert's own
 	// thread.
 	int32 Go();
-
-	void SetShortcut(int32 index, char key);
-	char Shortcut(int32 index) const;
 	BButton* ButtonAt(int32 index) const;
 	BTextView* TextView() const;
 	alert_type Type() const;
@@ -39,11 +40,10 @@ private:
 
 	BTextView* fTextView;
 	BButton* fButtons[3];
-	char fShortcuts[3];
 	alert_type fType;
 	button_width fButtonWidth;
 	BInvoker* fInvoker;
-	int32 fResultToken; // the waiting Go()'s semaphore slot, or -1
+	BPrivate::AlertWaiter* fWaiter; // the blocking Go() waiting for a button, if any
 };
 
 #endif // _ALERT_H

@@ -34,8 +34,9 @@ public:
 	virtual status_t Invoke(BMessage* message = NULL) override;
 
 protected:
-	// For the widgets: the value without the notification work of SetValue.
-	void SetValueNoUpdate(int32 value);
+	// For the widgets: true when user input may change the control, that is when it is
+	// enabled and shown.
+	bool _AcceptsInput() const;
 
 private:
 	char* fLabel;

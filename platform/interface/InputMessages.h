@@ -1,9 +1,9 @@
 #ifndef _INPUT_MESSAGES_H
 #define _INPUT_MESSAGES_H
 
+#include <Message.h>
 #include <SupportDefs.h>
 
-class BMessage;
 class BWindow;
 class BView;
 
@@ -45,7 +45,7 @@ extern const char* const kInputViewField; // int32 handler token of the target v
 extern const char* const kInputPointField;
 
 // Makes an input message aimed at a view.
-BMessage* make_view_input(uint32 what, const BView* view);
+BMessage make_view_input(uint32 what, const BView* view);
 
 } // namespace BPrivate
 

@@ -19,9 +19,6 @@ public:
 
 	virtual void SetValue(int32 value) override;
 	virtual void GetPreferredSize(float* width, float* height) override;
-	// Joining a parent with a button already on keeps the group to one: the newcomer
-	// yields.
-	virtual void AttachedToWindow() override;
 
 protected:
 	virtual void _ApplyInput(BMessage* input) override;

@@ -41,6 +41,8 @@ protected:
 	virtual void _ApplyInput(BMessage* input) override;
 
 private:
+	friend class BTextControl;
+
 	BString* fText;
 	BRect fTextRect;
 	bool fEditable;

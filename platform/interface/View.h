@@ -13,8 +13,9 @@ class BMessage;
 class BWindow;
 
 namespace BPrivate {
+struct DrawCommand;
 class ViewDrawing;
-}
+} // namespace BPrivate
 
 // A rectangle of a window with its own coordinate system, state and children. All the
 // state lives here, so a view works the same with or without a display; the display only
@@ -169,7 +170,7 @@ protected:
 private:
 	friend class BWindow;
 
-	void _InitData(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+	void _InitData(BRect frame, uint32 resizingMode, uint32 flags);
 	void _Attach(BWindow* window);
 	void _CallAttachedHooks();
 	void _Detach();
@@ -177,9 +178,10 @@ private:
 	void _ParentResizedBy(float dw, float dh);
 	void _ChildrenFollow(float dw, float dh);
 	void _FrameChanged(BRect oldFrame);
-	void _Record(int32 kind, BRect rect, BPoint a, BPoint b, pattern p);
+	BPrivate::DrawCommand* _Record(int32 kind, const pattern& p);
+	void _RecordRect(int32 kind, BRect rect, const pattern& p);
 	void _RunDraw();
-	void _InvalidateTree();
+	void _DrawTree();
 	BView* _FindByName(const char* name) const;
 
 	BRect fFrame;
@@ -198,8 +200,11 @@ private:
 	float fPenSize;
 	BPoint fPenLocation;
 	bool fNeedsDraw;
+	bool fAttached; // its attach hooks have run
+	bool fIsTopView;
 	uint32 fChangeCount;
 	BPrivate::ViewDrawing* fDrawing;
+	BPrivate::ViewDrawing* fRecording; // while Draw() runs
 };
 
 #endif // _VIEW_H

@@ -99,14 +99,16 @@ private:
 
 	void _InitData(BRect frame, const char* title, window_type type, uint32 flags,
 	               uint32 workspace);
+	void _NotifyQuitting();
 	void _RequestSync();
 	void _RequestUpdate();
 	void _SetFocus(BView* view);
 	void _ForgetView(BView* view);
+	void _ApplyInput(BMessage* input);
 	void _ApplyFrameInput(BMessage* input);
 	void _ApplyKeyInput(BMessage* input);
+	void _ApplyShortcut(int32 key, uint32 modifiers);
 	void _ApplyDropInput(BMessage* input);
-	void _ApplyViewInput(BMessage* input);
 	bool _Navigate(bool backward, bool jump);
 	BView* _ViewForToken(int32 token) const;
 	BRect _ClampedSize(float width, float height) const;
@@ -125,10 +127,12 @@ private:
 	bool fActive;
 	bool fUpdatePending;
 	bool fSyncRequested; // guarded by the window lock
+	bool fQuitting;
 	BView* fTopView;
 	int32 fFocusToken;
 	int32 fDefaultButtonToken;
 	int32 fKeyMenuBarToken;
+	BMenuBar* fKeyMenuBar; // only used while its token is in the tree
 };
 
 #endif // _WINDOW_H

@@ -1,0 +1,174 @@
+#include <Box.h>
+
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <Message.h>
+
+namespace {
+
+const char* const kLabelField = "_label";
+const char* const kBorderField = "_style";
+
+// Where a label view sits: in the top border, a little in from the left.
+const float kLabelLeft = 10;
+
+} // namespace
+
+BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags, border_style border)
+    : BView(frame, name, resizingMode, flags), fLabel(NULL), fLabelView(NULL), fBorder(border)
+{
+}
+
+BBox::BBox(BMessage* archive)
+    : BView(archive), fLabel(NULL), fLabelView(NULL),
+      fBorder(border_style(archive->GetInt32(kBorderField, B_FANCY_BORDER)))
+{
+	const char* label = archive->GetString(kLabelField, NULL);
+	fLabel = label != NULL ? strdup(label) : NULL;
+}
+
+BBox::~BBox()
+{
+	free(fLabel);
+}
+
+BArchivable*
+BBox::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BBox"))
+		return NULL;
+	return new BBox(archive);
+}
+
+status_t
+BBox::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BView::Archive(archive, deep);
+	if (status != B_OK)
+		return status;
+	if (fLabel != NULL)
+		archive->AddString(kLabelField, fLabel);
+	return archive->AddInt32(kBorderField, fBorder);
+}
+
+void
+BBox::AttachedToWindow()
+{
+	BView::AttachedToWindow();
+	SetViewColor(Parent() != NULL ? Parent()->ViewColor() : ui_color(B_PANEL_BACKGROUND_COLOR));
+	SetLowColor(ViewColor());
+	// The label view may know its natural size only now.
+	_PlaceLabelView();
+}
+
+void
+BBox::FrameResized(float newWidth, float newHeight)
+{
+	BView::FrameResized(newWidth, newHeight);
+}
+
+void
+BBox::GetPreferredSize(float* width, float* height)
+{
+	float labelWidth = 0;
+	float labelHeight = 0;
+	if (LabelView() != NULL) {
+		labelWidth = LabelView()->Bounds().Width();
+		labelHeight = LabelView()->Bounds().Height();
+	} else if (fLabel != NULL) {
+		font_height fontHeight;
+		GetFontHeight(&fontHeight);
+		labelWidth = ceilf(StringWidth(fLabel));
+		labelHeight = ceilf(fontHeight.ascent + fontHeight.descent);
+	}
+	if (width != NULL)
+		*width = labelWidth + 2 * kLabelLeft;
+	if (height != NULL)
+		*height = labelHeight + kLabelLeft;
+}
+
+void
+BBox::SetBorder(border_style border)
+{
+	if (border == fBorder)
+		return;
+	fBorder = border;
+	Invalidate();
+	_StateChanged();
+}
+
+border_style
+BBox::Border() const
+{
+	return fBorder;
+}
+
+void
+BBox::SetLabel(const char* label)
+{
+	if (LabelView() == NULL &&
+	    (fLabel == NULL ? label == NULL : label != NULL && strcmp(fLabel, label) == 0))
+		return;
+	_RemoveLabel();
+	fLabel = label != NULL ? strdup(label) : NULL;
+	Invalidate();
+	_StateChanged();
+}
+
+status_t
+BBox::SetLabel(BView* labelView)
+{
+	if (labelView != NULL && labelView == LabelView())
+		return B_OK;
+	if (labelView != NULL && (labelView->Parent() != NULL || labelView->Window() != NULL))
+		return B_BAD_VALUE;
+	_RemoveLabel();
+	if (labelView != NULL) {
+		AddChild(labelView, ChildAt(0));
+		fLabelView = labelView;
+		_PlaceLabelView();
+	}
+	Invalidate();
+	_StateChanged();
+	return B_OK;
+}
+
+const char*
+BBox::Label() const
+{
+	return fLabel;
+}
+
+BView*
+BBox::LabelView() const
+{
+	// The label view counts only while it is still child 0.
+	return fLabelView != NULL && ChildAt(0) == fLabelView ? fLabelView : NULL;
+}
+
+void
+BBox::_PlaceLabelView()
+{
+	BView* labelView = LabelView();
+	if (labelView == NULL)
+		return;
+	BRect frame = labelView->Frame();
+	if (frame.Width() <= 0 || frame.Height() <= 0)
+		labelView->ResizeToPreferred();
+	labelView->MoveTo(kLabelLeft, 0);
+}
+
+void
+BBox::_RemoveLabel()
+{
+	free(fLabel);
+	fLabel = NULL;
+	BView* labelView = LabelView();
+	fLabelView = NULL;
+	if (labelView == NULL)
+		return;
+	RemoveChild(labelView);
+	delete labelView;
+}

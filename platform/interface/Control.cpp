@@ -1,0 +1,168 @@
+#include <Control.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <Message.h>
+#include <OS.h>
+#include <Window.h>
+
+namespace {
+
+const char* const kLabelField = "_label";
+const char* const kMessageField = "_msg";
+const char* const kValueField = "_val";
+const char* const kDisabledField = "_disable";
+
+bool
+same_text(const char* a, const char* b)
+{
+	if (a == NULL || b == NULL)
+		return a == b;
+	return strcmp(a, b) == 0;
+}
+
+} // namespace
+
+BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
+                   uint32 resizingMode, uint32 flags)
+    : BView(frame, name, resizingMode, flags), BInvoker(message, NULL, NULL),
+      fLabel(label != NULL ? strdup(label) : NULL), fValue(B_CONTROL_OFF), fEnabled(true)
+{
+}
+
+BControl::BControl(BMessage* archive)
+    : BView(archive), fLabel(NULL), fValue(archive->GetInt32(kValueField, B_CONTROL_OFF)),
+      fEnabled(!archive->GetBool(kDisabledField, false))
+{
+	const char* label = archive->GetString(kLabelField, NULL);
+	fLabel = label != NULL ? strdup(label) : NULL;
+	BMessage* message = new BMessage;
+	if (archive->FindMessage(kMessageField, message) == B_OK)
+		SetMessage(message);
+	else
+		delete message;
+}
+
+BControl::~BControl()
+{
+	free(fLabel);
+}
+
+BArchivable*
+BControl::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BControl"))
+		return NULL;
+	return new BControl(archive);
+}
+
+status_t
+BControl::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BView::Archive(archive, deep);
+	if (status != B_OK)
+		return status;
+	if (fLabel != NULL)
+		archive->AddString(kLabelField, fLabel);
+	if (Message() != NULL)
+		archive->AddMessage(kMessageField, Message());
+	archive->AddInt32(kValueField, fValue);
+	if (!fEnabled)
+		archive->AddBool(kDisabledField, true);
+	return B_OK;
+}
+
+void
+BControl::AttachedToWindow()
+{
+	BView::AttachedToWindow();
+	SetViewColor(Parent() != NULL ? Parent()->ViewColor() : ui_color(B_PANEL_BACKGROUND_COLOR));
+	SetLowColor(ViewColor());
+	if (!Messenger().IsValid())
+		SetTarget(Window());
+}
+
+void
+BControl::MessageReceived(BMessage* message)
+{
+	BView::MessageReceived(message);
+}
+
+void
+BControl::MakeFocus(bool focus)
+{
+	if (focus && !fEnabled)
+		return;
+	BView::MakeFocus(focus);
+}
+
+void
+BControl::SetLabel(const char* label)
+{
+	if (same_text(label, fLabel))
+		return;
+	free(fLabel);
+	fLabel = label != NULL ? strdup(label) : NULL;
+	Invalidate();
+	_StateChanged();
+}
+
+const char*
+BControl::Label() const
+{
+	return fLabel;
+}
+
+void
+BControl::SetValue(int32 value)
+{
+	if (value == fValue)
+		return;
+	fValue = value;
+	Invalidate();
+	_StateChanged();
+}
+
+int32
+BControl::Value() const
+{
+	return fValue;
+}
+
+void
+BControl::SetEnabled(bool enabled)
+{
+	if (enabled == fEnabled)
+		return;
+	fEnabled = enabled;
+	if (!enabled && IsFocus())
+		MakeFocus(false);
+	Invalidate();
+	_StateChanged();
+}
+
+bool
+BControl::IsEnabled() const
+{
+	return fEnabled;
+}
+
+status_t
+BControl::Invoke(BMessage* message)
+{
+	if (message == NULL)
+		message = Message();
+	if (message == NULL)
+		return B_BAD_VALUE;
+	BMessage copy(*message);
+	copy.AddInt64("when", system_time());
+	copy.AddPointer("source", this);
+	return BInvoker::Invoke(&copy);
+}
+
+bool
+BControl::_AcceptsInput() const
+{
+	return fEnabled && _IsShownOnScreen();
+}

@@ -1,0 +1,215 @@
+#include <TextControl.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <Message.h>
+#include <TextView.h>
+
+#include "InputMessages.h"
+
+namespace {
+
+const char* const kDividerField = "_divide";
+const char* const kTextField = "_text";
+
+// The field's inset from the control's frame, right of the divider.
+const float kFieldInset = 2;
+
+} // namespace
+
+BTextControl::BTextControl(BRect frame, const char* name, const char* label, const char* text,
+                           BMessage* message, uint32 resizingMode, uint32 flags)
+    : BControl(frame, name, label, message, resizingMode, flags & ~B_NAVIGABLE), fTextView(NULL),
+      fDivider(label != NULL ? ceilf(StringWidth(label)) + 5 : 0), fLabelAlignment(B_ALIGN_LEFT),
+      fModificationMessage(NULL)
+{
+	BRect bounds = Bounds();
+	fTextView =
+	    new BTextView(BRect(fDivider, 0, bounds.right, bounds.bottom), "_input_", BRect(0, 0, 0, 0),
+	                  B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW | (flags & B_NAVIGABLE));
+	fTextView->SetText(text);
+	AddChild(fTextView);
+	_LayoutTextView();
+}
+
+BTextControl::BTextControl(BMessage* archive)
+    : BControl(archive), fTextView(NULL), fDivider(archive->GetInt32(kDividerField, 0)),
+      fLabelAlignment(B_ALIGN_LEFT), fModificationMessage(NULL)
+{
+	BRect bounds = Bounds();
+	fTextView =
+	    new BTextView(BRect(fDivider, 0, bounds.right, bounds.bottom), "_input_", BRect(0, 0, 0, 0),
+	                  B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+	fTextView->SetText(archive->GetString(kTextField, ""));
+	AddChild(fTextView);
+	_LayoutTextView();
+}
+
+BTextControl::~BTextControl()
+{
+	delete fModificationMessage;
+}
+
+BArchivable*
+BTextControl::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BTextControl"))
+		return NULL;
+	return new BTextControl(archive);
+}
+
+status_t
+BTextControl::Archive(BMessage* archive, bool deep) const
+{
+	// The field is rebuilt by the archive constructor, so it is never archived itself.
+	status_t status = BControl::Archive(archive, false);
+	if (status != B_OK)
+		return status;
+	archive->AddInt32(kDividerField, int32(fDivider));
+	return archive->AddString(kTextField, Text());
+}
+
+void
+BTextControl::FrameResized(float newWidth, float newHeight)
+{
+	BControl::FrameResized(newWidth, newHeight);
+	_LayoutTextView();
+}
+
+void
+BTextControl::GetPreferredSize(float* width, float* height)
+{
+	float fieldHeight;
+	fTextView->GetPreferredSize(NULL, &fieldHeight);
+	if (width != NULL)
+		*width = Bounds().Width();
+	if (height != NULL)
+		*height = fieldHeight + 2 * kFieldInset;
+}
+
+void
+BTextControl::MakeFocus(bool focus)
+{
+	fTextView->MakeFocus(focus);
+}
+
+void
+BTextControl::SetText(const char* text)
+{
+	fTextView->SetText(text);
+}
+
+const char*
+BTextControl::Text() const
+{
+	return fTextView->Text();
+}
+
+void
+BTextControl::SetLabel(const char* label)
+{
+	BControl::SetLabel(label);
+}
+
+void
+BTextControl::SetDivider(float xCoordinate)
+{
+	xCoordinate = roundf(xCoordinate);
+	if (xCoordinate == fDivider)
+		return;
+	fDivider = xCoordinate;
+	_LayoutTextView();
+	Invalidate();
+	_StateChanged();
+}
+
+float
+BTextControl::Divider() const
+{
+	return fDivider;
+}
+
+void
+BTextControl::SetEnabled(bool enabled)
+{
+	if (enabled == IsEnabled())
+		return;
+	fTextView->MakeEditable(enabled);
+	fTextView->MakeSelectable(enabled);
+	if (!enabled && fTextView->IsFocus())
+		fTextView->MakeFocus(false);
+	BControl::SetEnabled(enabled);
+}
+
+void
+BTextControl::SetAlignment(alignment forLabel, alignment forText)
+{
+	fTextView->SetAlignment(forText);
+	if (forLabel == fLabelAlignment)
+		return;
+	fLabelAlignment = forLabel;
+	Invalidate();
+	_StateChanged();
+}
+
+void
+BTextControl::GetAlignment(alignment* forLabel, alignment* forText) const
+{
+	if (forLabel != NULL)
+		*forLabel = fLabelAlignment;
+	if (forText != NULL)
+		*forText = fTextView->Alignment();
+}
+
+void
+BTextControl::SetModificationMessage(BMessage* message)
+{
+	delete fModificationMessage;
+	fModificationMessage = message;
+}
+
+BMessage*
+BTextControl::ModificationMessage() const
+{
+	return fModificationMessage;
+}
+
+BTextView*
+BTextControl::TextView() const
+{
+	return fTextView;
+}
+
+void
+BTextControl::_ApplyInput(BMessage* input)
+{
+	// Text aimed at the control goes where the user types: its field.
+	if (input->what == BPrivate::kInputText)
+		fTextView->_ApplyInput(input);
+}
+
+void
+BTextControl::_LayoutTextView()
+{
+	BRect bounds = Bounds();
+	float left = fDivider + kFieldInset;
+	float right = bounds.right - kFieldInset;
+	if (right < left)
+		right = left;
+	fTextView->MoveTo(left, kFieldInset);
+	fTextView->ResizeTo(right - left, bounds.Height() - 2 * kFieldInset);
+	BRect field = fTextView->Bounds();
+	fTextView->SetTextRect(field.InsetByCopy(2, 1));
+}
+
+void
+BTextControl::_TextTyped(const char* text)
+{
+	if (!IsEnabled() || strcmp(text, Text()) == 0)
+		return;
+	fTextView->SetText(text);
+	if (fModificationMessage != NULL)
+		Invoke(fModificationMessage);
+	Invoke();
+}
