@@ -102,10 +102,11 @@ TEST_F(AudioAttributesTest, FieldsRoundTripThroughTheirStoredForms)
 	    {&AudioInfo::SetYear, &AudioInfo::WriteYear, &AudioInfo::ReadYear, &AudioInfo::Year,
 	     "Audio:Year", nullptr, B_INT32_TYPE, "", B_ERROR, ""},
 	};
+	int number = 0;
 	for (const FieldCase& test : cases) {
 		std::string label =
 		    std::string(test.attribute) + " = " + (test.value != nullptr ? test.value : "(null)");
-		std::string path = MakeFile("song.mp3");
+		std::string path = MakeFile(("song" + std::to_string(number++) + ".mp3").c_str());
 		BFile file(path.c_str(), B_READ_WRITE);
 		AudioAttributes store(&file);
 		(store.*test.set)(test.value);
