@@ -1,0 +1,223 @@
+#include "QtDisplay.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <Application.h>
+#include <Debug.h>
+#include <Looper.h>
+#include <Message.h>
+#include <View.h>
+#include <Window.h>
+
+#include <InputMessages.h>
+
+#include "QtWindow.h"
+
+namespace BPrivate {
+
+QtDisplay*
+QtDisplay::Default()
+{
+	// Never deleted: window threads may still queue work for it while the process ends.
+	static QtDisplay* sDisplay = new QtDisplay;
+	return sDisplay;
+}
+
+QtDisplay::QtDisplay() : QObject(nullptr), fStopRequested(false)
+{
+	QApplication::setQuitOnLastWindowClosed(false);
+	connect(qApp, &QApplication::focusChanged, this,
+	        [this](QWidget*, QWidget* now) { _FocusChanged(now); });
+}
+
+QtDisplay::~QtDisplay()
+{
+}
+
+void
+QtDisplay::WindowShown(BWindow* window)
+{
+	_Queue(window->Token(), &QtDisplay::_Show);
+}
+
+void
+QtDisplay::WindowHidden(BWindow* window)
+{
+	_Queue(window->Token(), &QtDisplay::_Hide);
+}
+
+void
+QtDisplay::WindowChanged(BWindow* window)
+{
+	_Queue(window->Token(), &QtDisplay::_Sync);
+}
+
+void
+QtDisplay::WindowQuitting(BWindow* window)
+{
+	_Queue(window->Token(), &QtDisplay::_Forget);
+}
+
+void
+QtDisplay::Beep()
+{
+	QMetaObject::invokeMethod(
+	    this, [] { QApplication::beep(); }, Qt::QueuedConnection);
+}
+
+void
+QtDisplay::Run()
+{
+	_debugPrintf("QtDisplay::Run()\n");
+	_ShowExistingWindows();
+	if (!fStopRequested)
+		QApplication::exec();
+	fStopRequested = false;
+	Flush();
+	// What the application left open goes with it.
+	for (auto& entry : fWindows)
+		delete entry.second;
+	fWindows.clear();
+}
+
+void
+QtDisplay::Stop()
+{
+	fStopRequested = true;
+	QMetaObject::invokeMethod(
+	    qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+void
+QtDisplay::Flush()
+{
+	// Work queued by the work done here (a sync asked for while syncing) runs too.
+	for (int round = 0; round < 4; round++) {
+		QCoreApplication::sendPostedEvents();
+		QCoreApplication::processEvents(QEventLoop::AllEvents);
+	}
+	QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QtWindow*
+QtDisplay::SyncedWindow(BWindow* window)
+{
+	bool hidden;
+	return _SyncLocked(window->Token(), true, &hidden);
+}
+
+QWidget*
+QtDisplay::WidgetForView(BView* view)
+{
+	BWindow* window = view->Window();
+	if (window == NULL)
+		return nullptr;
+	auto found = fWindows.find(window->Token());
+	if (found == fWindows.end())
+		return nullptr;
+	return found->second->WidgetForView(view->Token());
+}
+
+void
+QtDisplay::_Queue(int32 token, void (QtDisplay::*work)(int32))
+{
+	QMetaObject::invokeMethod(
+	    this, [this, token, work] { (this->*work)(token); }, Qt::QueuedConnection);
+}
+
+void
+QtDisplay::_Show(int32 token)
+{
+	_Sync(token);
+}
+
+void
+QtDisplay::_Hide(int32 token)
+{
+	_Sync(token);
+}
+
+void
+QtDisplay::_Sync(int32 token)
+{
+	bool hidden = true;
+	QtWindow* window = _SyncLocked(token, false, &hidden);
+	if (window == nullptr)
+		return;
+	if (hidden) {
+		window->hide();
+		return;
+	}
+	if (!window->isVisible()) {
+		window->show();
+		window->raise();
+		window->activateWindow();
+	}
+}
+
+void
+QtDisplay::_Forget(int32 token)
+{
+	auto found = fWindows.find(token);
+	if (found == fWindows.end())
+		return;
+	QtWindow* window = found->second;
+	fWindows.erase(found);
+	window->hide();
+	window->deleteLater();
+}
+
+QtWindow*
+QtDisplay::_SyncLocked(int32 token, bool create, bool* hidden)
+{
+	BLooper* looper = NULL;
+	if (!lock_looper_by_token(token, &looper)) {
+		_Forget(token);
+		return nullptr;
+	}
+	BWindow* window = dynamic_cast<BWindow*>(looper);
+	if (window == NULL) {
+		looper->Unlock();
+		return nullptr;
+	}
+	*hidden = window->IsHidden();
+	auto found = fWindows.find(token);
+	QtWindow* qtWindow = found != fWindows.end() ? found->second : nullptr;
+	if (qtWindow == nullptr && (create || !*hidden)) {
+		qtWindow = new QtWindow(window);
+		fWindows[token] = qtWindow;
+	}
+	if (qtWindow != nullptr)
+		qtWindow->Sync(window);
+	looper->Unlock();
+	return qtWindow;
+}
+
+void
+QtDisplay::_ShowExistingWindows()
+{
+	if (be_app == NULL)
+		return;
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		BLooper* window = be_app->WindowAt(i);
+		if (window != NULL)
+			_Queue(window->Token(), &QtDisplay::_Sync);
+	}
+}
+
+void
+QtDisplay::_FocusChanged(QWidget* now)
+{
+	if (now == nullptr)
+		return;
+	QtWindow* window = dynamic_cast<QtWindow*>(now->window());
+	int32 viewToken = QtWindow::ViewTokenFor(now);
+	if (window == nullptr || viewToken < 0 || !window->IsFocusFromUser(viewToken))
+		return;
+	BMessage input(kInputFocus);
+	input.AddInt32(kInputViewField, viewToken);
+	window->PostInput(&input);
+}
+
+} // namespace BPrivate

@@ -1,0 +1,68 @@
+#ifndef _QT_DISPLAY_H
+#define _QT_DISPLAY_H
+
+#include <atomic>
+#include <unordered_map>
+
+#include <QObject>
+
+#include <DisplayDriver.h>
+#include <DisplayLink.h>
+#include <SupportDefs.h>
+
+class BView;
+class BWindow;
+class QWidget;
+
+namespace BPrivate {
+
+class QtWindow;
+
+// The display: lives on the main thread and keeps one QtWindow per shown window. The
+// model's calls only queue work for the main thread, so a window thread never waits; the
+// main thread locks a window briefly to copy its state.
+class QtDisplay : public QObject, public DisplayLink, public DisplayDriver
+{
+public:
+	// The one display, made on first call; on the main thread, with Qt running.
+	static QtDisplay* Default();
+
+	// DisplayLink, from any thread.
+	virtual void WindowShown(BWindow* window) override;
+	virtual void WindowHidden(BWindow* window) override;
+	virtual void WindowChanged(BWindow* window) override;
+	virtual void WindowQuitting(BWindow* window) override;
+	virtual void Beep() override;
+
+	// DisplayDriver.
+	virtual void Run() override;
+	virtual void Stop() override;
+
+	// Main thread only: runs the display's queued work now.
+	void Flush();
+	// Main thread only: the Qt window of a window, synced now; built (not shown) when the
+	// window has none. NULL when the window is gone.
+	QtWindow* SyncedWindow(BWindow* window);
+	// Main thread only: the widget that shows a view of a shown window, or NULL.
+	QWidget* WidgetForView(BView* view);
+
+private:
+	QtDisplay();
+	virtual ~QtDisplay() override;
+
+	void _Queue(int32 token, void (QtDisplay::*work)(int32));
+	void _Show(int32 token);
+	void _Hide(int32 token);
+	void _Sync(int32 token);
+	void _Forget(int32 token);
+	QtWindow* _SyncLocked(int32 token, bool create, bool* hidden);
+	void _ShowExistingWindows();
+	void _FocusChanged(QWidget* now);
+
+	std::unordered_map<int32, QtWindow*> fWindows;
+	std::atomic<bool> fStopRequested;
+};
+
+} // namespace BPrivate
+
+#endif // _QT_DISPLAY_H

@@ -1,0 +1,109 @@
+#include "QtTextView.h"
+
+#include <algorithm>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <Message.h>
+#include <TextControl.h>
+#include <TextView.h>
+
+#include <InputMessages.h>
+
+#include "QtConvert.h"
+
+namespace BPrivate {
+
+QtTextView::QtTextView(QtWindow* window, BTextView* view, QWidget* parent)
+    : QtViewMirror(window, view), fSingleLine(dynamic_cast<BTextControl*>(view->Parent()) != NULL)
+{
+	if (fSingleLine) {
+		QLineEdit* field = new QLineEdit(parent);
+		field->setFrame(true);
+		// Files dropped here go to the window like anywhere else, not into the text.
+		field->setAcceptDrops(false);
+		QObject::connect(field, &QLineEdit::textEdited, field,
+		                 [this](const QString& text) { _Edited(text); });
+		SetWidget(field);
+		return;
+	}
+	QPlainTextEdit* text = new QPlainTextEdit(parent);
+	text->setFrameShape(QFrame::NoFrame);
+	text->setAcceptDrops(false);
+	text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+	text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+	text->document()->setDocumentMargin(0);
+	QObject::connect(text, &QPlainTextEdit::textChanged, text, [this, text] {
+		if (!text->isReadOnly())
+			_Edited(text->toPlainText());
+	});
+	SetWidget(text);
+}
+
+void
+QtTextView::SyncState(BView* view)
+{
+	BTextView* textView = static_cast<BTextView*>(view);
+	QString text = to_qstring(textView->Text());
+	bool editable = textView->IsEditable();
+	BTextControl* control = dynamic_cast<BTextControl*>(view->Parent());
+	if (control != NULL)
+		editable = editable && control->IsEnabled();
+
+	// A text the user typed comes back from the model: what is shown is newer or equal.
+	auto typed = std::find(fPending.begin(), fPending.end(), text);
+	if (typed != fPending.end())
+		fPending.erase(fPending.begin(), typed + 1);
+	else {
+		fPending.clear();
+		if (_ShownText() != text)
+			_Show(text);
+	}
+
+	if (fSingleLine) {
+		QLineEdit* field = static_cast<QLineEdit*>(Widget());
+		field->setReadOnly(!editable);
+		field->setEnabled(control == NULL || control->IsEnabled());
+		field->setMaxLength(textView->MaxBytes() > 0 ? textView->MaxBytes() : 32767);
+		return;
+	}
+	QPlainTextEdit* edit = static_cast<QPlainTextEdit*>(Widget());
+	edit->setReadOnly(!editable);
+	QPalette palette = edit->palette();
+	palette.setColor(QPalette::Base, to_qcolor(view->ViewColor()));
+	palette.setColor(QPalette::Text, to_qcolor(view->HighColor()));
+	edit->setPalette(palette);
+}
+
+void
+QtTextView::_Edited(const QString& text)
+{
+	fPending.push_back(text);
+	BMessage input(kInputText);
+	QByteArray utf8 = text.toUtf8();
+	input.AddString("text", utf8.constData());
+	PostInput(&input);
+}
+
+QString
+QtTextView::_ShownText() const
+{
+	if (fSingleLine)
+		return static_cast<QLineEdit*>(Widget())->text();
+	return static_cast<QPlainTextEdit*>(Widget())->toPlainText();
+}
+
+void
+QtTextView::_Show(const QString& text)
+{
+	if (fSingleLine) {
+		static_cast<QLineEdit*>(Widget())->setText(text);
+		return;
+	}
+	QPlainTextEdit* edit = static_cast<QPlainTextEdit*>(Widget());
+	QSignalBlocker blocker(edit);
+	edit->setPlainText(text);
+}
+
+} // namespace BPrivate

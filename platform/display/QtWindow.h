@@ -1,0 +1,92 @@
+#ifndef _QT_WINDOW_H
+#define _QT_WINDOW_H
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <QWidget>
+
+#include <Rect.h>
+#include <SupportDefs.h>
+
+class BMenu;
+class BMessage;
+class BView;
+class BWindow;
+class QMimeData;
+class QShortcut;
+
+namespace BPrivate {
+
+class QtViewMirror;
+
+// The top-level Qt window that shows one BWindow: one mirror per view, placed where the
+// model's frames say. It only reads the model (under the window's lock, in Sync) and
+// posts the user's actions to the window's looper; the window's thread decides.
+class QtWindow : public QWidget
+{
+public:
+	QtWindow(BWindow* window);
+	virtual ~QtWindow() override;
+
+	int32 Token() const { return fToken; }
+
+	// Copies the window's and its views' state into Qt; the window is locked.
+	void Sync(BWindow* window);
+	// Posts an input message to the window's looper; fails when the window is gone.
+	status_t PostInput(BMessage* input) const;
+
+	// True when Qt's focus moved to this view by the user rather than by a sync; the
+	// window then knows it as the model's focus.
+	bool IsFocusFromUser(int32 viewToken);
+
+	// The widget that shows the view with this token, or NULL.
+	QWidget* WidgetForView(int32 viewToken) const;
+	// The token of the view a widget (or one of its parents) shows, or -1.
+	static int32 ViewTokenFor(const QWidget* widget);
+
+protected:
+	virtual void closeEvent(QCloseEvent* event) override;
+	virtual void moveEvent(QMoveEvent* event) override;
+	virtual void resizeEvent(QResizeEvent* event) override;
+	virtual void keyPressEvent(QKeyEvent* event) override;
+	virtual void dragEnterEvent(QDragEnterEvent* event) override;
+	virtual void dragMoveEvent(QDragMoveEvent* event) override;
+	virtual void dropEvent(QDropEvent* event) override;
+
+private:
+	struct Shortcut
+	{
+		char key;
+		uint32 modifiers;
+		bool operator==(const Shortcut& other) const
+		{
+			return key == other.key && modifiers == other.modifiers;
+		}
+	};
+
+	void _SyncWindowState(BWindow* window);
+	void _SyncFlags(BWindow* window);
+	void _SyncFrame(BWindow* window);
+	void _SyncShortcuts(BWindow* window);
+	void _SyncFocus(BWindow* window);
+	static void _CollectShortcuts(BMenu* menu, std::vector<Shortcut>& shortcuts);
+	void _SyncView(BView* view, QWidget* parent, std::unordered_set<int32>& seen);
+	void _RemoveUnseen(const std::unordered_set<int32>& seen);
+	void _FrameChangedByUser();
+	static int32 _AddFileRefs(const QMimeData* data, BMessage* message);
+
+	int32 fToken;
+	BRect fModelFrame;
+	bool fFlagsSet;
+	int32 fFocusToken;
+	std::unordered_map<int32, std::unique_ptr<QtViewMirror>> fMirrors;
+	std::vector<Shortcut> fShortcutKeys;
+	std::vector<QShortcut*> fShortcuts;
+};
+
+} // namespace BPrivate
+
+#endif // _QT_WINDOW_H
