@@ -242,6 +242,9 @@ BWindow::Show()
 	fHideLevel--;
 	bool start = !fRunning;
 	fRunning = true;
+	// Views attached before the thread existed draw as soon as it runs.
+	if (start)
+		_RequestUpdate();
 	BPrivate::DisplayLink* link = BPrivate::display_link();
 	if (wasHidden && !IsHidden() && link != NULL)
 		link->WindowShown(this);
@@ -659,7 +662,9 @@ BWindow::_SyncStarted()
 void
 BWindow::_RequestSync()
 {
-	if (fSyncRequested)
+	// Changes made before the window is first locked (while it is being built) need no
+	// sync: the display reads the whole window when it is shown.
+	if (fSyncRequested || !IsLocked())
 		return;
 	BPrivate::DisplayLink* link = BPrivate::display_link();
 	if (link == NULL)
