@@ -1,0 +1,72 @@
+#include "panels/EditorWork.h"
+
+#include <File.h>
+#include <Path.h>
+
+#include "core/AudioAttributes.h"
+#include "core/ID3Tags.h"
+
+EditorWork::EditorWork() : fWriteAttributes(true), fWriteTags(false)
+{
+	for (int32 field = 0; field < AudioFields::kCount; field++)
+		fChosen[field] = false;
+}
+
+void
+EditorWork::SetText(int32 field, const char* text)
+{
+	if (field >= 0 && field < AudioFields::kCount)
+		fTexts[field].SetTo(text != NULL ? text : "", kMaxTextLength);
+}
+
+void
+EditorWork::SetChosen(int32 field, bool chosen)
+{
+	if (field >= 0 && field < AudioFields::kCount)
+		fChosen[field] = chosen;
+}
+
+void
+EditorWork::SetStores(bool attributes, bool tags)
+{
+	fWriteAttributes = attributes;
+	fWriteTags = tags;
+}
+
+const char*
+EditorWork::Text(int32 field) const
+{
+	if (field < 0 || field >= AudioFields::kCount)
+		return NULL;
+	return fTexts[field].String();
+}
+
+void
+EditorWork::ProcessEntry(const Entry& entry)
+{
+	BFile file(&entry.ref, B_READ_WRITE);
+	if (file.InitCheck() != B_OK)
+		return;
+
+	bool isMpeg = AudioFields::IsMpeg(&file);
+	if (fWriteAttributes) {
+		AudioAttributes attributes(&file);
+		_WriteChosen(&attributes);
+	}
+	if (fWriteTags && isMpeg) {
+		BPath path(&entry.ref);
+		if (path.InitCheck() != B_OK)
+			return;
+		ID3Tags tags(path.Path());
+		_WriteChosen(&tags);
+	}
+}
+
+void
+EditorWork::_WriteChosen(AudioInfo* store) const
+{
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		if (fChosen[field])
+			AudioFields::SetAndWrite(store, field, fTexts[field].String());
+	}
+}

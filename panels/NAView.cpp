@@ -1,0 +1,200 @@
+#include "panels/NAView.h"
+
+#include <Box.h>
+#include <Message.h>
+#include <RadioButton.h>
+#include <StringView.h>
+#include <TextControl.h>
+
+#include "core/MessageCodes.h"
+#include "panels/NAWork.h"
+#include "settings/Preferences.h"
+
+static const float kSpacing = 6;
+static const uint32 kFollow = B_FOLLOW_LEFT | B_FOLLOW_TOP;
+static const uint32 kWidgetFlags = B_WILL_DRAW | B_NAVIGABLE;
+
+static const char* const kLegend[] = {"Artist = /a",  "Album = /n", "Title = /t", "Year = /y",
+                                      "Comment = /c", "Track = /k", "Genre = /g", "Wildcard = /*"};
+static const char* const kPatternLabel = "Pattern:";
+
+NAView::NAView(BRect frame) : AddOnView(frame, "Name & Attributes")
+{
+	InitView();
+}
+
+NAView::~NAView()
+{
+}
+
+void
+NAView::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case MSG_MODE_CHANGED:
+			WidgetsRBValues();
+			break;
+		default:
+			AddOnView::MessageReceived(message);
+	}
+}
+
+void
+NAView::AttachedToWindow()
+{
+	AddOnView::AttachedToWindow();
+	float overhang = Bounds().right - kSpacing - fPatternControl->Frame().right;
+	if (overhang > 0)
+		fPatternControl->ResizeBy(overhang, 0);
+	fAttributesToNameRadioButton->SetTarget(this);
+	fNameToAttributesRadioButton->SetTarget(this);
+}
+
+void
+NAView::Show()
+{
+	AddOnView::Show();
+}
+
+void
+NAView::Hide()
+{
+	AddOnView::Hide();
+}
+
+void
+NAView::GetPreferredSize(float* width, float* height)
+{
+	if (width != NULL)
+		*width = fDirectionBox->Frame().right;
+	if (height != NULL)
+		*height = fPatternControl->Frame().bottom;
+}
+
+void
+NAView::SelectionChanged(BList* selection)
+{
+	AddOnView::SelectionChanged(selection);
+	WidgetsSetEnabled();
+}
+
+void
+NAView::Apply()
+{
+	AddOnView::Apply();
+	if (BatchWork::IsRunning())
+		return;
+
+	NAWork* work = new NAWork(fAttributesToNameRadioButton->Value() == B_CONTROL_ON
+	                              ? NAWork::kAttributesToName
+	                              : NAWork::kNameToAttributes,
+	                          fPatternControl->Text());
+	StartWork(work, ApplyFunction, "Names & Attributes");
+}
+
+void
+NAView::Reset()
+{
+	AddOnView::Reset();
+	WidgetsSetValues();
+	WidgetsSetEnabled();
+}
+
+int32
+NAView::ApplyFunction(void* data)
+{
+	return BatchWork::RunThread(data);
+}
+
+void
+NAView::InitView()
+{
+	fDirectionBox = _BuildDirectionBox();
+
+	float top = fDirectionBox->Frame().bottom + kSpacing;
+	for (int32 line = 0; line < kLegendLines; line++) {
+		fLegendLines[line] =
+		    new BStringView(BRect(kSpacing, top, kSpacing, top), NULL, kLegend[line]);
+		fLegendLines[line]->ResizeToPreferred();
+		top = fLegendLines[line]->Frame().bottom + kSpacing;
+	}
+
+	fPatternControl =
+	    new BTextControl(BRect(kSpacing, top, Bounds().right - kSpacing, top), NULL, kPatternLabel,
+	                     NULL, NULL, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, kWidgetFlags);
+	float width;
+	float height;
+	fPatternControl->GetPreferredSize(&width, &height);
+	fPatternControl->ResizeTo(fPatternControl->Frame().Width(), height);
+	fPatternControl->SetDivider(fPatternControl->StringWidth(kPatternLabel) + 5);
+
+	// Spanning the panel as it is once sized, the field then follows its edges; sized for
+	// the frame given, it would stick out of a narrower panel.
+	ResizeToPreferred();
+	fPatternControl->ResizeTo(Bounds().Width() - 2 * kSpacing, height);
+	AddChild(fDirectionBox);
+	fDirectionBox->AddChild(fAttributesToNameRadioButton);
+	fDirectionBox->AddChild(fNameToAttributesRadioButton);
+	for (int32 line = 0; line < kLegendLines; line++)
+		AddChild(fLegendLines[line]);
+	AddChild(fPatternControl);
+
+	WidgetsSetValues();
+	WidgetsSetEnabled();
+}
+
+BBox*
+NAView::_BuildDirectionBox()
+{
+	BRect frame(kSpacing, 2 * kSpacing, kSpacing, 2 * kSpacing);
+	fAttributesToNameRadioButton = new BRadioButton(
+	    frame, NULL, "Attributes -> Name", new BMessage(MSG_MODE_CHANGED), kFollow, kWidgetFlags);
+	fAttributesToNameRadioButton->ResizeToPreferred();
+
+	frame.OffsetTo(kSpacing, fAttributesToNameRadioButton->Frame().bottom + kSpacing);
+	fNameToAttributesRadioButton = new BRadioButton(
+	    frame, NULL, "Name -> Attributes", new BMessage(MSG_MODE_CHANGED), kFollow, kWidgetFlags);
+	fNameToAttributesRadioButton->ResizeToPreferred();
+
+	BRect first = fAttributesToNameRadioButton->Frame();
+	BRect second = fNameToAttributesRadioButton->Frame();
+	float width = first.Width() > second.Width() ? first.Width() : second.Width();
+	float height = first.Height() + second.Height() + 4 * kSpacing;
+	BBox* box = new BBox(
+	    BRect(kSpacing, kSpacing, kSpacing + width + 2 * kSpacing, kSpacing + height),
+	    "directionBox", kFollow, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
+	box->SetLabel("Choose Direction");
+	return box;
+}
+
+void
+NAView::WidgetsSetValues()
+{
+	fAttributesToNameRadioButton->SetValue(B_CONTROL_ON);
+	fNameToAttributesRadioButton->SetValue(B_CONTROL_OFF);
+	if (prefs != NULL && prefs->Lock()) {
+		fPatternControl->SetText(prefs->GetPrefNAPattern());
+		prefs->Unlock();
+	}
+	WidgetsRBValues();
+}
+
+void
+NAView::WidgetsSetEnabled()
+{
+	bool enabled = CountSelected() > 0;
+	fAttributesToNameRadioButton->SetEnabled(enabled);
+	fNameToAttributesRadioButton->SetEnabled(enabled);
+	fPatternControl->SetEnabled(enabled);
+}
+
+void
+NAView::WidgetsRBValues()
+{
+	BStringView* wildcard = fLegendLines[kLegendLines - 1];
+	if (fAttributesToNameRadioButton->Value() == B_CONTROL_ON) {
+		if (!wildcard->IsHidden())
+			wildcard->Hide();
+	} else if (wildcard->IsHidden())
+		wildcard->Show();
+}

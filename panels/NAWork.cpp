@@ -1,0 +1,101 @@
+#include "panels/NAWork.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+
+#include <Entry.h>
+#include <File.h>
+#include <Message.h>
+
+#include "core/AudioAttributes.h"
+#include "core/MessageCodes.h"
+#include "core/NameValueMatcher.h"
+#include "panels/AudioFields.h"
+
+NAWork::NAWork(direction way, const char* pattern)
+    : fDirection(way), fPattern(pattern != NULL ? pattern : "", kMaxTextLength)
+{
+}
+
+BString
+NAWork::NameFor(const char* pattern, AudioAttributes* attributes)
+{
+	BString name(pattern);
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		const char* value = AudioFields::Get(attributes, field);
+		name.ReplaceAll(AudioFields::Token(field), value != NULL ? value : "");
+	}
+	return name;
+}
+
+bool
+NAWork::IsRenameable(const BString& name)
+{
+	return name.Length() > 0 && name != "." && name != ".." && name.FindFirst('/') < 0;
+}
+
+void
+NAWork::ProcessEntry(const Entry& entry)
+{
+	if (fDirection == kNameToAttributes)
+		_NameToAttributes(entry);
+	else
+		_AttributesToName(entry);
+}
+
+void
+NAWork::Finish()
+{
+	if (fDirection == kAttributesToName)
+		Send(MSG_SORT_LIST);
+}
+
+void
+NAWork::_NameToAttributes(const Entry& entry) const
+{
+	BFile file(&entry.ref, B_READ_WRITE);
+	if (file.InitCheck() != B_OK || entry.ref.name == NULL)
+		return;
+
+	AudioAttributes attributes(&file);
+	NameValueMatcher matcher(fPattern.String(), entry.ref.name, '/');
+	// A value is never longer than the name it comes from.
+	std::string value(std::max<size_t>(strlen(entry.ref.name) + 1, 1025), '\0');
+	char letter[2] = "";
+	while (matcher.NextMatch(letter, value.data()) == 0) {
+		int32 field = AudioFields::FieldForLetter(letter[0]);
+		if (field >= 0)
+			AudioFields::SetAndWrite(&attributes, field, value.c_str());
+	}
+}
+
+void
+NAWork::_AttributesToName(const Entry& entry) const
+{
+	BString name;
+	{
+		// Reading is all this direction does to the file, so a read-only file is renamed
+		// from its values too. A file that cannot be read keeps its name rather than
+		// getting one made of empty values.
+		BFile file(&entry.ref, B_READ_ONLY);
+		if (file.InitCheck() != B_OK)
+			return;
+		AudioAttributes attributes(&file);
+		name = NameFor(fPattern.String(), &attributes);
+	}
+	if (!IsRenameable(name))
+		return;
+
+	BEntry fileEntry(&entry.ref, false);
+	entry_ref renamed;
+	if (fileEntry.InitCheck() != B_OK || fileEntry.Rename(name.String(), false) != B_OK ||
+	    fileEntry.GetRef(&renamed) != B_OK)
+		return;
+
+	BMessage message(MSG_ENTRY_RENAMED);
+	message.AddPointer(kItemField, entry.item);
+	message.AddRef(kRefField, &renamed);
+	Send(&message);
+}
