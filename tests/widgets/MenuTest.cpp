@@ -223,6 +223,8 @@ TEST_F(MenuWindow, ChosenItemSendsItsIndexToTheWindow)
 {
 	for (int32 index : {2, 0, 1})
 		ASSERT_EQ(BPrivate::user_choose(fView2, index), B_OK);
+	// The items' messages come after the choices.
+	Idle();
 	std::vector<BMessage> sent = fWindowMessages.Messages();
 	ASSERT_EQ(sent.size(), 3u);
 	int32 expected[] = {2, 0, 1};
@@ -241,6 +243,7 @@ TEST_F(MenuWindow, ShortcutInvokesTheKeyMenuBarItem)
 	ASSERT_EQ(BPrivate::user_shortcut(fWindow, 'q'), B_OK);
 	ASSERT_EQ(BPrivate::user_shortcut(fWindow, 'Q'), B_OK);
 	ASSERT_EQ(BPrivate::user_shortcut(fWindow, 'x'), B_OK);
+	Idle();
 	EXPECT_EQ(fWindowMessages.Count('tqui'), 2);
 	std::vector<BMessage> sent = fWindowMessages.Messages();
 	ASSERT_FALSE(sent.empty());
@@ -253,6 +256,7 @@ TEST_F(MenuWindow, ShortcutInvokesTheKeyMenuBarItem)
 	fWindow->Unlock();
 	ASSERT_EQ(BPrivate::user_shortcut(fWindow, 'q'), B_OK);
 	ASSERT_EQ(BPrivate::user_choose(quit), B_OK);
+	Idle();
 	EXPECT_EQ(fWindowMessages.Count('tqui'), 2);
 }
 
@@ -265,6 +269,7 @@ TEST_F(MenuWindow, SetTargetForItemsChangesOnlyThePresentItems)
 
 	ASSERT_EQ(BPrivate::user_choose(fView2, 1), B_OK);
 	ASSERT_EQ(BPrivate::user_choose(fView2, 3), B_OK);
+	Idle();
 	ASSERT_EQ(fViewMessages.Messages().size(), 1u);
 	EXPECT_EQ(fViewMessages.Messages()[0].GetInt32("index", -1), 1);
 	ASSERT_EQ(fWindowMessages.Messages().size(), 1u);
@@ -293,5 +298,6 @@ TEST_F(MenuWindow, ChoosingInAMenuFieldMarksEvenWithoutAMessage)
 	ASSERT_TRUE(fWindow->Lock());
 	EXPECT_EQ(menu->FindMarked(), menu->ItemAt(1));
 	fWindow->Unlock();
+	Idle();
 	EXPECT_TRUE(fWindowMessages.Messages().empty());
 }

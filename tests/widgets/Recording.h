@@ -44,11 +44,11 @@ private:
 	std::vector<BMessage> fMessages;
 };
 
-// Records every message with a three-letter test code ('t..').
+// Records drops and every message with a test code ('t...').
 inline bool
 is_test_code(uint32 what)
 {
-	return (what >> 24) == 't';
+	return (what >> 24) == 't' || what == B_SIMPLE_DATA;
 }
 
 class RecordingWindow : public BWindow

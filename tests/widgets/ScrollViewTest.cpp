@@ -2,6 +2,8 @@
 
 #include <math.h>
 
+#include <Entry.h>
+#include <ListView.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
 #include <UserInput.h>
@@ -141,4 +143,24 @@ TEST(ScrollBar, ProportionStaysBetweenZeroAndOne)
 		bar.SetProportion(c.ratio);
 		EXPECT_EQ(bar.Proportion(), c.stored) << c.ratio;
 	}
+}
+
+// Files dropped on a list inside a scroll view reach the view around them.
+TEST_F(WidgetTest, DropOnAListReachesTheViewAroundIt)
+{
+	ASSERT_TRUE(fWindow->Lock());
+	BListView* list = new BListView(BRect(0, 0, 79, 79), "listView");
+	BScrollView* scrollView = new BScrollView("scrollView", list, B_FOLLOW_ALL, 0, true, true);
+	fView->AddChild(scrollView);
+	fWindow->Unlock();
+
+	entry_ref refs[2] = {entry_ref(1, 2, "a.mp3"), entry_ref(1, 2, "b.mp3")};
+	ASSERT_EQ(BPrivate::user_drop_refs(list, BPoint(10, 10), refs, 2), B_OK);
+	std::vector<BMessage> got = fViewMessages.Messages();
+	ASSERT_EQ(got.size(), 1u);
+	EXPECT_EQ(got[0].what, uint32(B_SIMPLE_DATA));
+	entry_ref ref;
+	ASSERT_EQ(got[0].FindRef("refs", 1, &ref), B_OK);
+	EXPECT_STREQ(ref.name, "b.mp3");
+	EXPECT_TRUE(fWindowMessages.Messages().empty());
 }
