@@ -1,0 +1,393 @@
+// The Editor's form and its worker, on real files.
+#include "PanelTest.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include <Box.h>
+#include <CheckBox.h>
+#include <File.h>
+#include <Menu.h>
+#include <MenuField.h>
+#include <MenuItem.h>
+#include <RadioButton.h>
+#include <TextControl.h>
+#include <UserInput.h>
+
+#include "ExternalReaders.h"
+#include "core/AudioAttributes.h"
+#include "core/GenreList.h"
+#include "core/ID3Tags.h"
+#include "panels/AudioFields.h"
+#include "panels/EditorView.h"
+
+using namespace BPrivate;
+
+namespace {
+
+// The form's widgets, found by their place in the view tree (they have no names).
+struct EditorForm
+{
+	BRadioButton* attributes;
+	BRadioButton* tags;
+	BCheckBox* secondStore;
+	BCheckBox* fields[AudioFields::kCount];
+	BTextControl* texts[AudioFields::kGenre];
+	BMenuField* genreField;
+	BTextControl* genreText;
+
+	explicit EditorForm(BView* panel)
+	{
+		BView* modeBox = panel->ChildAt(0);
+		attributes = dynamic_cast<BRadioButton*>(modeBox->ChildAt(0));
+		tags = dynamic_cast<BRadioButton*>(modeBox->ChildAt(1));
+		secondStore = dynamic_cast<BCheckBox*>(modeBox->ChildAt(2));
+		for (int32 field = 0; field < AudioFields::kCount; field++)
+			fields[field] = dynamic_cast<BCheckBox*>(panel->ChildAt(1 + 2 * field));
+		for (int32 field = 0; field < AudioFields::kGenre; field++)
+			texts[field] = dynamic_cast<BTextControl*>(panel->ChildAt(2 + 2 * field));
+		BView* genreBox = panel->ChildAt(2 * AudioFields::kCount);
+		genreField = dynamic_cast<BMenuField*>(genreBox->ChildAt(0));
+		genreText = dynamic_cast<BTextControl*>(genreBox->ChildAt(1));
+	}
+
+	const char* Marked() const
+	{
+		BMenuItem* item = genreField->Menu()->FindMarked();
+		return item != NULL ? item->Label() : "(none)";
+	}
+};
+
+class EditorTest : public PanelTest
+{
+protected:
+	virtual void SetUp() override
+	{
+		PanelTest::SetUp();
+		fEditor = AddPanel<EditorView>();
+		Lock();
+		fForm = new EditorForm(fEditor);
+		Unlock();
+	}
+
+	virtual void TearDown() override
+	{
+		delete fForm;
+		PanelTest::TearDown();
+	}
+
+	// An MP3 file with attributes of every field, as another program wrote them.
+	EntryRefItem* AddTaggedFile(const char* name, const char* artist)
+	{
+		EntryRefItem* item = AddFile(name);
+		std::string path = PathOf(item);
+		write_string_attribute(path, "Audio:Artist", artist);
+		write_string_attribute(path, "Audio:Album", "Record");
+		write_string_attribute(path, "Audio:Title", "Song");
+		write_int32_attribute(path, "Audio:Year", 1999);
+		write_string_attribute(path, "Audio:Comment", "Nice");
+		write_int32_attribute(path, "Audio:Track", 3);
+		write_string_attribute(path, "Audio:Genre", "Rock");
+		return item;
+	}
+
+	// Leaves only these fields chosen.
+	void ChooseOnly(std::initializer_list<int32> chosen)
+	{
+		for (int32 field = 0; field < AudioFields::kCount; field++) {
+			bool wanted = std::find(chosen.begin(), chosen.end(), field) != chosen.end();
+			Lock();
+			bool on = fForm->fields[field]->Value() == B_CONTROL_ON;
+			Unlock();
+			if (on != wanted)
+				user_click(fForm->fields[field]);
+		}
+	}
+
+	EditorView* fEditor;
+	EditorForm* fForm;
+};
+
+off_t
+file_size(const std::string& path)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+} // namespace
+
+TEST_F(EditorTest, EmptySelectionClearsAndDisablesTheForm)
+{
+	Lock();
+	EXPECT_TRUE(fForm->attributes->Value() == B_CONTROL_ON);
+	EXPECT_FALSE(fForm->attributes->IsEnabled());
+	EXPECT_FALSE(fForm->tags->IsEnabled());
+	EXPECT_FALSE(fForm->secondStore->IsEnabled());
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		EXPECT_EQ(fForm->fields[field]->Value(), B_CONTROL_OFF) << field;
+		EXPECT_FALSE(fForm->fields[field]->IsEnabled()) << field;
+	}
+	for (int32 field = 0; field < AudioFields::kGenre; field++) {
+		EXPECT_STREQ(fForm->texts[field]->Text(), "") << field;
+		EXPECT_FALSE(fForm->texts[field]->IsEnabled()) << field;
+	}
+	EXPECT_FALSE(fForm->genreField->IsEnabled());
+	EXPECT_FALSE(fForm->genreText->IsEnabled());
+	// No entry has been loaded, so no genre is marked yet.
+	EXPECT_STREQ(fForm->Marked(), "(none)");
+	Unlock();
+}
+
+TEST_F(EditorTest, ChosenFieldsAndValuesFollowTheSelection)
+{
+	EntryRefItem* first = AddTaggedFile("a.mp3", "Band");
+	AddTaggedFile("b.mp3", "Other Band");
+
+	struct
+	{
+		int32 count;
+		bool chosen[AudioFields::kCount];
+	} cases[] = {
+	    {1, {true, true, true, true, true, true, true}},
+	    {2, {true, true, false, true, true, false, true}},
+	};
+	const char* shown[AudioFields::kGenre] = {"Band", "Record", "Song", "1999", "Nice", "03"};
+
+	for (const auto& test : cases) {
+		std::vector<EntryRefItem*> items = {first, fItems[1].get()};
+		items.resize(test.count);
+		Select(items);
+
+		Lock();
+		EXPECT_TRUE(fForm->attributes->IsEnabled());
+		for (int32 field = 0; field < AudioFields::kCount; field++) {
+			EXPECT_EQ(fForm->fields[field]->Value() == B_CONTROL_ON, test.chosen[field])
+			    << test.count << " entries, field " << field;
+		}
+		for (int32 field = 0; field < AudioFields::kGenre; field++) {
+			EXPECT_STREQ(fForm->texts[field]->Text(), shown[field]) << field;
+			EXPECT_EQ(fForm->texts[field]->IsEnabled(), test.chosen[field]) << field;
+		}
+		EXPECT_STREQ(fForm->Marked(), "Rock");
+		EXPECT_STREQ(fForm->genreText->Text(), "");
+		Unlock();
+	}
+}
+
+TEST_F(EditorTest, UncheckingAFieldDisablesItsText)
+{
+	Select({AddTaggedFile("a.mp3", "Band")});
+
+	user_click(fForm->fields[AudioFields::kArtist]);
+	user_click(fForm->fields[AudioFields::kGenre]);
+	Lock();
+	EXPECT_FALSE(fForm->texts[AudioFields::kArtist]->IsEnabled());
+	EXPECT_TRUE(fForm->texts[AudioFields::kAlbum]->IsEnabled());
+	EXPECT_FALSE(fForm->genreField->IsEnabled());
+	EXPECT_FALSE(fForm->genreText->IsEnabled());
+	Unlock();
+
+	user_click(fForm->fields[AudioFields::kGenre]);
+	Lock();
+	EXPECT_TRUE(fForm->genreField->IsEnabled());
+	EXPECT_TRUE(fForm->genreText->IsEnabled());
+	Unlock();
+}
+
+TEST_F(EditorTest, GenreMenuHoldsEveryGenreSortedWithSeparatorsBetweenInitials)
+{
+	std::vector<std::string> expected;
+	for (int number = 0; number < GenreList::NumGenres(); number++)
+		expected.push_back(GenreList::Genre(number));
+	std::sort(expected.begin(), expected.end());
+
+	Lock();
+	BMenu* menu = fForm->genreField->Menu();
+	std::vector<std::string> names;
+	char initial = 'A';
+	for (int32 index = 0; index < menu->CountItems(); index++) {
+		BMenuItem* item = menu->ItemAt(index);
+		if (dynamic_cast<BSeparatorItem*>(item) != NULL) {
+			// A separator stands right before the first name of a new initial.
+			BMenuItem* next = menu->ItemAt(index + 1);
+			ASSERT_NE(next, nullptr);
+			EXPECT_NE(next->Label()[0], initial) << next->Label();
+			initial = next->Label()[0];
+			continue;
+		}
+		EXPECT_EQ(item->Label()[0], initial) << item->Label();
+		names.push_back(item->Label());
+	}
+	Unlock();
+
+	EXPECT_EQ(names, expected);
+	EXPECT_EQ(names.front(), "Acid");
+}
+
+TEST_F(EditorTest, GenreTextWinsOverTheMarkedItem)
+{
+	// Each row: the stored genre, what the user does, what is written.
+	struct
+	{
+		const char* stored;
+		const char* shownText;
+		const char* marked;
+		const char* choose;
+		const char* type;
+		const char* written;
+	} cases[] = {
+	    {"Chiptune", "Chiptune", "Other", NULL, NULL, "Chiptune"},
+	    {NULL, "", "Other", NULL, NULL, "Other"},
+	    {"Chiptune", "Chiptune", "Other", "Jazz", NULL, "Jazz"},
+	    {"Jazz", "", "Jazz", NULL, "Chiptune", "Chiptune"},
+	};
+
+	int index = 0;
+	for (const auto& test : cases) {
+		std::string name = "genre " + std::to_string(index++) + ".mp3";
+		EntryRefItem* item = AddFile(name.c_str());
+		if (test.stored != NULL)
+			write_string_attribute(PathOf(item), "Audio:Genre", test.stored);
+		Select({item});
+		Lock();
+		EXPECT_STREQ(fForm->genreText->Text(), test.shownText) << name;
+		EXPECT_STREQ(fForm->Marked(), test.marked) << name;
+		Unlock();
+
+		ChooseOnly({AudioFields::kGenre});
+		if (test.choose != NULL) {
+			user_choose(fForm->genreField->Menu()->FindItem(test.choose));
+			Lock();
+			EXPECT_STREQ(fForm->genreText->Text(), "") << name;
+			Unlock();
+		}
+		if (test.type != NULL)
+			user_type(fForm->genreText, test.type);
+
+		ApplyAndWait();
+		EXPECT_EQ(getfattr_text(PathOf(item), "Audio:Genre"), test.written) << name;
+		EXPECT_EQ(getfattr_text(PathOf(item), "Audio:Artist"), "(none)") << name;
+	}
+}
+
+TEST_F(EditorTest, ModeAndSecondStoreChooseWhereValuesGo)
+{
+	struct
+	{
+		bool tagsMode;
+		bool secondStore;
+		bool attributesWritten;
+		bool tagWritten;
+	} cases[] = {
+	    {false, false, true, false},
+	    {true, false, false, true},
+	    {false, true, true, true},
+	    {true, true, true, true},
+	};
+
+	int index = 0;
+	for (const auto& test : cases) {
+		std::string suffix = std::to_string(index++);
+		EntryRefItem* mp3 = AddFile(("song " + suffix + ".mp3").c_str());
+		EntryRefItem* wave = AddFile(("sound " + suffix + ".wav").c_str());
+		Select({mp3, wave});
+		Lock();
+		fEditor->Reset();
+		Unlock();
+
+		if (test.tagsMode)
+			user_click(fForm->tags);
+		if (test.secondStore)
+			user_click(fForm->secondStore);
+		ChooseOnly({AudioFields::kArtist, AudioFields::kTrack});
+		user_type(fForm->texts[AudioFields::kArtist], "Typed Band");
+		user_type(fForm->texts[AudioFields::kTrack], "7");
+		ApplyAndWait();
+
+		std::string mp3Path = PathOf(mp3);
+		std::string wavePath = PathOf(wave);
+		const char* attribute = test.attributesWritten ? "Typed Band" : "(none)";
+		EXPECT_EQ(getfattr_text(mp3Path, "Audio:Artist"), attribute) << suffix;
+		EXPECT_EQ(getfattr_text(wavePath, "Audio:Artist"), attribute) << suffix;
+		EXPECT_EQ(getfattr_text(mp3Path, "Audio:Track"), test.attributesWritten ? "7" : "(none)");
+		EXPECT_EQ(getfattr_text(mp3Path, "Audio:Album"), "(none)") << suffix;
+
+		// Only the MP3 file ever gets a tag; the other file keeps its bytes.
+		std::map<std::string, std::string> tags = mutagen_tags(mp3Path);
+		if (test.tagWritten) {
+			EXPECT_EQ(file_size(mp3Path), 1000 + 128) << suffix;
+			EXPECT_EQ(tags["artist"], "Typed Band") << suffix;
+			EXPECT_EQ(tags["track"], "7") << suffix;
+			EXPECT_EQ(tags.count("album"), 0u) << suffix;
+			ID3Tags store(mp3Path.c_str());
+			EXPECT_STREQ(store.Artist(), "Typed Band");
+		} else {
+			EXPECT_EQ(file_size(mp3Path), 1000) << suffix;
+			EXPECT_EQ(tags["error"], "no tag") << suffix;
+		}
+		EXPECT_EQ(file_size(wavePath), 1000) << suffix;
+	}
+}
+
+TEST_F(EditorTest, SwitchingModeReloadsFromTheOtherStore)
+{
+	EntryRefItem* item = AddFile("a.mp3", std::string(1000, 'x') +
+	                                          id3v1_tag("Tag Song", "Tag Band", "", "", "", 5, 8));
+	write_string_attribute(PathOf(item), "Audio:Artist", "Attribute Band");
+	write_string_attribute(PathOf(item), "Audio:Genre", "Chiptune");
+	EntryRefItem* wave = AddFile("b.wav");
+	Select({item, wave});
+
+	Lock();
+	EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Text(), "Attribute Band");
+	EXPECT_STREQ(fForm->genreText->Text(), "Chiptune");
+	EXPECT_STREQ(fForm->secondStore->Label(), "Also Apply To Tags");
+	Unlock();
+	user_click(fForm->secondStore);
+	user_click(fForm->fields[AudioFields::kTitle]);
+
+	user_click(fForm->tags);
+	Lock();
+	EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Text(), "Tag Band");
+	EXPECT_STREQ(fForm->texts[AudioFields::kTitle]->Text(), "Tag Song");
+	EXPECT_STREQ(fForm->texts[AudioFields::kTrack]->Text(), "05");
+	EXPECT_STREQ(fForm->Marked(), "Jazz");
+	EXPECT_STREQ(fForm->genreText->Text(), "");
+	EXPECT_STREQ(fForm->secondStore->Label(), "Also Apply To Attributes");
+	EXPECT_EQ(fForm->secondStore->Value(), B_CONTROL_OFF);
+	// The defaults for two entries are back.
+	EXPECT_EQ(fForm->fields[AudioFields::kTitle]->Value(), B_CONTROL_OFF);
+	Unlock();
+
+	// A first entry that is no MP3 shows nothing in "Tags" mode.
+	Select({wave, item});
+	Lock();
+	EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Text(), "");
+	Unlock();
+
+	Select({item, wave});
+	Lock();
+	fEditor->Reset();
+	EXPECT_EQ(fForm->attributes->Value(), B_CONTROL_ON);
+	EXPECT_EQ(fForm->tags->Value(), B_CONTROL_OFF);
+	EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Text(), "Attribute Band");
+	EXPECT_STREQ(fForm->secondStore->Label(), "Also Apply To Tags");
+	EXPECT_EQ(fForm->secondStore->Value(), B_CONTROL_OFF);
+	Unlock();
+}
+
+TEST_F(EditorTest, TextLongerThan255BytesIsCut)
+{
+	EntryRefItem* item = AddFile("a.mp3");
+	Select({item});
+	ChooseOnly({AudioFields::kComment});
+	user_type(fForm->texts[AudioFields::kComment], std::string(300, 'c').c_str());
+	ApplyAndWait();
+
+	EXPECT_EQ(getfattr_text(PathOf(item), "Audio:Comment"), std::string(255, 'c'));
+	BFile file(item->EntryRef(), B_READ_ONLY);
+	AudioAttributes attributes(&file);
+	EXPECT_EQ(std::string(attributes.Comment()), std::string(255, 'c'));
+}

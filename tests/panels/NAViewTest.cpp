@@ -1,0 +1,275 @@
+// Name & Attributes: the form, and both directions on real files and names.
+#include "PanelTest.h"
+
+#include <unistd.h>
+
+#include <Box.h>
+#include <File.h>
+#include <RadioButton.h>
+#include <StringView.h>
+#include <TextControl.h>
+#include <TypeConstants.h>
+#include <UserInput.h>
+
+#include "ExternalReaders.h"
+#include "core/AudioAttributes.h"
+#include "core/MessageCodes.h"
+#include "panels/NAView.h"
+#include "panels/NAWork.h"
+
+using namespace BPrivate;
+
+namespace {
+
+const char* const kDefaultPattern = "/a - /n - /k - /t.mp3";
+
+class NATest : public PanelTest
+{
+protected:
+	virtual void SetUp() override
+	{
+		PanelTest::SetUp();
+		fNA = AddPanel<NAView>();
+		Lock();
+		BView* box = fNA->FindView("directionBox");
+		for (int32 i = 0; box != NULL && i < box->CountChildren(); i++) {
+			if (BRadioButton* radio = dynamic_cast<BRadioButton*>(box->ChildAt(i)))
+				fRadios.push_back(radio);
+		}
+		for (int32 i = 0; i < fNA->CountChildren(); i++) {
+			if (BStringView* line = dynamic_cast<BStringView*>(fNA->ChildAt(i)))
+				fLegend.push_back(line);
+			if (BTextControl* text = dynamic_cast<BTextControl*>(fNA->ChildAt(i)))
+				fPattern = text;
+		}
+		Unlock();
+		ASSERT_EQ(fRadios.size(), 2u);
+		ASSERT_EQ(fLegend.size(), 8u);
+		ASSERT_NE(fPattern, nullptr);
+	}
+
+	BRadioButton* ToName() const { return fRadios[0]; }
+	BRadioButton* ToAttributes() const { return fRadios[1]; }
+	BStringView* Wildcard() const { return fLegend.back(); }
+
+	bool Exists(const char* name) const { return access(fDir.File(name).c_str(), F_OK) == 0; }
+
+	NAView* fNA;
+	std::vector<BRadioButton*> fRadios;
+	std::vector<BStringView*> fLegend;
+	BTextControl* fPattern = NULL;
+};
+
+} // namespace
+
+TEST_F(NATest, FormFollowsSelectionDirectionAndReset)
+{
+	Lock();
+	EXPECT_STREQ(ToName()->Label(), "Attributes -> Name");
+	EXPECT_STREQ(ToAttributes()->Label(), "Name -> Attributes");
+	EXPECT_EQ(ToName()->Value(), B_CONTROL_ON);
+	EXPECT_FALSE(ToName()->IsEnabled());
+	EXPECT_FALSE(ToAttributes()->IsEnabled());
+	EXPECT_FALSE(fPattern->IsEnabled());
+	EXPECT_STREQ(fPattern->Text(), kDefaultPattern);
+	for (size_t line = 0; line + 1 < fLegend.size(); line++)
+		EXPECT_FALSE(fLegend[line]->IsHidden()) << fLegend[line]->Text();
+	EXPECT_STREQ(Wildcard()->Text(), "Wildcard = /*");
+	EXPECT_TRUE(Wildcard()->IsHidden());
+	Unlock();
+
+	EntryRefItem* item = AddFile("a.mp3");
+	Select({item});
+	user_click(ToAttributes());
+	user_type(fPattern, "/t.mp3");
+	Lock();
+	EXPECT_TRUE(fPattern->IsEnabled());
+	EXPECT_FALSE(Wildcard()->IsHidden());
+	Unlock();
+
+	// The typed pattern survives a selection change; Reset brings the default back.
+	Select({item});
+	Lock();
+	EXPECT_STREQ(fPattern->Text(), "/t.mp3");
+	EXPECT_EQ(ToAttributes()->Value(), B_CONTROL_ON);
+	fNA->Reset();
+	EXPECT_STREQ(fPattern->Text(), kDefaultPattern);
+	EXPECT_EQ(ToName()->Value(), B_CONTROL_ON);
+	EXPECT_TRUE(Wildcard()->IsHidden());
+	Unlock();
+
+	user_click(ToAttributes());
+	user_click(ToName());
+	Lock();
+	EXPECT_TRUE(Wildcard()->IsHidden());
+	Unlock();
+}
+
+TEST_F(NATest, PatternFieldReachesSixPixelsShortOfAWiderPanel)
+{
+	Lock();
+	NAView* panel = new NAView(BRect(0, 0, 100, 100));
+	panel->ResizeTo(500, panel->Bounds().Height());
+	fAppView->AddChild(panel);
+	BTextControl* pattern = NULL;
+	for (int32 i = 0; i < panel->CountChildren(); i++) {
+		if (BTextControl* text = dynamic_cast<BTextControl*>(panel->ChildAt(i)))
+			pattern = text;
+	}
+	ASSERT_NE(pattern, nullptr);
+	EXPECT_EQ(pattern->Frame().left, 6);
+	EXPECT_EQ(pattern->Frame().right, 494);
+	Unlock();
+}
+
+TEST_F(NATest, NameToAttributesWritesTheMatchedFields)
+{
+	EntryRefItem* item = AddFile("Band - Record - 03 - Song.mp3");
+	write_int32_attribute(PathOf(item), "Audio:Year", 1999);
+	Select({item});
+	user_click(ToAttributes());
+
+	ApplyAndWait();
+	std::string path = fDir.File("Band - Record - 03 - Song.mp3");
+	EXPECT_EQ(getfattr_text(path, "Audio:Artist"), "Band");
+	EXPECT_EQ(getfattr_text(path, "Audio:Album"), "Record");
+	EXPECT_EQ(getfattr_text(path, "Audio:Title"), "Song");
+	uint32 type;
+	std::string data;
+	ASSERT_TRUE(getfattr_value(path, "Audio:Track", &type, &data));
+	EXPECT_EQ(type, (uint32)B_INT32_TYPE);
+	EXPECT_EQ(getfattr_text(path, "Audio:Track"), "3");
+	EXPECT_EQ(getfattr_text(path, "Audio:Year"), "1999");
+	EXPECT_EQ(getfattr_text(path, "Audio:Comment"), "(none)");
+	EXPECT_EQ(getfattr_text(path, "Audio:Genre"), "(none)");
+
+	BFile file(item->EntryRef(), B_READ_ONLY);
+	AudioAttributes attributes(&file);
+	EXPECT_STREQ(attributes.Artist(), "Band");
+	EXPECT_STREQ(attributes.Track(), "03");
+
+	// Nothing renamed, nothing to sort.
+	EXPECT_EQ(fAppView->Messages(true),
+	          (std::vector<uint32>{MSG_WORK_STARTED, MSG_PROGRESS_MAX, MSG_PROGRESS_STEP,
+	                               MSG_PROGRESS_RESET, MSG_WORK_FINISHED}));
+	EXPECT_EQ(TextOf(item), "Band - Record - 03 - Song.mp3");
+}
+
+namespace {
+
+struct RenameCase
+{
+	const char* artist;
+	const char* album;
+	int32 track;
+	const char* title;
+	const char* pattern;
+	// NULL when the file keeps its name.
+	const char* renamed;
+};
+
+class NARename : public NATest, public ::testing::WithParamInterface<RenameCase>
+{
+};
+
+} // namespace
+
+TEST_P(NARename, AttributesToName)
+{
+	const RenameCase& test = GetParam();
+	EntryRefItem* item = AddFile("original.mp3");
+	std::string path = PathOf(item);
+	if (test.artist != NULL)
+		write_string_attribute(path, "Audio:Artist", test.artist);
+	if (test.album != NULL)
+		write_string_attribute(path, "Audio:Album", test.album);
+	if (test.track > 0)
+		write_int32_attribute(path, "Audio:Track", test.track);
+	if (test.title != NULL)
+		write_string_attribute(path, "Audio:Title", test.title);
+	Select({item});
+	if (test.pattern != NULL)
+		user_type(fPattern, test.pattern);
+
+	ApplyAndWait();
+	std::vector<uint32> expected = {MSG_WORK_STARTED, MSG_PROGRESS_MAX};
+	if (test.renamed != NULL)
+		expected.push_back(MSG_ENTRY_RENAMED);
+	expected.insert(expected.end(),
+	                {MSG_PROGRESS_STEP, MSG_SORT_LIST, MSG_PROGRESS_RESET, MSG_WORK_FINISHED});
+	EXPECT_EQ(fAppView->Messages(true), expected);
+
+	const char* name = test.renamed != NULL ? test.renamed : "original.mp3";
+	EXPECT_TRUE(Exists(name)) << name;
+	EXPECT_EQ(Exists("original.mp3"), test.renamed == NULL);
+	EXPECT_EQ(TextOf(item), name);
+	EXPECT_EQ(PathOf(item), fDir.File(name));
+}
+
+static const std::string kLongPattern = "/a" + std::string(253, 'x') + ".mp3";
+static const std::string kLongName = "B" + std::string(253, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NARename,
+    ::testing::Values(
+        // Two blanks where the album would be.
+        RenameCase{"Band", NULL, 3, "Song", NULL, "Band -  - 03 - Song.mp3"},
+        RenameCase{NULL, NULL, 0, NULL, NULL, " -  -  - .mp3"},
+        RenameCase{"AC/DC", "Record", 3, "Song", NULL, NULL},
+        RenameCase{"Band", NULL, 0, NULL, "/a /*.mp3", NULL},
+        // The title replaces a "/t" that the artist brought in.
+        RenameCase{"Mix/t", NULL, 12, "Song", NULL, "MixSong -  - 12 - Song.mp3"},
+        RenameCase{"..", NULL, 0, NULL, "/a", NULL}, RenameCase{".", NULL, 0, NULL, "/a", NULL},
+        RenameCase{NULL, NULL, 0, NULL, "/n", NULL},
+        // A pattern is cut at 255 bytes.
+        RenameCase{"B", NULL, 0, NULL, kLongPattern.c_str(), kLongName.c_str()}));
+
+TEST_F(NATest, SameNewNameTwiceLeavesTheSecondAsItWas)
+{
+	EntryRefItem* first = AddFile("first.mp3");
+	EntryRefItem* second = AddFile("second.mp3");
+	for (EntryRefItem* item : {first, second}) {
+		write_string_attribute(PathOf(item), "Audio:Artist", "Band");
+		write_string_attribute(PathOf(item), "Audio:Title", "Song");
+	}
+	std::string existing = fDir.File("Band -  -  - Song.mp3");
+	SelectAll();
+
+	ApplyAndWait();
+	EXPECT_EQ(TextOf(first), "Band -  -  - Song.mp3");
+	EXPECT_EQ(TextOf(second), "second.mp3");
+	EXPECT_TRUE(Exists("second.mp3"));
+	EXPECT_FALSE(Exists("first.mp3"));
+	EXPECT_EQ(getfattr_text(existing, "Audio:Artist"), "Band");
+	EXPECT_EQ(fAppView->Messages(true),
+	          (std::vector<uint32>{MSG_WORK_STARTED, MSG_PROGRESS_MAX, MSG_ENTRY_RENAMED,
+	                               MSG_PROGRESS_STEP, MSG_PROGRESS_STEP, MSG_SORT_LIST,
+	                               MSG_PROGRESS_RESET, MSG_WORK_FINISHED}));
+}
+
+TEST_F(NATest, ReadOnlyFileIsRenamedFromItsValues)
+{
+	EntryRefItem* item = AddFile("original.mp3");
+	write_string_attribute(PathOf(item), "Audio:Artist", "Band");
+	chmod(PathOf(item).c_str(), 0444);
+	Select({item});
+	user_type(fPattern, "/a.mp3");
+
+	ApplyAndWait();
+	EXPECT_TRUE(Exists("Band.mp3"));
+	EXPECT_EQ(TextOf(item), "Band.mp3");
+}
+
+TEST(NAWorkNames, RefusesNamesThatAreNoLeafOfTheFolder)
+{
+	struct
+	{
+		const char* name;
+		bool renameable;
+	} cases[] = {
+	    {"", false},  {".", false},  {"..", false},         {"AC/DC - Song.mp3", false},
+	    {"/", false}, {"...", true}, {".hidden.mp3", true}, {" -  -  - .mp3", true},
+	};
+	for (const auto& test : cases)
+		EXPECT_EQ(NAWork::IsRenameable(BString(test.name)), test.renameable) << test.name;
+}

@@ -1,0 +1,92 @@
+#include "PanelTest.h"
+
+#include <fstream>
+
+#include <Entry.h>
+#include <List.h>
+#include <Looper.h>
+#include <Path.h>
+
+#include "core/MessageCodes.h"
+#include "settings/Preferences.h"
+
+void
+PanelTest::SetUpTestSuite()
+{
+	if (prefs == NULL)
+		Preferences::CreatePrefs();
+}
+
+void
+PanelTest::SetUp()
+{
+	fWindow = new BWindow(BRect(100, 100, 800, 700), "Panels", B_TITLED_WINDOW, 0);
+	fAppView = new StandInAppView(fWindow->Bounds());
+	fWindow->AddChild(fAppView);
+	fPanel = NULL;
+	fWindow->Show();
+}
+
+void
+PanelTest::TearDown()
+{
+	if (fWindow->Lock())
+		fWindow->Quit();
+	fItems.clear();
+}
+
+EntryRefItem*
+PanelTest::AddFile(const char* name, const std::string& contents)
+{
+	std::string path = fDir.File(name);
+	std::ofstream(path, std::ios::binary) << contents;
+	entry_ref ref;
+	EXPECT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK) << path;
+	fItems.push_back(std::make_unique<EntryRefItem>(&ref));
+	return fItems.back().get();
+}
+
+std::string
+PanelTest::PathOf(EntryRefItem* item) const
+{
+	BPath path(item->EntryRef());
+	return path.InitCheck() == B_OK ? path.Path() : "";
+}
+
+std::string
+PanelTest::TextOf(EntryRefItem* item)
+{
+	Lock();
+	std::string text = item->Text() != NULL ? item->Text() : "";
+	Unlock();
+	return text;
+}
+
+void
+PanelTest::Select(const std::vector<EntryRefItem*>& items)
+{
+	BList selection(20);
+	for (EntryRefItem* item : items)
+		selection.AddItem(item);
+	Lock();
+	fPanel->SelectionChanged(&selection);
+	Unlock();
+}
+
+void
+PanelTest::SelectAll()
+{
+	std::vector<EntryRefItem*> items;
+	for (auto& item : fItems)
+		items.push_back(item.get());
+	Select(items);
+}
+
+void
+PanelTest::ApplyAndWait()
+{
+	fAppView->Clear();
+	fWindow->PostMessage(MSG_APPLY, fAppView);
+	ASSERT_TRUE(fAppView->WaitForFinished());
+	BPrivate::wait_until_idle(fWindow);
+}

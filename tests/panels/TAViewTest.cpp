@@ -1,0 +1,205 @@
+// Tags & Attributes: the form, and copying both ways on real files.
+#include "PanelTest.h"
+
+#include <sys/stat.h>
+
+#include <CheckBox.h>
+#include <File.h>
+#include <NodeInfo.h>
+#include <RadioButton.h>
+#include <TypeConstants.h>
+#include <UserInput.h>
+
+#include "ExternalReaders.h"
+#include "core/AudioAttributes.h"
+#include "core/ID3Tags.h"
+#include "panels/AudioFields.h"
+#include "panels/TAView.h"
+
+using namespace BPrivate;
+
+namespace {
+
+const char* const kCheckBoxNames[AudioFields::kCount] = {
+    "artistCheckBox",  "albumCheckBox", "titleCheckBox", "yearCheckBox",
+    "commentCheckBox", "trackCheckBox", "genreCheckBox"};
+
+class TATest : public PanelTest
+{
+protected:
+	virtual void SetUp() override
+	{
+		PanelTest::SetUp();
+		fTA = AddPanel<TAView>();
+		Lock();
+		fToTags = dynamic_cast<BRadioButton*>(fTA->FindView("a2tRadioButton"));
+		fToAttributes = dynamic_cast<BRadioButton*>(fTA->FindView("t2aRadioButton"));
+		for (int32 field = 0; field < AudioFields::kCount; field++)
+			fBoxes[field] = dynamic_cast<BCheckBox*>(fTA->FindView(kCheckBoxNames[field]));
+		Unlock();
+		ASSERT_NE(fToTags, nullptr);
+		ASSERT_NE(fToAttributes, nullptr);
+	}
+
+	void ExpectDefaults(bool enabled)
+	{
+		Lock();
+		EXPECT_EQ(fToTags->Value(), B_CONTROL_ON);
+		EXPECT_EQ(fToAttributes->Value(), B_CONTROL_OFF);
+		EXPECT_EQ(fToTags->IsEnabled(), enabled);
+		EXPECT_EQ(fToAttributes->IsEnabled(), enabled);
+		for (int32 field = 0; field < AudioFields::kCount; field++) {
+			ASSERT_NE(fBoxes[field], nullptr) << kCheckBoxNames[field];
+			EXPECT_EQ(fBoxes[field]->Value(), B_CONTROL_ON) << field;
+			EXPECT_EQ(fBoxes[field]->IsEnabled(), enabled) << field;
+		}
+		Unlock();
+	}
+
+	void ChooseOnly(int32 chosen)
+	{
+		for (int32 field = 0; field < AudioFields::kCount; field++) {
+			if (field != chosen)
+				user_click(fBoxes[field]);
+		}
+	}
+
+	// An MP3 file with every attribute set and no tag.
+	EntryRefItem* AddAttributedFile(const char* name)
+	{
+		EntryRefItem* item = AddFile(name);
+		std::string path = PathOf(item);
+		write_string_attribute(path, "Audio:Artist", "Band");
+		write_string_attribute(path, "Audio:Album", "Record");
+		write_string_attribute(path, "Audio:Title", "Song");
+		write_int32_attribute(path, "Audio:Year", 1999);
+		write_string_attribute(path, "Audio:Comment", "Nice");
+		write_int32_attribute(path, "Audio:Track", 7);
+		write_string_attribute(path, "Audio:Genre", "Jazz");
+		return item;
+	}
+
+	TAView* fTA;
+	BRadioButton* fToTags;
+	BRadioButton* fToAttributes;
+	BCheckBox* fBoxes[AudioFields::kCount];
+};
+
+off_t
+file_size(const std::string& path)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+} // namespace
+
+TEST_F(TATest, FormStartsAndResetsToAttributesToTagsWithEveryField)
+{
+	ExpectDefaults(false);
+
+	EntryRefItem* item = AddFile("a.mp3");
+	Select({item});
+	ExpectDefaults(true);
+
+	// The user's choices survive a selection change, and Reset restores the defaults.
+	user_click(fToAttributes);
+	user_click(fBoxes[AudioFields::kAlbum]);
+	Select({item});
+	Lock();
+	EXPECT_EQ(fToAttributes->Value(), B_CONTROL_ON);
+	EXPECT_EQ(fBoxes[AudioFields::kAlbum]->Value(), B_CONTROL_OFF);
+	fTA->Reset();
+	Unlock();
+	ExpectDefaults(true);
+
+	Select({});
+	ExpectDefaults(false);
+}
+
+TEST_F(TATest, AttributesToTagsWritesTheTagOfMpegFilesOnly)
+{
+	EntryRefItem* mp3 = AddAttributedFile("a.mp3");
+	EntryRefItem* wave = AddAttributedFile("b.wav");
+	// The type must be exactly "audio/x-mpeg".
+	EntryRefItem* shouting = AddAttributedFile("c.mp3");
+	BNode node(PathOf(shouting).c_str());
+	BNodeInfo(&node).SetType("Audio/X-MPEG");
+	SelectAll();
+
+	ApplyAndWait();
+	std::map<std::string, std::string> tags = mutagen_tags(PathOf(mp3));
+	EXPECT_EQ(file_size(PathOf(mp3)), 1000 + 128);
+	EXPECT_EQ(tags["artist"], "Band");
+	EXPECT_EQ(tags["album"], "Record");
+	EXPECT_EQ(tags["title"], "Song");
+	EXPECT_EQ(tags["year"], "1999");
+	EXPECT_EQ(tags["comment"], "Nice");
+	EXPECT_EQ(tags["track"], "7");
+	EXPECT_EQ(tags["genre"], "Jazz");
+	ID3Tags store(PathOf(mp3).c_str());
+	EXPECT_STREQ(store.Genre(), "Jazz");
+
+	EXPECT_EQ(file_size(PathOf(wave)), 1000);
+	EXPECT_EQ(file_size(PathOf(shouting)), 1000);
+}
+
+TEST_F(TATest, AttributesToTagsEmptiesAFieldWithoutAttribute)
+{
+	EntryRefItem* item =
+	    AddFile("a.mp3", std::string(1000, 'x') + id3v1_tag("Song", "Old Band", "", "", "", 1, 0));
+	Select({item});
+	ChooseOnly(AudioFields::kArtist);
+
+	ApplyAndWait();
+	std::map<std::string, std::string> tags = mutagen_tags(PathOf(item));
+	EXPECT_EQ(tags.count("artist"), 0u);
+	EXPECT_EQ(tags["title"], "Song");
+	EXPECT_EQ(file_size(PathOf(item)), 1000 + 128);
+}
+
+TEST_F(TATest, TagsToAttributesCopiesTheChosenFields)
+{
+	EntryRefItem* item =
+	    AddFile("a.mp3",
+	            std::string(1000, 'x') + id3v1_tag("Song", "Band", "Record", "1999", "Nice", 7, 8));
+	write_string_attribute(PathOf(item), "Audio:Artist", "Attribute Band");
+	Select({item});
+	user_click(fToAttributes);
+	ChooseOnly(AudioFields::kTrack);
+
+	ApplyAndWait();
+	uint32 type;
+	std::string data;
+	ASSERT_TRUE(getfattr_value(PathOf(item), "Audio:Track", &type, &data));
+	EXPECT_EQ(type, (uint32)B_INT32_TYPE);
+	EXPECT_EQ(getfattr_text(PathOf(item), "Audio:Track"), "7");
+	EXPECT_EQ(getfattr_text(PathOf(item), "Audio:Artist"), "Attribute Band");
+
+	Lock();
+	fTA->Reset();
+	Unlock();
+	user_click(fToAttributes);
+	ApplyAndWait();
+	EXPECT_EQ(getfattr_text(PathOf(item), "Audio:Artist"), "Band");
+	EXPECT_EQ(getfattr_text(PathOf(item), "Audio:Year"), "1999");
+	EXPECT_EQ(getfattr_text(PathOf(item), "Audio:Genre"), "Jazz");
+	BFile file(item->EntryRef(), B_READ_ONLY);
+	AudioAttributes attributes(&file);
+	EXPECT_STREQ(attributes.Title(), "Song");
+	EXPECT_STREQ(attributes.Comment(), "Nice");
+	EXPECT_STREQ(attributes.Track(), "07");
+}
+
+TEST_F(TATest, TagsToAttributesLeavesAFileWithoutTagAlone)
+{
+	EntryRefItem* item = AddAttributedFile("a.mp3");
+	Select({item});
+	user_click(fToAttributes);
+
+	ApplyAndWait();
+	EXPECT_EQ(getfattr_text(PathOf(item), "Audio:Artist"), "Band");
+	EXPECT_EQ(getfattr_text(PathOf(item), "Audio:Genre"), "Jazz");
+	EXPECT_EQ(file_size(PathOf(item)), 1000);
+	EXPECT_EQ(mutagen_tags(PathOf(item))["error"], "no tag");
+}
