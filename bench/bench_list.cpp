@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <ListItem.h>
@@ -98,29 +99,42 @@ BM_SelectAllAndRead(benchmark::State& state)
 }
 BENCHMARK(BM_SelectAllAndRead)->Unit(benchmark::kMillisecond);
 
-// The adding thread's last pass: every row's frame and text width.
+// The adding thread's last pass, in its two halves: every row's frame, after a change
+// that moved every row, and every row's text width.
 static void
-BM_FramesAndWidths(benchmark::State& state)
+BM_ItemFrames(benchmark::State& state)
 {
 	std::vector<std::string> names = make_names();
 	BListView* list = make_list(names);
 	for (auto _ : state) {
-		float height = 0;
-		float widest = 0;
-		for (int32 i = 0; i < list->CountItems(); i++) {
-			height += list->ItemFrame(i).Height() + 1;
-			float width = list->StringWidth(static_cast<BStringItem*>(list->ItemAt(i))->Text());
-			widest = width > widest ? width : widest;
-		}
-		benchmark::DoNotOptimize(height + widest);
-		// A sort moves every row, so the next pass computes the frames again.
 		state.PauseTiming();
 		list->SwapItems(0, 1);
 		state.ResumeTiming();
+		float height = 0;
+		for (int32 i = 0; i < list->CountItems(); i++)
+			height += list->ItemFrame(i).Height() + 1;
+		benchmark::DoNotOptimize(height);
 	}
 	delete_list(list);
 }
-BENCHMARK(BM_FramesAndWidths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemFrames)->Unit(benchmark::kMillisecond);
+
+static void
+BM_TextWidths(benchmark::State& state)
+{
+	std::vector<std::string> names = make_names();
+	BListView* list = make_list(names);
+	for (auto _ : state) {
+		float widest = 0;
+		for (int32 i = 0; i < list->CountItems(); i++) {
+			float width = list->StringWidth(static_cast<BStringItem*>(list->ItemAt(i))->Text());
+			widest = width > widest ? width : widest;
+		}
+		benchmark::DoNotOptimize(widest);
+	}
+	delete_list(list);
+}
+BENCHMARK(BM_TextWidths)->Unit(benchmark::kMillisecond);
 
 // Emptying the list from the front, one row at a time, as Clear List does.
 static void
@@ -142,4 +156,15 @@ BM_RemoveFromTheFront(benchmark::State& state)
 }
 BENCHMARK(BM_RemoveFromTheFront)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// Text is measured with the platform's fonts, which need no screen.
+int
+main(int argc, char** argv)
+{
+	setenv("QT_QPA_PLATFORM", "offscreen", 0);
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 1;
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}
