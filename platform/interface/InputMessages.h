@@ -28,8 +28,8 @@ enum
 	kInputScroll = '_IsC',
 	// A key pressed: "key" (int32, a character or a B_* key code) and "modifiers"
 	// (int32). Aimed at the window: Tab navigates, Enter invokes the default button, a
-	// key with B_COMMAND_KEY goes to the key menu bar's _ApplyInput, the rest to the focus
-	// view's KeyDown.
+	// key with B_COMMAND_KEY invokes the key menu bar's matching item, the rest go to the
+	// focus view's KeyDown.
 	kInputKey = '_IkY',
 	// Files dropped: "refs" (entry_ref, one or more) and kInputPointField (BPoint, window
 	// coordinates). Aimed at the window, which sends B_SIMPLE_DATA to the view under the

@@ -17,6 +17,8 @@
 
 namespace BPrivate {
 
+static const int32 kSettleRounds = 4;
+
 static status_t
 post_to_window(BWindow* window, BMessage* input, UserWait wait)
 {
@@ -25,7 +27,10 @@ post_to_window(BWindow* window, BMessage* input, UserWait wait)
 	status_t status = window->PostMessage(input);
 	if (status != B_OK || wait == UserWait::kNoWait)
 		return status;
-	status = wait_until_idle(window);
+	// Handling an input often posts more to the same window (a control's message to a
+	// view there); those are waited for too, a few rounds deep.
+	for (int32 round = 0; round < kSettleRounds && status == B_OK; round++)
+		status = wait_until_idle(window);
 	// A window that quit while handling the input has handled it all.
 	return status == B_BAD_VALUE ? B_OK : status;
 }

@@ -22,8 +22,9 @@ namespace BPrivate {
 
 // Drives a window exactly as the display does: each call posts the input message the
 // display would post (see InputMessages.h) and, by default, waits until the window's
-// looper has handled it. The window must be shown (its thread running) for the wait to
-// end, and the caller must not hold the window's lock while waiting.
+// looper has handled it and what handling it posted to the same window. The window must be shown
+// (its thread running) for the wait to end, and the caller must not hold the window's lock while
+// waiting.
 enum class UserWait
 {
 	kUntilIdle,
