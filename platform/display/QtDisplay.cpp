@@ -151,7 +151,9 @@ QtDisplay::_Sync(int32 token)
 	}
 	if (!window->isVisible()) {
 		window->show();
-		window->raise();
+		// The headless platform has no stacking to change, and says so on every call.
+		if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+			window->raise();
 		window->activateWindow();
 	}
 }

@@ -1,0 +1,132 @@
+#ifndef DISPLAY_TESTING_H
+#define DISPLAY_TESTING_H
+
+// What the display tests share: a window that records what reaches it, a view that
+// records drops, and a fixture that has the display in use (offscreen) and waits for it.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <Looper.h>
+#include <Message.h>
+#include <View.h>
+#include <Window.h>
+
+#include "platform/display/Display.h"
+#include "platform/display/QtDisplay.h"
+#include "platform/display/QtWindow.h"
+
+// Keeps a copy of every message that reaches MessageReceived, of the window or of a view
+// that passed it on.
+class Recorder
+{
+public:
+	void Record(const BMessage* message)
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		fReceived.push_back(*message);
+	}
+
+	std::vector<BMessage> Received()
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		return fReceived;
+	}
+
+	std::vector<uint32> Whats()
+	{
+		std::vector<uint32> whats;
+		for (const BMessage& message : Received())
+			whats.push_back(message.what);
+		return whats;
+	}
+
+private:
+	std::mutex fLock;
+	std::vector<BMessage> fReceived;
+};
+
+class TestWindow : public BWindow
+{
+public:
+	TestWindow(BRect frame = BRect(100, 100, 399, 299), window_type type = B_TITLED_WINDOW)
+	    : BWindow(frame, "Display test", type, 0)
+	{
+	}
+
+	virtual void MessageReceived(BMessage* message) override { recorder.Record(message); }
+
+	virtual bool QuitRequested() override
+	{
+		quitRequests++;
+		return allowQuit;
+	}
+
+	Recorder recorder;
+	bool allowQuit = true;
+	int quitRequests = 0;
+};
+
+// A plain view that takes the drops and clicks aimed at it.
+class DropView : public BView
+{
+public:
+	DropView(BRect frame, const char* name) : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW) {}
+
+	virtual void MessageReceived(BMessage* message) override { recorder.Record(message); }
+
+	Recorder recorder;
+};
+
+class DisplayTest : public ::testing::Test
+{
+protected:
+	static void SetUpTestSuite() { BPrivate::use_display(); }
+
+	// Shows the window and waits until its Qt window shows what it holds.
+	BPrivate::QtWindow* ShowWindow(BWindow* window)
+	{
+		window->Show();
+		Settle(window);
+		return QtWindowOf(window);
+	}
+
+	// Lets the window handle what was posted to it, then the display mirror the result.
+	void Settle(BWindow* window)
+	{
+		for (int round = 0; round < 3; round++) {
+			BPrivate::wait_until_idle(window);
+			BPrivate::flush_display();
+		}
+	}
+
+	BPrivate::QtWindow* QtWindowOf(BWindow* window)
+	{
+		for (QWidget* widget : QApplication::topLevelWidgets()) {
+			auto* qtWindow = dynamic_cast<BPrivate::QtWindow*>(widget);
+			if (qtWindow != nullptr && qtWindow->Token() == window->Token())
+				return qtWindow;
+		}
+		return nullptr;
+	}
+
+	template <typename Widget> Widget* WidgetOf(BView* view)
+	{
+		return dynamic_cast<Widget*>(BPrivate::QtDisplay::Default()->WidgetForView(view));
+	}
+
+	// Quits a window from the test thread and lets the display forget it.
+	void Close(BWindow* window)
+	{
+		if (window->Lock())
+			window->Quit();
+		BPrivate::flush_display();
+	}
+};
+
+#endif // DISPLAY_TESTING_H
