@@ -138,16 +138,16 @@ TEST_F(ID3TagsMutagenTest, WeReadTheTagsMutagenWrites)
 	for (const Record& record : kRecords) {
 		SCOPED_TRACE(record.title);
 		std::string path = _Audio();
-		std::string spec;
+		std::string lines;
 		const char* values[] = {record.title,   record.artist, record.album, record.year,
 		                        record.comment, record.track,  record.genre};
 		for (int index = 0; index < 7; index++) {
 			if (values[index][0] != '\0')
-				spec += std::string(kNames[index]) + "\t" + values[index] + "\n";
+				lines += std::string(kNames[index]) + "\t" + values[index] + "\n";
 		}
-		std::string specPath = fFolder.File("spec.txt");
-		WriteFile(specPath, spec);
-		ASSERT_EQ(judge("write '" + path + "' '" + specPath + "'"), "");
+		std::string valuesPath = fFolder.File("values.txt");
+		WriteFile(valuesPath, lines);
+		ASSERT_EQ(judge("write '" + path + "' '" + valuesPath + "'"), "");
 		ASSERT_EQ(ReadFile(path).size(), Audio().size() + 128);
 		Values theirs = mutagen_reads(path);
 		EXPECT_EQ(we_read(path), theirs);
@@ -160,9 +160,9 @@ TEST_F(ID3TagsMutagenTest, WeReadTheTagsMutagenWrites)
 TEST_F(ID3TagsMutagenTest, MutagenTagWithoutGenreReadsAsOther)
 {
 	std::string path = _Audio();
-	std::string specPath = fFolder.File("spec.txt");
-	WriteFile(specPath, "title\tSong\n");
-	ASSERT_EQ(judge("write '" + path + "' '" + specPath + "'"), "");
+	std::string valuesPath = fFolder.File("values.txt");
+	WriteFile(valuesPath, "title\tSong\n");
+	ASSERT_EQ(judge("write '" + path + "' '" + valuesPath + "'"), "");
 	ID3Tags tags(path.c_str());
 	EXPECT_STREQ(tags.Title(), "Song");
 	EXPECT_STREQ(tags.Genre(), "Other");

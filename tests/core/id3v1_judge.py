@@ -3,7 +3,7 @@
 read FILE        prints the tag's seven values, one "name<TAB>value" line each, in the
                  order title, artist, album, year, comment, track, genre (the genre as its
                  number); values are Latin-1 bytes as they stand in the tag.
-write FILE SPEC  appends the ID3v1 tag that mutagen makes from SPEC, a file of
+write FILE VALUES  appends the ID3v1 tag that mutagen makes from VALUES, a file of
                  "name<TAB>value" lines in Latin-1 (genre as a name).
 """
 
@@ -28,10 +28,10 @@ def read(path):
         out.write(name.encode() + b"\t" + value.encode("latin1") + b"\n")
 
 
-def write(path, spec):
+def write(path, values):
     frames = {}
     keys = dict(FIELDS)
-    with open(spec, "rb") as file:
+    with open(values, "rb") as file:
         for line in file.read().decode("latin1").splitlines():
             name, value = line.split("\t", 1)
             key = keys[name]
