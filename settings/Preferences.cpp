@@ -20,6 +20,7 @@ static const char* kTitle = "The Quorvane Preferences";
 static const window_type kType = B_MODAL_WINDOW;
 static const uint32 kFlags = B_ASYNCHRONOUS_CONTROLS;
 static const BRect kDefaultFrame(100, 100, 475, 250);
+static const char* kWindowFrameField = "_frame";
 
 static const char* kFunctionField = "prefFunction";
 static const char* kPatternField = "prefNAPattern";
@@ -49,8 +50,9 @@ Preferences::Preferences()
 }
 
 Preferences::Preferences(BMessage* archive)
-    : BWindow(archive), fPrefFunction(kDefaultFunction), fPrefNAPattern(kDefaultPattern),
-      fFunctionField(NULL), fPatternControl(NULL), fApplyButton(NULL), fCancelButton(NULL)
+    : BWindow(_WithUsableFrame(archive)), fPrefFunction(kDefaultFunction),
+      fPrefNAPattern(kDefaultPattern), fFunctionField(NULL), fPatternControl(NULL),
+      fApplyButton(NULL), fCancelButton(NULL)
 {
 	int32 function;
 	if (archive->FindInt32(kFunctionField, &function) == B_OK)
@@ -59,7 +61,6 @@ Preferences::Preferences(BMessage* archive)
 	if (archive->FindString(kPatternField, &pattern) == B_OK)
 		fPrefNAPattern = pattern;
 
-	_KeepFrameSane();
 	InitWindow();
 	ResetWidgets();
 	prefs = this;
@@ -210,15 +211,17 @@ Preferences::_BuildViews()
 	SetDefaultButton(fApplyButton);
 }
 
-// A frame read from the file that is not a usable rectangle gives the default frame.
-void
-Preferences::_KeepFrameSane()
+// The platform's window archive keeps the frame under this name; a file without a usable
+// one gives the window its default frame, not the platform's.
+BMessage*
+Preferences::_WithUsableFrame(BMessage* archive)
 {
-	BRect frame = Frame();
-	bool finite = isfinite(frame.left) && isfinite(frame.top) && isfinite(frame.right) &&
-	              isfinite(frame.bottom);
-	if (finite && frame.IsValid())
-		return;
-	MoveTo(kDefaultFrame.LeftTop());
-	ResizeTo(kDefaultFrame.Width(), kDefaultFrame.Height());
+	BRect frame;
+	if (archive->FindRect(kWindowFrameField, &frame) == B_OK && isfinite(frame.left) &&
+	    isfinite(frame.top) && isfinite(frame.right) && isfinite(frame.bottom) && frame.IsValid()) {
+		return archive;
+	}
+	archive->RemoveName(kWindowFrameField);
+	archive->AddRect(kWindowFrameField, kDefaultFrame);
+	return archive;
 }

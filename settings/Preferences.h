@@ -35,8 +35,8 @@ public:
 	void SaveWindow();
 
 private:
+	static BMessage* _WithUsableFrame(BMessage* archive);
 	void _BuildViews();
-	void _KeepFrameSane();
 
 	int32 fPrefFunction;
 	BString fPrefNAPattern;
