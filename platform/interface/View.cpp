@@ -90,6 +90,7 @@ BView::BView(BMessage* archive) : BHandler(archive)
 
 BView::~BView()
 {
+	_ForgetScrollBars();
 	if (fParent != NULL)
 		RemoveSelf();
 	while (CountChildren() > 0) {
@@ -578,6 +579,18 @@ BView::ScrollTo(BPoint where)
 		if (bar == NULL || bar->Target() != this)
 			continue;
 		bar->_TargetScrolled(bar->Orientation() == B_HORIZONTAL ? where.x : where.y);
+	}
+}
+
+void
+BView::_ForgetScrollBars()
+{
+	if (fParent == NULL)
+		return;
+	for (int32 i = 0; i < fParent->CountChildren(); i++) {
+		BScrollBar* bar = dynamic_cast<BScrollBar*>(fParent->ChildAt(i));
+		if (bar != NULL && bar->Target() == this)
+			bar->SetTarget(static_cast<BView*>(NULL));
 	}
 }
 

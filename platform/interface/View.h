@@ -178,6 +178,8 @@ private:
 	void _ParentResizedBy(float dw, float dh);
 	void _ChildrenFollow(float dw, float dh);
 	void _FrameChanged(BRect oldFrame);
+	// A view that goes leaves no scroll bar pointing at it.
+	void _ForgetScrollBars();
 	BPrivate::DrawCommand* _Record(int32 kind, const pattern& p);
 	void _RecordRect(int32 kind, BRect rect, const pattern& p);
 	void _RunDraw();

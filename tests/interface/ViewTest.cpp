@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <Message.h>
+#include <ScrollBar.h>
 #include <View.h>
 #include <Window.h>
 
@@ -76,6 +77,29 @@ TEST(View, FrameIsKeptBeforeAddingAndBoundsStartAtTheScrollOffset)
 	view.ScrollTo(BPoint(0, 700));
 	EXPECT_EQ(view.Bounds(), BRect(0, 700, 30, 740));
 	EXPECT_EQ(view.Frame(), BRect(10, 20, 40, 60));
+}
+
+TEST(View, ScrollBarsThatTargetTheViewFollowItsScroll)
+{
+	BView parent(BRect(0, 0, 300, 200), "scroller", 0, 0);
+	BView* target = new BView(BRect(0, 0, 285, 185), "list", 0, 0);
+	BScrollBar* vertical = new BScrollBar(BRect(286, 0, 300, 185), "v", target, 0, 800, B_VERTICAL);
+	BScrollBar* horizontal =
+	    new BScrollBar(BRect(0, 186, 285, 200), "h", target, 0, 100, B_HORIZONTAL);
+	parent.AddChild(target);
+	parent.AddChild(vertical);
+	parent.AddChild(horizontal);
+
+	target->ScrollTo(BPoint(30, 700));
+	EXPECT_EQ(vertical->Value(), 700);
+	EXPECT_EQ(horizontal->Value(), 30);
+	vertical->SetValue(100);
+	EXPECT_EQ(target->Bounds().LeftTop(), BPoint(30, 100));
+
+	// Deleting the target leaves the bars without one.
+	delete target;
+	EXPECT_EQ(vertical->Target(), nullptr);
+	EXPECT_EQ(horizontal->Target(), nullptr);
 }
 
 TEST(View, ConvertsBetweenParentWindowAndScreen)
