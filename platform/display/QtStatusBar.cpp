@@ -29,10 +29,15 @@ QtStatusBar::QtStatusBar(QtWindow* window, BStatusBar* bar, QWidget* parent)
 	SetWidget(widget);
 }
 
+// Two texts side by side, a space apart when both are there.
 static QString
 joined(const char* first, const char* second)
 {
-	return to_qstring(first) + to_qstring(second);
+	QString left = to_qstring(first);
+	QString right = to_qstring(second);
+	if (left.isEmpty() || right.isEmpty())
+		return left + right;
+	return left + QLatin1Char(' ') + right;
 }
 
 void

@@ -224,8 +224,12 @@ QtWindow::_SyncWindowState(BWindow* window)
 	auto pixels = [](float size) {
 		return size >= QWIDGETSIZE_MAX - 1 ? QWIDGETSIZE_MAX : qMax(1, int(size) + 1);
 	};
-	setMinimumSize(pixels(minWidth), pixels(minHeight));
-	setMaximumSize(pixels(maxWidth), pixels(maxHeight));
+	QSize minimum(pixels(minWidth), pixels(minHeight));
+	QSize maximum(pixels(maxWidth), pixels(maxHeight));
+	if (minimumSize() != minimum)
+		setMinimumSize(minimum);
+	if (maximumSize() != maximum)
+		setMaximumSize(maximum);
 	_SyncFrame(window);
 	_SyncShortcuts(window);
 }

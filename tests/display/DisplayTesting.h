@@ -105,11 +105,14 @@ protected:
 		}
 	}
 
-	BPrivate::QtWindow* QtWindowOf(BWindow* window)
+	BPrivate::QtWindow* QtWindowOf(BWindow* window) { return QtWindowOf(window->Token()); }
+
+	// By the window's token, for a window that may be gone.
+	BPrivate::QtWindow* QtWindowOf(int32 token)
 	{
 		for (QWidget* widget : QApplication::topLevelWidgets()) {
 			auto* qtWindow = dynamic_cast<BPrivate::QtWindow*>(widget);
-			if (qtWindow != nullptr && qtWindow->Token() == window->Token())
+			if (qtWindow != nullptr && qtWindow->Token() == token)
 				return qtWindow;
 		}
 		return nullptr;

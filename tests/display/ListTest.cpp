@@ -1,0 +1,134 @@
+// The list: a Qt model over the rows, the model's selection and scroll position shown, and
+// the user's selection and scrolling sent back.
+
+#include "DisplayTesting.h"
+
+#include <stdio.h>
+
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QScrollBar>
+
+#include <ListItem.h>
+#include <ListView.h>
+#include <ScrollBar.h>
+#include <ScrollView.h>
+
+namespace {
+
+const int32 kRows = 100000;
+
+class List : public DisplayTest
+{
+protected:
+	void SetUp() override
+	{
+		fWindow = new TestWindow(BRect(100, 100, 499, 399));
+		fList = new BListView(BRect(0, 0, 299, 199), "list", B_MULTIPLE_SELECTION_LIST);
+		fList->SetSelectionMessage(new BMessage('sele'));
+		fScrollView = new BScrollView("scrollView", fList, B_FOLLOW_ALL, 0, false, true);
+		fWindow->AddChild(fScrollView);
+	}
+
+	void TearDown() override { Close(fWindow); }
+
+	void AddRows(int32 count)
+	{
+		ASSERT_TRUE(fWindow->Lock());
+		char text[32];
+		for (int32 i = 0; i < count; i++) {
+			snprintf(text, sizeof(text), "Track %06d.mp3", int(i));
+			fList->AddItem(new BStringItem(text));
+		}
+		fWindow->Unlock();
+	}
+
+	TestWindow* fWindow;
+	BListView* fList;
+	BScrollView* fScrollView;
+};
+
+TEST_F(List, AHundredThousandRowsAreAllInTheQtModel)
+{
+	AddRows(kRows);
+	ShowWindow(fWindow);
+	QListView* view = WidgetOf<QListView>(fList);
+	ASSERT_NE(view, nullptr);
+	ASSERT_EQ(view->model()->rowCount(), kRows);
+	EXPECT_EQ(view->model()->index(kRows - 1, 0).data().toString(), QString("Track 099999.mp3"));
+	EXPECT_TRUE(view->uniformItemSizes());
+	ASSERT_TRUE(fWindow->Lock());
+	int rowHeight = fList->ItemFrame(0).IntegerHeight() + 1;
+	fWindow->Unlock();
+	EXPECT_EQ(view->visualRect(view->model()->index(1, 0)).top(), rowHeight);
+}
+
+TEST_F(List, TheModelsSelectionAndScrollPositionShowInQt)
+{
+	AddRows(1000);
+	ShowWindow(fWindow);
+	QListView* view = WidgetOf<QListView>(fList);
+	ASSERT_NE(view, nullptr);
+	ASSERT_TRUE(fWindow->Lock());
+	fList->Select(10, 19);
+	fList->Select(500, true);
+	fList->ScrollTo(0, 400);
+	fWindow->Unlock();
+	Settle(fWindow);
+	QItemSelectionModel* selection = view->selectionModel();
+	EXPECT_EQ(selection->selectedRows().size(), 11);
+	EXPECT_TRUE(selection->isRowSelected(10));
+	EXPECT_TRUE(selection->isRowSelected(19));
+	EXPECT_FALSE(selection->isRowSelected(20));
+	EXPECT_TRUE(selection->isRowSelected(500));
+	EXPECT_EQ(view->verticalScrollBar()->value(), 400);
+
+	// The selection set in code goes to the target once per change, not again from Qt.
+	EXPECT_EQ(fWindow->recorder.Whats(), (std::vector<uint32>{'sele', 'sele'}));
+}
+
+TEST_F(List, RowsTheUserSelectsReachTheModel)
+{
+	AddRows(50);
+	ShowWindow(fWindow);
+	QListView* view = WidgetOf<QListView>(fList);
+	ASSERT_NE(view, nullptr);
+	QAbstractItemModel* rows = view->model();
+	view->selectionModel()->select(QItemSelection(rows->index(3, 0), rows->index(5, 0)),
+	                               QItemSelectionModel::ClearAndSelect);
+	Settle(fWindow);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(fList->CountSelected(), 3);
+	EXPECT_EQ(fList->CurrentSelection(0), 3);
+	EXPECT_EQ(fList->CurrentSelection(2), 5);
+	fWindow->Unlock();
+	EXPECT_EQ(fWindow->recorder.Whats(), std::vector<uint32>{'sele'});
+
+	view->selectionModel()->clearSelection();
+	Settle(fWindow);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(fList->CountSelected(), 0);
+	fWindow->Unlock();
+}
+
+TEST_F(List, AWheelScrollInQtScrollsTheModelAndItsBar)
+{
+	AddRows(1000);
+	ShowWindow(fWindow);
+	QListView* view = WidgetOf<QListView>(fList);
+	ASSERT_NE(view, nullptr);
+	BScrollBar* bar = fScrollView->ScrollBar(B_VERTICAL);
+	ASSERT_TRUE(fWindow->Lock());
+	bar->SetRange(0, 10000);
+	fWindow->Unlock();
+	Settle(fWindow);
+	view->verticalScrollBar()->setValue(240);
+	Settle(fWindow);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(fList->Bounds().top, 240);
+	EXPECT_EQ(bar->Value(), 240);
+	fWindow->Unlock();
+	EXPECT_EQ(WidgetOf<QScrollBar>(bar)->value(), 240);
+}
+
+} // namespace
