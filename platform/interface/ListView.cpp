@@ -14,7 +14,7 @@
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
                      uint32 flags)
     : BView(frame, name, resizingMode, flags), fSelectedCount(0), fListType(type),
-      fSelectionMessage(NULL), fTopsValid(0), fSelectionValid(true)
+      fSelectionMessage(NULL), fItemsChangeCount(0), fTopsValid(0), fSelectionValid(true)
 {
 }
 
@@ -517,6 +517,12 @@ BListView::GetPreferredSize(float* width, float* height)
 		*height = total > 0 ? total - 1 : 0;
 }
 
+uint32
+BListView::_ItemsChangeCount() const
+{
+	return fItemsChangeCount;
+}
+
 void
 BListView::_ApplyInput(BMessage* input)
 {
@@ -650,6 +656,7 @@ void
 BListView::_ItemsChanged(int32 firstChanged)
 {
 	fTopsValid = std::min(fTopsValid, firstChanged);
+	fItemsChangeCount++;
 	_StateChanged();
 	Invalidate();
 }

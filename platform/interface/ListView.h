@@ -81,6 +81,10 @@ public:
 
 	virtual void GetPreferredSize(float* width, float* height) override;
 
+	// For the display (no BeOS counterpart): a number that grows whenever rows are added,
+	// removed, moved or sorted, but not when only the selection changes.
+	uint32 _ItemsChangeCount() const;
+
 private:
 	virtual void _ApplyInput(BMessage* input) override;
 
@@ -101,6 +105,7 @@ private:
 	int32 fSelectedCount;
 	list_view_type fListType;
 	BMessage* fSelectionMessage;
+	uint32 fItemsChangeCount;
 
 	// Filled on demand: the top of each row (the first fTopsValid are right), and the
 	// selected rows in order.

@@ -272,3 +272,38 @@ TEST_F(ListViewTest, AddItemFromAnotherThreadHoldingTheLock)
 	EXPECT_EQ(fList->CountSelected(), 201);
 	fWindow->Unlock();
 }
+
+TEST_F(ListViewTest, ScrollToSelectionShowsTheFirstSelectedRow)
+{
+	Build(200);
+	ASSERT_TRUE(fWindow->Lock());
+	fList->Select(150);
+	fList->ScrollToSelection();
+	EXPECT_EQ(fList->Bounds().bottom, fList->ItemFrame(150).bottom);
+	fList->Select(2);
+	fList->ScrollToSelection();
+	EXPECT_EQ(fList->Bounds().top, fList->ItemFrame(2).top);
+	// A row already in view does not scroll.
+	fList->Select(3);
+	fList->ScrollToSelection();
+	EXPECT_EQ(fList->Bounds().top, fList->ItemFrame(2).top);
+	fWindow->Unlock();
+}
+
+TEST_F(ListViewTest, ArrowKeysMoveTheSelection)
+{
+	Build(3);
+	ASSERT_EQ(BPrivate::user_focus(fList), B_OK);
+	ASSERT_EQ(BPrivate::user_key(fWindow, B_DOWN_ARROW), B_OK);
+	ASSERT_EQ(BPrivate::user_key(fWindow, B_DOWN_ARROW), B_OK);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(selection_of(fList), std::vector<int32>{1});
+	fWindow->Unlock();
+	ASSERT_EQ(BPrivate::user_key(fWindow, B_UP_ARROW), B_OK);
+	ASSERT_EQ(BPrivate::user_key(fWindow, B_UP_ARROW), B_OK);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(selection_of(fList), std::vector<int32>{0});
+	fWindow->Unlock();
+	// Down, down, up: three changes; the last up at the top changes nothing.
+	EXPECT_EQ(Sent(), 3);
+}
