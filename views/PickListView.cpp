@@ -37,7 +37,7 @@ PickListView::PickListView(BMessage* archive)
 	if (fBox == NULL || field == NULL || field->Menu() == NULL) {
 		// A shallow archive holds no box: build an empty one rather than crash later.
 		if (fBox != NULL) {
-			RemoveChild(fBox);
+			fBox->RemoveSelf();
 			delete fBox;
 			fBox = NULL;
 		}
@@ -100,7 +100,6 @@ PickListView::AttachedToWindow()
 	else
 		SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	fMenu->SetTargetForItems(this);
-	_ShowSelectedPageOnly();
 }
 
 void
@@ -274,24 +273,4 @@ PickListView::_BuildBox(border_style border)
 	                                   B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
 	fBox->SetLabel(field);
 	AddChild(fBox);
-}
-
-// A switcher rebuilt from an archive knows its page but not whether the pages' hide
-// counts agree; bring them in line so that exactly the selected page shows.
-void
-PickListView::_ShowSelectedPageOnly()
-{
-	BView* selected = ViewAt(fSelectedIndex);
-	if (selected == NULL)
-		return;
-	if (BMenuItem* item = fMenu->ItemAt(fSelectedIndex))
-		item->SetMarked(true);
-	int32 count = CountViews();
-	for (int32 index = 0; index < count; index++) {
-		BView* page = ViewAt(index);
-		while (page != selected && !page->IsHidden())
-			page->Hide();
-		while (page == selected && page->IsHidden())
-			page->Show();
-	}
 }

@@ -48,7 +48,6 @@ public:
 
 private:
 	void _BuildBox(border_style border);
-	void _ShowSelectedPageOnly();
 
 	BBox* fBox;
 	BMenu* fMenu;

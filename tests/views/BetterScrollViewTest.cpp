@@ -76,6 +76,12 @@ struct WorkedCase
 const rgb_color kScrollable = {216, 216, 216, 255};
 const rgb_color kIdle = {240, 240, 240, 255};
 
+void
+PrintTo(const WorkedCase& c, std::ostream* stream)
+{
+	*stream << c.what;
+}
+
 class BetterScrollViewWorked : public BetterScrollViewTest,
                                public ::testing::WithParamInterface<WorkedCase>
 {

@@ -145,6 +145,12 @@ struct PageSizeCase
 	BRect pageAfter;
 };
 
+void
+PrintTo(const PageSizeCase& c, std::ostream* stream)
+{
+	*stream << c.what;
+}
+
 class PickListViewPageSize : public ::testing::TestWithParam<PageSizeCase>
 {
 };
@@ -344,6 +350,12 @@ struct RemoveCase
 	int32 pagesAfter;
 	const char* shownAfter;
 };
+
+void
+PrintTo(const RemoveCase& c, std::ostream* stream)
+{
+	*stream << c.what;
+}
 
 class PickListViewRemove : public PickListViewTest, public ::testing::WithParamInterface<RemoveCase>
 {
