@@ -14,6 +14,12 @@ struct LeafCase
 	const char* name;
 };
 
+void
+PrintTo(const LeafCase& c, std::ostream* stream)
+{
+	*stream << c.name;
+}
+
 class EntryRefItemLeafName : public ::testing::TestWithParam<LeafCase>
 {
 };
