@@ -5,8 +5,6 @@
 #include <ListItem.h>
 #include <ListView.h>
 
-#include "QtConvert.h"
-
 namespace BPrivate {
 
 QtListModel::QtListModel(QObject* parent) : QAbstractListModel(parent), fRowHeight(16)
@@ -25,18 +23,28 @@ QtListModel::Update(BListView* list)
 	if (count > old) {
 		beginInsertRows(QModelIndex(), old, count - 1);
 		fTexts.resize(count);
+		fItemTexts.resize(count);
 		endInsertRows();
 	} else if (count < old) {
 		beginRemoveRows(QModelIndex(), count, old - 1);
 		fTexts.resize(count);
+		fItemTexts.resize(count);
 		endRemoveRows();
 	}
+	int firstChanged = count;
+	int lastChanged = -1;
 	for (int row = 0; row < count; row++) {
 		BStringItem* item = dynamic_cast<BStringItem*>(list->ItemAt(row));
-		fTexts[row] = item != NULL ? to_qstring(item->Text()) : QString();
+		const char* text = item != NULL && item->Text() != NULL ? item->Text() : "";
+		if (row < old && fItemTexts[row] == text)
+			continue;
+		fItemTexts[row] = text;
+		fTexts[row] = QString::fromUtf8(text);
+		firstChanged = qMin(firstChanged, row);
+		lastChanged = row;
 	}
-	if (count > 0)
-		emit dataChanged(index(0), index(count - 1));
+	if (firstChanged <= lastChanged)
+		emit dataChanged(index(firstChanged), index(lastChanged));
 }
 
 int

@@ -1,6 +1,7 @@
 #ifndef _QT_LIST_MODEL_H
 #define _QT_LIST_MODEL_H
 
+#include <string>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -24,6 +25,9 @@ public:
 	virtual QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+	// The texts as the items hold them, to find the rows that changed without converting
+	// every row at every sync.
+	std::vector<std::string> fItemTexts;
 	std::vector<QString> fTexts;
 	int fRowHeight;
 };

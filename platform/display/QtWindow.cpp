@@ -6,10 +6,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QShortcut>
+#include <QStyle>
 #include <QUrl>
 
+#include <Alert.h>
 #include <AppDefs.h>
 #include <Debug.h>
 #include <Entry.h>
@@ -19,6 +22,7 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <View.h>
+#include <TextView.h>
 #include <Window.h>
 
 #include <InputMessages.h>
@@ -107,6 +111,7 @@ QtWindow::Sync(BWindow* window)
 		_SyncView(top, this, seen);
 	_RemoveUnseen(seen);
 	_SyncFocus(window);
+	_SyncAlertIcon(window);
 }
 
 status_t
@@ -310,6 +315,30 @@ QtWindow::_SyncFocus(BWindow* window)
 	QWidget* widget = WidgetForView(token);
 	if (widget != nullptr)
 		widget->setFocus(Qt::OtherFocusReason);
+}
+
+void
+QtWindow::_SyncAlertIcon(BWindow* window)
+{
+	// The model leaves a strip left of an alert's text for the icon of its type.
+	BAlert* alert = dynamic_cast<BAlert*>(window);
+	if (alert == NULL || alert->Type() == B_EMPTY_ALERT || fAlertIcon != nullptr ||
+	    alert->TextView() == NULL || alert->TextView()->Parent() == NULL)
+		return;
+	QWidget* background = WidgetForView(alert->TextView()->Parent()->Token());
+	if (background == nullptr)
+		return;
+	QStyle::StandardPixmap kind = QStyle::SP_MessageBoxInformation;
+	if (alert->Type() == B_WARNING_ALERT)
+		kind = QStyle::SP_MessageBoxWarning;
+	else if (alert->Type() == B_STOP_ALERT)
+		kind = QStyle::SP_MessageBoxCritical;
+	const int size = 32;
+	BRect text = alert->TextView()->Frame();
+	fAlertIcon = new QLabel(background);
+	fAlertIcon->setPixmap(style()->standardIcon(kind).pixmap(size, size));
+	fAlertIcon->setGeometry(qMax(0, (int(text.left) - size) / 2), int(text.top), size, size);
+	fAlertIcon->show();
 }
 
 void

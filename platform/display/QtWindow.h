@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include <Rect.h>
@@ -15,6 +16,7 @@ class BMenu;
 class BMessage;
 class BView;
 class BWindow;
+class QLabel;
 class QMimeData;
 class QShortcut;
 
@@ -72,6 +74,7 @@ private:
 	void _SyncFrame(BWindow* window);
 	void _SyncShortcuts(BWindow* window);
 	void _SyncFocus(BWindow* window);
+	void _SyncAlertIcon(BWindow* window);
 	static void _CollectShortcuts(BMenu* menu, std::vector<Shortcut>& shortcuts);
 	void _SyncView(BView* view, QWidget* parent, std::unordered_set<int32>& seen);
 	void _RemoveUnseen(const std::unordered_set<int32>& seen);
@@ -85,6 +88,7 @@ private:
 	std::unordered_map<int32, std::unique_ptr<QtViewMirror>> fMirrors;
 	std::vector<Shortcut> fShortcutKeys;
 	std::vector<QShortcut*> fShortcuts;
+	QPointer<QLabel> fAlertIcon;
 };
 
 } // namespace BPrivate

@@ -1,0 +1,98 @@
+// The smoke test on a real X server: xvfb-run starts one, this program runs again under
+// it, shows a real window with a button and clicks it through Qt's own input events.
+
+#include "DisplayTesting.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <Button.h>
+
+namespace {
+
+const char* const kOnXServer = "XServerSmoke.ShowsAndClicksARealWindow";
+
+bool
+on_x_server()
+{
+	const char* platform = getenv("QT_QPA_PLATFORM");
+	return platform != NULL && strcmp(platform, "xcb") == 0 && getenv("DISPLAY") != NULL;
+}
+
+TEST(XServer, RunsTheSmokeTestUnderXvfb)
+{
+	if (on_x_server())
+		GTEST_SKIP() << "already on the X server";
+	if (access("/usr/bin/xvfb-run", X_OK) != 0)
+		GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+	char self[4096];
+	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+	ASSERT_GT(length, 0);
+	self[length] = '\0';
+	std::string command =
+	    std::string("xvfb-run -a -s '-screen 0 1024x768x24' env QT_QPA_PLATFORM=xcb '") + self +
+	    "' --gtest_filter=" + kOnXServer + " 2>&1";
+	FILE* output = popen(command.c_str(), "r");
+	ASSERT_NE(output, nullptr);
+	std::string text;
+	char buffer[512];
+	while (fgets(buffer, sizeof(buffer), output) != NULL)
+		text += buffer;
+	int status = pclose(output);
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+	EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
+}
+
+class XServerSmoke : public DisplayTest
+{
+};
+
+TEST_F(XServerSmoke, ShowsAndClicksARealWindow)
+{
+	if (!on_x_server())
+		GTEST_SKIP() << "runs under xvfb-run, started by XServer.RunsTheSmokeTestUnderXvfb";
+	ASSERT_EQ(QGuiApplication::platformName(), QString("xcb"));
+
+	TestWindow* window = new TestWindow(BRect(100, 100, 339, 219));
+	BButton* button = new BButton(BRect(20, 20, 139, 49), "apply", "Apply", new BMessage('appl'));
+	window->AddChild(button);
+	BPrivate::QtWindow* qtWindow = ShowWindow(window);
+	ASSERT_NE(qtWindow, nullptr);
+	QElapsedTimer timer;
+	timer.start();
+	while (!qtWindow->windowHandle()->isExposed() && timer.elapsed() < 5000)
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+	ASSERT_TRUE(qtWindow->windowHandle()->isExposed());
+	QPixmap shot = qtWindow->screen()->grabWindow(qtWindow->winId());
+	EXPECT_EQ(shot.size(), QSize(240, 120));
+
+	// Through the window, as the X server's events arrive: Qt finds the button under the
+	// point.
+	QPushButton* widget = WidgetOf<QPushButton>(button);
+	ASSERT_NE(widget, nullptr);
+	QPointF where = widget->mapTo(qtWindow, QPointF(widget->width() / 2.0, widget->height() / 2.0));
+	QPointF global = qtWindow->mapToGlobal(where);
+	QMouseEvent press(QEvent::MouseButtonPress, where, global, Qt::LeftButton, Qt::LeftButton,
+	                  Qt::NoModifier);
+	QApplication::sendEvent(qtWindow->windowHandle(), &press);
+	QMouseEvent release(QEvent::MouseButtonRelease, where, global, Qt::LeftButton, Qt::NoButton,
+	                    Qt::NoModifier);
+	QApplication::sendEvent(qtWindow->windowHandle(), &release);
+	Settle(window);
+	EXPECT_EQ(window->recorder.Whats(), std::vector<uint32>{'appl'});
+	Close(window);
+}
+
+} // namespace
