@@ -20,6 +20,7 @@
 #include "core/ID3Tags.h"
 #include "core/MessageCodes.h"
 #include "panels/EditorWork.h"
+#include "panels/FormLayout.h"
 #include "shell/EntryRefItem.h"
 
 static const float kSpacing = 6;
@@ -40,15 +41,6 @@ static const bool kChosenForMany[AudioFields::kCount] = {true, true,  false, tru
                                                          true, false, true};
 
 static const char* const kOtherGenre = "Other";
-
-static float
-preferred_height(BView* view)
-{
-	float width;
-	float height;
-	view->GetPreferredSize(&width, &height);
-	return height;
-}
 
 EditorView::EditorView(BRect frame) : AddOnView(frame, "The Editor")
 {
@@ -246,10 +238,11 @@ EditorView::_BuildFieldRows(float left, float top)
 		float rowHeight = checkBox->Frame().Height();
 
 		if (field < AudioFields::kGenre) {
-			BTextControl* text = new BTextControl(BRect(textLeft, top, textLeft + kTextWidth, top),
-			                                      NULL, NULL, "", NULL, kFollow, kWidgetFlags);
+			BRect frame(textLeft, top, textLeft + kTextWidth,
+			            top + FormLayout::TextControlHeight());
+			BTextControl* text =
+			    new BTextControl(frame, NULL, NULL, "", NULL, kFollow, kWidgetFlags);
 			text->SetDivider(0);
-			text->ResizeTo(kTextWidth, preferred_height(text));
 			fTextControls[field] = text;
 			AddChild(text);
 			// A text field taller than its check box would overlap the next row.
@@ -269,13 +262,13 @@ EditorView::_BuildGenreBox(BRect frame)
 	fGenreMenuField = new BMenuField(BRect(kSpacing, kSpacing, kSpacing + innerWidth, kSpacing),
 	                                 NULL, NULL, _BuildGenreMenu(), kFollow, kWidgetFlags);
 	fGenreMenuField->SetDivider(0);
-	fGenreMenuField->ResizeTo(innerWidth, preferred_height(fGenreMenuField));
+	fGenreMenuField->ResizeTo(innerWidth, FormLayout::PreferredHeight(fGenreMenuField));
 
 	float top = fGenreMenuField->Frame().bottom + kSpacing;
-	fGenreTextControl = new BTextControl(BRect(kSpacing, top, kSpacing + kGenreTextWidth, top),
-	                                     NULL, NULL, "", NULL, kFollow, kWidgetFlags);
+	BRect textFrame(kSpacing, top, kSpacing + kGenreTextWidth,
+	                top + FormLayout::TextControlHeight());
+	fGenreTextControl = new BTextControl(textFrame, NULL, NULL, "", NULL, kFollow, kWidgetFlags);
 	fGenreTextControl->SetDivider(0);
-	fGenreTextControl->ResizeTo(kGenreTextWidth, preferred_height(fGenreTextControl));
 
 	box->ResizeTo(frame.Width(), fGenreTextControl->Frame().bottom + 2 * kSpacing);
 	box->AddChild(fGenreMenuField);

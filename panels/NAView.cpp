@@ -7,6 +7,7 @@
 #include <TextControl.h>
 
 #include "core/MessageCodes.h"
+#include "panels/FormLayout.h"
 #include "panels/NAWork.h"
 #include "settings/Preferences.h"
 
@@ -119,19 +120,15 @@ NAView::InitView()
 		top = fLegendLines[line]->Frame().bottom + kSpacing;
 	}
 
-	fPatternControl =
-	    new BTextControl(BRect(kSpacing, top, Bounds().right - kSpacing, top), NULL, kPatternLabel,
-	                     NULL, NULL, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, kWidgetFlags);
-	float width;
-	float height;
-	fPatternControl->GetPreferredSize(&width, &height);
-	fPatternControl->ResizeTo(fPatternControl->Frame().Width(), height);
+	BRect frame(kSpacing, top, Bounds().right - kSpacing, top + FormLayout::TextControlHeight());
+	fPatternControl = new BTextControl(frame, NULL, kPatternLabel, NULL, NULL,
+	                                   B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, kWidgetFlags);
 	fPatternControl->SetDivider(fPatternControl->StringWidth(kPatternLabel) + 5);
 
 	// Spanning the panel as it is once sized, the field then follows its edges; sized for
 	// the frame given, it would stick out of a narrower panel.
 	ResizeToPreferred();
-	fPatternControl->ResizeTo(Bounds().Width() - 2 * kSpacing, height);
+	fPatternControl->ResizeTo(Bounds().Width() - 2 * kSpacing, fPatternControl->Frame().Height());
 	AddChild(fDirectionBox);
 	fDirectionBox->AddChild(fAttributesToNameRadioButton);
 	fDirectionBox->AddChild(fNameToAttributesRadioButton);

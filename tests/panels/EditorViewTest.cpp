@@ -13,6 +13,7 @@
 #include <MenuItem.h>
 #include <RadioButton.h>
 #include <TextControl.h>
+#include <TextView.h>
 #include <UserInput.h>
 
 #include "ExternalReaders.h"
@@ -390,4 +391,17 @@ TEST_F(EditorTest, TextLongerThan255BytesIsCut)
 	BFile file(item->EntryRef(), B_READ_ONLY);
 	AudioAttributes attributes(&file);
 	EXPECT_EQ(std::string(attributes.Comment()), std::string(255, 'c'));
+}
+
+TEST_F(EditorTest, TextFieldsHaveRoomForTheirText)
+{
+	Lock();
+	std::vector<BTextControl*> controls(fForm->texts, fForm->texts + AudioFields::kGenre);
+	controls.push_back(fForm->genreText);
+	for (BTextControl* control : controls) {
+		BRect entry = control->TextView()->Frame();
+		EXPECT_GT(entry.Height(), 8) << control->Frame().top;
+		EXPECT_LE(entry.bottom, control->Bounds().bottom);
+	}
+	Unlock();
 }

@@ -8,6 +8,7 @@
 #include <RadioButton.h>
 #include <StringView.h>
 #include <TextControl.h>
+#include <TextView.h>
 #include <TypeConstants.h>
 #include <UserInput.h>
 
@@ -119,6 +120,8 @@ TEST_F(NATest, PatternFieldReachesSixPixelsShortOfAWiderPanel)
 	ASSERT_NE(pattern, nullptr);
 	EXPECT_EQ(pattern->Frame().left, 6);
 	EXPECT_EQ(pattern->Frame().right, 494);
+	EXPECT_GT(pattern->TextView()->Frame().Height(), 8);
+	EXPECT_GT(pattern->TextView()->Frame().left, pattern->StringWidth("Pattern:"));
 	Unlock();
 }
 
