@@ -1,0 +1,19 @@
+#ifndef _LAUNCH_MESSAGES_H
+#define _LAUNCH_MESSAGES_H
+
+class BLooper;
+
+namespace BPrivate {
+
+// The launch mechanism on Linux: a file manager or a shell starts a program with the paths
+// of its documents on the command line. Queues for the application, as a launch does, a
+// B_ARGV_RECEIVED with every argument ("argc", "argv") when there is more than the
+// program's name, and then a B_REFS_RECEIVED with the references of the arguments that
+// name existing entries under "refs", when there are any. The first form reads the
+// process's own command line.
+void post_launch_messages(BLooper* application);
+void post_launch_messages(BLooper* application, int argc, const char* const* argv);
+
+} // namespace BPrivate
+
+#endif // _LAUNCH_MESSAGES_H

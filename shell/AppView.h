@@ -1,0 +1,89 @@
+#ifndef APP_VIEW_H
+#define APP_VIEW_H
+
+#include <OS.h>
+#include <View.h>
+
+#include <vector>
+
+class BButton;
+class BListView;
+class BStatusBar;
+class BStringView;
+class BetterScrollView;
+class EntryRefItem;
+class PickListView;
+struct entry_ref;
+
+// The main window's content: the panel switcher, the file list with its count of selected
+// entries, the Apply and Reset buttons and the status bar of a running batch. It hands
+// every panel the selection and adds dropped or received files on threads of their own.
+class AppView : public BView
+{
+public:
+	AppView(BRect frame);
+	virtual ~AppView() override;
+
+	virtual void MessageReceived(BMessage* message) override;
+	virtual void AttachedToWindow() override;
+	virtual void GetPreferredSize(float* width, float* height) override;
+
+	void InitView();
+
+	void NextItem();
+	void PrevItem();
+	void FirstItem();
+	void LastItem();
+	void SelectAllItems();
+	void ClearList();
+	void SelectView(int32 index);
+	void SelectionChanged();
+	void Apply();
+	void Reset();
+
+	void AddRefs(BMessage* message);
+	static int32 AddRefsThreadFunc(void* data);
+	void AddRefsHelper(AppView* target, BMessage* refs);
+	// Stops every adding thread of this view; none touches the list afterwards.
+	void StopAddingThreads();
+
+	static int SortFunc(const void* a, const void* b);
+
+	bool IsBusy() const { return fBusy; }
+
+private:
+	struct Walk;
+	struct ListedRefs;
+
+	void _WalkRefs(Walk* walk, BMessage* refs);
+	void _WalkEntry(Walk* walk, const entry_ref& ref);
+	void _WalkFolder(Walk* walk, const entry_ref& ref, dev_t device, ino_t node);
+	void _WalkLink(Walk* walk, const entry_ref& ref);
+	bool _AddAudioFile(Walk* walk, const entry_ref& ref);
+	void _FinishAdding(thread_id thread);
+	void _FitDataRect();
+	void _ForgetAddingThread(thread_id thread);
+
+	void _BuildList(float spacing);
+	void _BuildButtons(float spacing);
+	void _WorkStarted();
+	void _WorkFinished();
+	void _EntryRenamed(BMessage* message);
+	void _SetButtonsEnabled(bool enabled);
+	void _Select(int32 index);
+
+	PickListView* fPickListView;
+	BListView* fListView;
+	BetterScrollView* fScrollView;
+	BStringView* fSelectedStringView;
+	BButton* fApplyButton;
+	BButton* fResetButton;
+	BStatusBar* fStatusBar;
+	bool fBusy;
+	// The references listed, so that a duplicate is found without a search of the list.
+	ListedRefs* fListedRefs;
+	// The running adding threads; under the window's lock.
+	std::vector<thread_id> fAddingThreads;
+};
+
+#endif // APP_VIEW_H

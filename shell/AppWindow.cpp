@@ -1,0 +1,244 @@
+#include "shell/AppWindow.h"
+
+#include <signal.h>
+
+#include <typeinfo>
+
+#include <Alert.h>
+#include <Application.h>
+#include <Archivable.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <OS.h>
+#include <String.h>
+
+#include "core/MessageCodes.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsFile.h"
+#include "shell/AppView.h"
+#include "shell/Application.h"
+
+static const char* const kTitle = "The Quorvane (2003 Remix)";
+static const char* const kVersion = "3.2.0";
+static const char* const kSettingsFileName = "window";
+static const window_type kType = B_TITLED_WINDOW;
+static const uint32 kFlags = B_ASYNCHRONOUS_CONTROLS;
+static const BRect kDefaultFrame(200, 200, 700, 600);
+static const float kMinWidth = 500;
+static const float kMaxWidth = 2000;
+static const float kMinHeight = 400;
+static const float kMaxHeight = 2000;
+
+AppWindow::AppWindow()
+    : BWindow(kDefaultFrame, kTitle, kType, kFlags, B_CURRENT_WORKSPACE), fAppView(NULL)
+{
+	InitWindow();
+}
+
+AppWindow::AppWindow(BMessage* archive) : BWindow(archive), fAppView(NULL)
+{
+	InitWindow();
+}
+
+AppWindow::~AppWindow()
+{
+}
+
+AppWindow*
+AppWindow::CreateWindow()
+{
+	// Only an archive of this window is taken; anything else opens the default frame.
+	BMessage archive;
+	if (SettingsFile(kSettingsFileName).Load(&archive) == B_OK &&
+	    validate_instantiation(&archive, "AppWindow"))
+		return new AppWindow(&archive);
+	return new AppWindow();
+}
+
+void
+AppWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case MSG_APPLY:
+			fAppView->Apply();
+			break;
+		case MSG_SELECT_VIEW:
+			fAppView->SelectView(message->GetInt32(kIndexField, -1));
+			break;
+		case MSG_CLEAR_LIST:
+			fAppView->ClearList();
+			break;
+		case MSG_SAVE_WINDOW_SETTINGS:
+			SaveWindowSettings();
+			break;
+		case MSG_SHOW_PREFERENCES:
+			if (prefs != NULL)
+				prefs->Show();
+			break;
+		case MSG_NEXT_ENTRY:
+			fAppView->NextItem();
+			break;
+		case MSG_PREVIOUS_ENTRY:
+			fAppView->PrevItem();
+			break;
+		case MSG_FIRST_ENTRY:
+			fAppView->FirstItem();
+			break;
+		case MSG_LAST_ENTRY:
+			fAppView->LastItem();
+			break;
+		case MSG_SELECT_ALL:
+			fAppView->SelectAllItems();
+			break;
+		case B_ABOUT_REQUESTED:
+			AboutRequested();
+			break;
+		case B_REFS_RECEIVED:
+			fAppView->MessageReceived(message);
+			break;
+		default:
+			BWindow::MessageReceived(message);
+	}
+}
+
+bool
+AppWindow::QuitRequested()
+{
+	_StopAdding();
+	if (be_app != NULL && typeid(*be_app) == typeid(Application)) {
+		be_app->PostMessage(B_QUIT_REQUESTED);
+		return true;
+	}
+
+	// Add-on mode: the host's application stays; this window ends the run.
+	if (prefs != NULL && prefs->Lock())
+		prefs->Quit();
+	return true;
+}
+
+void
+AppWindow::_StopAdding()
+{
+	thread_id thread = find_thread("AddRefs");
+	if (thread != B_NAME_NOT_FOUND)
+		send_signal(thread, SIGQUIT);
+	// One adding thread runs per drop; every one of them is stopped, not only the first.
+	fAppView->StopAddingThreads();
+}
+
+void
+AppWindow::InitWindow()
+{
+	SetTitle(kTitle);
+	SetType(kType);
+	SetFlags(kFlags);
+	SetSizeLimits(kMinWidth, kMaxWidth, kMinHeight, kMaxHeight);
+	SetWorkspaces(B_CURRENT_WORKSPACE);
+	// A frame from a damaged file is brought within the limits.
+	ResizeTo(Bounds().Width(), Bounds().Height());
+
+	BMenuBar* menuBar = _BuildMenuBar();
+	AddChild(menuBar);
+	SetKeyMenuBar(menuBar);
+
+	float menuHeight = menuBar->Bounds().Height() + 1;
+	BRect frame = Bounds();
+	frame.top += menuHeight;
+	fAppView = new AppView(frame);
+	AddChild(fAppView);
+
+	float available = Bounds().Height() - menuHeight;
+	float preferredHeight;
+	fAppView->GetPreferredSize(NULL, &preferredHeight);
+	if (available < preferredHeight)
+		ResizeBy(0, preferredHeight - available);
+	SetSizeLimits(kMinWidth, kMaxWidth, preferredHeight, kMaxHeight);
+}
+
+BMenuBar*
+AppWindow::_BuildMenuBar()
+{
+	BMenuBar* menuBar = new BMenuBar(BRect(0, 0, 0, 0), "menuBar",
+	                                 B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true);
+	menuBar->AddItem(_BuildFileMenu());
+	menuBar->AddItem(_BuildEditMenu());
+	menuBar->AddItem(_BuildFileListMenu());
+	menuBar->AddItem(_BuildViewMenu());
+	return menuBar;
+}
+
+BMenu*
+AppWindow::_BuildFileMenu()
+{
+	BMenu* menu = new BMenu("File", B_ITEMS_IN_COLUMN);
+	menu->AddItem(new BMenuItem("About...", new BMessage(B_ABOUT_REQUESTED)));
+	menu->AddSeparatorItem();
+	menu->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q'));
+	return menu;
+}
+
+BMenu*
+AppWindow::_BuildEditMenu()
+{
+	BMenu* menu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
+	menu->AddItem(new BMenuItem("Apply Changes", new BMessage(MSG_APPLY), 'M'));
+	menu->AddSeparatorItem();
+	menu->AddItem(
+	    new BMenuItem("Save Window Settings", new BMessage(MSG_SAVE_WINDOW_SETTINGS), 'S'));
+	menu->AddItem(new BMenuItem("Preferences", new BMessage(MSG_SHOW_PREFERENCES), 'P'));
+	return menu;
+}
+
+BMenu*
+AppWindow::_BuildFileListMenu()
+{
+	BMenu* menu = new BMenu("File List", B_ITEMS_IN_COLUMN);
+	menu->AddItem(new BMenuItem("Next Entry", new BMessage(MSG_NEXT_ENTRY), 'N'));
+	menu->AddItem(new BMenuItem("Previous Entry", new BMessage(MSG_PREVIOUS_ENTRY), 'B'));
+	menu->AddSeparatorItem();
+	menu->AddItem(new BMenuItem("First Entry", new BMessage(MSG_FIRST_ENTRY), 'F'));
+	menu->AddItem(new BMenuItem("Last Entry", new BMessage(MSG_LAST_ENTRY), 'L'));
+	menu->AddSeparatorItem();
+	menu->AddItem(new BMenuItem("Select All", new BMessage(MSG_SELECT_ALL), 'A'));
+	menu->AddSeparatorItem();
+	menu->AddItem(new BMenuItem("Clear List", new BMessage(MSG_CLEAR_LIST), 'K'));
+	return menu;
+}
+
+BMenu*
+AppWindow::_BuildViewMenu()
+{
+	// The item's position in its menu, its "index", is the panel's index.
+	BMenu* menu = new BMenu("View Selection", B_ITEMS_IN_COLUMN);
+	menu->AddItem(new BMenuItem("The Editor", new BMessage(MSG_SELECT_VIEW), '1'));
+	menu->AddItem(new BMenuItem("Tags & Attributes", new BMessage(MSG_SELECT_VIEW), '2'));
+	menu->AddItem(new BMenuItem("Name & Attributes", new BMessage(MSG_SELECT_VIEW), '3'));
+	return menu;
+}
+
+void
+AppWindow::SaveWindowSettings()
+{
+	BMessage archive;
+	if (Archive(&archive, false) != B_OK)
+		return;
+	// Written beside the old file and put in its place at once, so a failed save never
+	// leaves the old file empty.
+	SettingsFile(kSettingsFileName).Save(archive);
+}
+
+void
+AppWindow::AboutRequested()
+{
+	BString text(kTitle);
+	text += " ";
+	text += kVersion;
+	text += "\n";
+	text += "Quorvane was written by the Quorvane team.\n";
+	text += "Remixing done by the Quorvane team.";
+	BAlert* alert = new BAlert("AboutBox", text.String(), "Rock On!", NULL, NULL, B_WIDTH_AS_USUAL,
+	                           B_INFO_ALERT);
+	alert->Go(NULL);
+}
