@@ -48,12 +48,11 @@ EditorWork::ProcessEntry(const Entry& entry)
 	if (file.InitCheck() != B_OK)
 		return;
 
-	bool isMpeg = AudioFields::IsMpeg(&file);
 	if (fWriteAttributes) {
 		AudioAttributes attributes(&file);
 		_WriteChosen(&attributes);
 	}
-	if (fWriteTags && isMpeg) {
+	if (fWriteTags && AudioFields::IsMpeg(&file)) {
 		BPath path(&entry.ref);
 		if (path.InitCheck() != B_OK)
 			return;
