@@ -9,7 +9,7 @@
 
 namespace BPrivate {
 
-static bool
+bool
 is_main_thread()
 {
 	return syscall(SYS_gettid) == getpid();

@@ -8,6 +8,9 @@ namespace BPrivate {
 // thread: called elsewhere while none exists, it makes none and returns false.
 bool ensure_qt_application();
 
+// True on the process's main thread, the one Qt's GUI objects belong to.
+bool is_main_thread();
+
 } // namespace BPrivate
 
 #endif // _QT_APPLICATION_H

@@ -38,13 +38,13 @@ QtDisplay::~QtDisplay()
 void
 QtDisplay::WindowShown(BWindow* window)
 {
-	_Queue(window->Token(), &QtDisplay::_Show);
+	_Queue(window->Token(), &QtDisplay::_Sync);
 }
 
 void
 QtDisplay::WindowHidden(BWindow* window)
 {
-	_Queue(window->Token(), &QtDisplay::_Hide);
+	_Queue(window->Token(), &QtDisplay::_Sync);
 }
 
 void
@@ -126,18 +126,7 @@ QtDisplay::_Queue(int32 token, void (QtDisplay::*work)(int32))
 	    this, [this, token, work] { (this->*work)(token); }, Qt::QueuedConnection);
 }
 
-void
-QtDisplay::_Show(int32 token)
-{
-	_Sync(token);
-}
-
-void
-QtDisplay::_Hide(int32 token)
-{
-	_Sync(token);
-}
-
+// Shows, hides and changes alike: the window's state says which.
 void
 QtDisplay::_Sync(int32 token)
 {

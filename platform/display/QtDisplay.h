@@ -51,8 +51,6 @@ private:
 	virtual ~QtDisplay() override;
 
 	void _Queue(int32 token, void (QtDisplay::*work)(int32));
-	void _Show(int32 token);
-	void _Hide(int32 token);
 	void _Sync(int32 token);
 	void _Forget(int32 token);
 	QtWindow* _SyncLocked(int32 token, bool create, bool* hidden);

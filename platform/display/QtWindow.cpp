@@ -223,18 +223,7 @@ QtWindow::_SyncWindowState(BWindow* window)
 	if (windowTitle() != title)
 		setWindowTitle(title);
 	_SyncFlags(window);
-
-	float minWidth, maxWidth, minHeight, maxHeight;
-	window->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
-	auto pixels = [](float size) {
-		return size >= QWIDGETSIZE_MAX - 1 ? QWIDGETSIZE_MAX : qMax(1, int(size) + 1);
-	};
-	QSize minimum(pixels(minWidth), pixels(minHeight));
-	QSize maximum(pixels(maxWidth), pixels(maxHeight));
-	if (minimumSize() != minimum)
-		setMinimumSize(minimum);
-	if (maximumSize() != maximum)
-		setMaximumSize(maximum);
+	_SyncSizeLimits(window);
 	_SyncFrame(window);
 	_SyncShortcuts(window);
 }
@@ -263,6 +252,33 @@ QtWindow::_SyncFlags(BWindow* window)
 }
 
 void
+QtWindow::_SyncSizeLimits(BWindow* window)
+{
+	// The model's limits are widths (right - left); Qt's are pixel counts.
+	float minWidth, maxWidth, minHeight, maxHeight;
+	window->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
+	auto pixels = [](float size) {
+		return size >= QWIDGETSIZE_MAX - 1 ? QWIDGETSIZE_MAX : qMax(1, int(size) + 1);
+	};
+	QSize minimum(pixels(minWidth), pixels(minHeight));
+	QSize maximum(pixels(maxWidth), pixels(maxHeight));
+	QSize size = to_qrect(window->Frame()).size();
+	uint32 flags = window->Flags();
+	if ((flags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0) {
+		minimum.setWidth(size.width());
+		maximum.setWidth(size.width());
+	}
+	if ((flags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0) {
+		minimum.setHeight(size.height());
+		maximum.setHeight(size.height());
+	}
+	if (minimumSize() != minimum)
+		setMinimumSize(minimum);
+	if (maximumSize() != maximum)
+		setMaximumSize(maximum);
+}
+
+void
 QtWindow::_SyncFrame(BWindow* window)
 {
 	BRect frame = window->Frame();
@@ -270,8 +286,6 @@ QtWindow::_SyncFrame(BWindow* window)
 	QRect geometry = to_qrect(frame);
 	if (this->geometry() != geometry)
 		setGeometry(geometry);
-	if ((window->Flags() & B_NOT_RESIZABLE) != 0)
-		setFixedSize(geometry.size());
 }
 
 void

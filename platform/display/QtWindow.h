@@ -71,6 +71,7 @@ private:
 
 	void _SyncWindowState(BWindow* window);
 	void _SyncFlags(BWindow* window);
+	void _SyncSizeLimits(BWindow* window);
 	void _SyncFrame(BWindow* window);
 	void _SyncShortcuts(BWindow* window);
 	void _SyncFocus(BWindow* window);

@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <QDropEvent>
+#include <QListView>
 #include <QMimeData>
 #include <QUrl>
 
 #include <Entry.h>
+#include <ListItem.h>
+#include <ListView.h>
+#include <ScrollView.h>
 
 #include "common/TempDir.h"
 
@@ -124,6 +128,38 @@ TEST_F(Drop, AnythingButLocalFilesIsIgnored)
 	}
 	EXPECT_TRUE(fLeft->recorder.Received().empty());
 	EXPECT_TRUE(fWindow->recorder.Received().empty());
+}
+
+TEST_F(Drop, ADropOnTheListReachesTheViewThatHoldsIt)
+{
+	Close(fWindow);
+	fWindow = new TestWindow;
+	DropView* holder = new DropView(BRect(0, 0, 299, 199), "AppView");
+	BListView* list = new BListView(BRect(10, 10, 200, 150), "list");
+	list->AddItem(new BStringItem("first.mp3"));
+	holder->AddChild(new BScrollView("scrollView", list, B_FOLLOW_ALL, 0, false, true));
+	fWindow->AddChild(holder);
+	ShowWindow(fWindow);
+
+	// Sent to the list's rows, as Qt sends it to the widget under the pointer: it passes
+	// the drop on to the window.
+	QWidget* rows = WidgetOf<QListView>(list)->viewport();
+	std::string song = MakeFile("dropped.mp3");
+	QMimeData data;
+	data.setUrls({QUrl::fromLocalFile(QString::fromStdString(song))});
+	QPointF where(20, 20);
+	QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+	QApplication::sendEvent(rows, &enter);
+	QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+	QApplication::sendEvent(rows, &drop);
+	Settle(fWindow);
+
+	std::vector<BMessage> received = holder->recorder.Received();
+	ASSERT_EQ(received.size(), 1u);
+	EXPECT_EQ(received[0].what, uint32(B_SIMPLE_DATA));
+	entry_ref ref;
+	ASSERT_EQ(received[0].FindRef("refs", 0, &ref), B_OK);
+	EXPECT_EQ(ref, RefFor(song));
 }
 
 } // namespace
