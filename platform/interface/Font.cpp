@@ -22,8 +22,10 @@ const char* const kPlainFamily = "DejaVu Sans";
 const char* const kFixedFamily = "DejaVu Sans Mono";
 const float kPlainSize = 12.0f;
 
-// Used only when Qt cannot be started on this thread: a plain average advance.
+// Used for characters that no table holds yet, off the main thread: plain average advances
+// in ems, wide for the East Asian scripts.
 const float kFallbackAdvance = 0.55f;
+const float kWideAdvance = 1.0f;
 
 struct MetricsKey
 {
@@ -41,7 +43,10 @@ struct MetricsKey
 	}
 };
 
-// Qt's font metrics, one per family, size and face, shared by every thread under one lock.
+// Qt measures only on the main thread: a Qt font used on another thread leaves per-thread
+// caches behind that outlive the application object. So the main thread fills a table of
+// advances per font, and every other thread reads the tables, scaling another size's table
+// where its own is missing. Summing advances is also far cheaper than asking Qt per string.
 class Measurer
 {
 public:
@@ -49,21 +54,53 @@ public:
 	void Height(const MetricsKey& key, font_height* height);
 
 private:
-	QFontMetricsF* _Metrics(const MetricsKey& key);
+	struct Table
+	{
+		std::unique_ptr<QFontMetricsF> metrics;
+		std::unordered_map<uint32, float> advances;
+		font_height height;
+	};
+
+	Table* _Table(const MetricsKey& key);
+	const Table* _Nearest(const MetricsKey& key, float* scale) const;
+	float _Advance(const MetricsKey& key, Table* table, uint32 character);
 
 	std::mutex fLock;
-	std::map<MetricsKey, std::unique_ptr<QFontMetricsF>> fMetrics;
+	std::map<MetricsKey, std::unique_ptr<Table>> fTables;
 };
 
 Measurer sMeasurer;
 
-QFontMetricsF*
-Measurer::_Metrics(const MetricsKey& key)
+uint32
+next_character(const char*& string, const char* end)
 {
-	auto found = fMetrics.find(key);
-	if (found != fMetrics.end())
+	uint8 lead = (uint8)*string++;
+	int extra = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
+	uint32 character = extra == 0 ? lead : lead & (0x3f >> extra);
+	for (; extra > 0 && string < end && ((uint8)*string & 0xc0) == 0x80; extra--)
+		character = (character << 6) | ((uint8)*string++ & 0x3f);
+	return character;
+}
+
+bool
+is_wide(uint32 character)
+{
+	return (character >= 0x1100 && character <= 0x115f) ||
+	       (character >= 0x2e80 && character <= 0xa4cf) ||
+	       (character >= 0xac00 && character <= 0xd7a3) ||
+	       (character >= 0xf900 && character <= 0xfaff) ||
+	       (character >= 0xfe30 && character <= 0xfe4f) ||
+	       (character >= 0xff00 && character <= 0xff60) ||
+	       (character >= 0x20000 && character <= 0x3fffd);
+}
+
+Measurer::Table*
+Measurer::_Table(const MetricsKey& key)
+{
+	auto found = fTables.find(key);
+	if (found != fTables.end())
 		return found->second.get();
-	if (!BPrivate::ensure_qt_application())
+	if (!BPrivate::is_main_thread() || !BPrivate::ensure_qt_application())
 		return nullptr;
 
 	QFont font(QString::fromUtf8(key.family.c_str()));
@@ -71,36 +108,87 @@ Measurer::_Metrics(const MetricsKey& key)
 	font.setBold((key.face & B_BOLD_FACE) != 0);
 	font.setItalic((key.face & B_ITALIC_FACE) != 0);
 	font.setKerning(false);
-	auto metrics = std::make_unique<QFontMetricsF>(font);
-	QFontMetricsF* result = metrics.get();
-	fMetrics[key] = std::move(metrics);
+	auto table = std::make_unique<Table>();
+	table->metrics = std::make_unique<QFontMetricsF>(font);
+	table->height.ascent = table->metrics->ascent();
+	table->height.descent = table->metrics->descent();
+	table->height.leading = table->metrics->leading();
+	// Latin text, the common case, is measured at once.
+	for (uint32 character = 0x20; character < 0x250; character++)
+		_Advance(key, table.get(), character);
+	Table* result = table.get();
+	fTables[key] = std::move(table);
 	return result;
+}
+
+const Measurer::Table*
+Measurer::_Nearest(const MetricsKey& key, float* scale) const
+{
+	const Table* nearest = nullptr;
+	for (const auto& [other, table] : fTables) {
+		if (other.family != key.family || other.face != key.face || other.size <= 0)
+			continue;
+		nearest = table.get();
+		*scale = key.size / other.size;
+		if (other.size >= key.size)
+			break;
+	}
+	return nearest;
+}
+
+float
+Measurer::_Advance(const MetricsKey& key, Table* table, uint32 character)
+{
+	if (table != nullptr) {
+		auto found = table->advances.find(character);
+		if (found != table->advances.end())
+			return found->second;
+		if (BPrivate::is_main_thread()) {
+			char32_t text = character;
+			float advance = table->metrics->horizontalAdvance(QString::fromUcs4(&text, 1));
+			table->advances[character] = advance;
+			return advance;
+		}
+	}
+	float scale = 1;
+	const Table* nearest = _Nearest(key, &scale);
+	if (nearest != nullptr) {
+		auto found = nearest->advances.find(character);
+		if (found != nearest->advances.end())
+			return found->second * scale;
+	}
+	return key.size * (is_wide(character) ? kWideAdvance : kFallbackAdvance);
 }
 
 float
 Measurer::Width(const MetricsKey& key, const char* string, int32 length)
 {
 	std::lock_guard<std::mutex> guard(fLock);
-	QFontMetricsF* metrics = _Metrics(key);
-	if (metrics == nullptr)
-		return length * key.size * kFallbackAdvance;
-	return metrics->horizontalAdvance(QString::fromUtf8(string, length));
+	Table* table = _Table(key);
+	const char* end = string + length;
+	float width = 0;
+	while (string < end)
+		width += _Advance(key, table, next_character(string, end));
+	return width;
 }
 
 void
 Measurer::Height(const MetricsKey& key, font_height* height)
 {
 	std::lock_guard<std::mutex> guard(fLock);
-	QFontMetricsF* metrics = _Metrics(key);
-	if (metrics == nullptr) {
+	const Table* table = _Table(key);
+	float scale = 1;
+	if (table == nullptr)
+		table = _Nearest(key, &scale);
+	if (table == nullptr) {
 		height->ascent = key.size * 0.8f;
 		height->descent = key.size * 0.2f;
 		height->leading = 0;
 		return;
 	}
-	height->ascent = metrics->ascent();
-	height->descent = metrics->descent();
-	height->leading = metrics->leading();
+	height->ascent = table->height.ascent * scale;
+	height->descent = table->height.descent * scale;
+	height->leading = table->height.leading * scale;
 }
 
 BFont
