@@ -15,7 +15,8 @@ QtButton::QtButton(QtWindow* window, BButton* button, QWidget* parent)
 {
 	QPushButton* widget = new QPushButton(parent);
 	widget->setAutoDefault(false);
-	QObject::connect(widget, &QPushButton::clicked, widget, [this] { PostInput(kInputClick); });
+	KeepConnection(QObject::connect(widget, &QPushButton::clicked, widget,
+	                                [this] { PostInput(kInputClick); }));
 	SetWidget(widget);
 }
 

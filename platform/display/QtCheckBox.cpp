@@ -15,7 +15,7 @@ QtCheckBox::QtCheckBox(QtWindow* window, BCheckBox* control, QWidget* parent)
 {
 	QCheckBox* widget = new QCheckBox(parent);
 	widget->setAutoExclusive(false);
-	QObject::connect(widget, &QCheckBox::clicked, widget, [this] { _Clicked(); });
+	KeepConnection(QObject::connect(widget, &QCheckBox::clicked, widget, [this] { _Clicked(); }));
 	SetWidget(widget);
 }
 

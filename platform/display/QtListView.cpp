@@ -37,10 +37,10 @@ QtListView::QtListView(QtWindow* window, BListView* list, QWidget* parent)
 	fList->setEditTriggers(QAbstractItemView::NoEditTriggers);
 	fList->setAcceptDrops(false);
 
-	QObject::connect(fList->selectionModel(), &QItemSelectionModel::selectionChanged, fList,
-	                 [this] { _SelectionChangedByUser(); });
-	QObject::connect(fList->verticalScrollBar(), &QScrollBar::valueChanged, fList,
-	                 [this](int value) { _ScrolledByUser(value); });
+	KeepConnection(QObject::connect(fList->selectionModel(), &QItemSelectionModel::selectionChanged,
+	                                fList, [this] { _SelectionChangedByUser(); }));
+	KeepConnection(QObject::connect(fList->verticalScrollBar(), &QScrollBar::valueChanged, fList,
+	                                [this](int value) { _ScrolledByUser(value); }));
 	SetWidget(fList);
 }
 

@@ -15,7 +15,8 @@ QtRadioButton::QtRadioButton(QtWindow* window, BRadioButton* control, QWidget* p
 {
 	QRadioButton* widget = new QRadioButton(parent);
 	widget->setAutoExclusive(false);
-	QObject::connect(widget, &QRadioButton::clicked, widget, [this] { _Clicked(); });
+	KeepConnection(
+	    QObject::connect(widget, &QRadioButton::clicked, widget, [this] { _Clicked(); }));
 	SetWidget(widget);
 }
 

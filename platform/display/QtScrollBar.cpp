@@ -16,13 +16,13 @@ QtScrollBar::QtScrollBar(QtWindow* window, BScrollBar* bar, QWidget* parent)
 {
 	QScrollBar* widget =
 	    new QScrollBar(bar->Orientation() == B_VERTICAL ? Qt::Vertical : Qt::Horizontal, parent);
-	QObject::connect(widget, &QScrollBar::valueChanged, widget, [this](int value) {
+	KeepConnection(QObject::connect(widget, &QScrollBar::valueChanged, widget, [this](int value) {
 		if (fSyncing)
 			return;
 		BMessage input(kInputScroll);
 		input.AddFloat("value", float(value));
 		PostInput(&input);
-	});
+	}));
 	SetWidget(widget);
 }
 

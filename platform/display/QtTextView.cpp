@@ -23,8 +23,8 @@ QtTextView::QtTextView(QtWindow* window, BTextView* view, QWidget* parent)
 		field->setFrame(true);
 		// Files dropped here go to the window like anywhere else, not into the text.
 		field->setAcceptDrops(false);
-		QObject::connect(field, &QLineEdit::textEdited, field,
-		                 [this](const QString& text) { _Edited(text); });
+		KeepConnection(QObject::connect(field, &QLineEdit::textEdited, field,
+		                                [this](const QString& text) { _Edited(text); }));
 		SetWidget(field);
 		return;
 	}
@@ -34,10 +34,10 @@ QtTextView::QtTextView(QtWindow* window, BTextView* view, QWidget* parent)
 	text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 	text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 	text->document()->setDocumentMargin(0);
-	QObject::connect(text, &QPlainTextEdit::textChanged, text, [this, text] {
+	KeepConnection(QObject::connect(text, &QPlainTextEdit::textChanged, text, [this, text] {
 		if (!text->isReadOnly())
 			_Edited(text->toPlainText());
-	});
+	}));
 	SetWidget(text);
 }
 

@@ -43,6 +43,8 @@ QtViewMirror::QtViewMirror(QtWindow* window, BView* view)
 
 QtViewMirror::~QtViewMirror()
 {
+	for (const QMetaObject::Connection& connection : fConnections)
+		QObject::disconnect(connection);
 	// Later, not now: the widget may be the one whose signal led here.
 	if (fWidget != nullptr) {
 		fWidget->hide();
@@ -134,6 +136,12 @@ QtViewMirror::PostInput(uint32 what) const
 {
 	BMessage input(what);
 	PostInput(&input);
+}
+
+void
+QtViewMirror::KeepConnection(const QMetaObject::Connection& connection)
+{
+	fConnections.push_back(connection);
 }
 
 void

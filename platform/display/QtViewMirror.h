@@ -1,6 +1,9 @@
 #ifndef _QT_VIEW_MIRROR_H
 #define _QT_VIEW_MIRROR_H
 
+#include <vector>
+
+#include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -44,6 +47,9 @@ protected:
 	// Posts an input message aimed at this view to the window's thread.
 	void PostInput(BMessage* input) const;
 	void PostInput(uint32 what) const;
+	// The widget outlives the mirror a little (it goes later, see the destructor): its
+	// signals are cut from the mirror when the mirror goes.
+	void KeepConnection(const QMetaObject::Connection& connection);
 
 private:
 	void _SyncGeometry(BView* view);
@@ -53,6 +59,7 @@ private:
 	uint32 fChangeCount;
 	bool fSynced;
 	QPointer<QWidget> fWidget;
+	std::vector<QMetaObject::Connection> fConnections;
 };
 
 } // namespace BPrivate
