@@ -1,0 +1,169 @@
+// Adding files: folders walked, links followed, only audio files, each once, then sorted
+// and all selected.
+#include "ShellTest.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <ListView.h>
+#include <Message.h>
+#include <Node.h>
+#include <NodeInfo.h>
+#include <UserInput.h>
+
+#include "shell/AppWindow.h"
+
+using Strings = std::vector<std::string>;
+
+class AddRefsTest : public ShellTest
+{
+};
+
+TEST_F(AddRefsTest, FolderListsExactlyItsAudioFilesSortedAndSelected)
+{
+	std::string music = make_folder(Path("Music"));
+	make_mp3(music + "/b song.mp3");
+	make_ogg(music + "/Zebra.ogg");
+	make_file(music + "/notes.txt", "some notes\n");
+	make_file(music + "/cover.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, 'x'));
+	make_file(music + "/blob", std::string(300, '\x01'));
+	std::string deep = make_folder(make_folder(make_folder(music + "/A") + "/B") + "/C");
+	make_mp3(deep + "/Deep.mp3");
+	make_mp3(music + "/A/a song.mp3");
+	// The same name in another folder is another file.
+	make_mp3(music + "/A/B/b song.mp3");
+
+	Drop({music});
+
+	// Byte order: upper case before lower case.
+	EXPECT_EQ(Listed(),
+	          (Strings{"Deep.mp3", "Zebra.ogg", "a song.mp3", "b song.mp3", "b song.mp3"}));
+	EXPECT_EQ(Selected(), (std::vector<int32>{0, 1, 2, 3, 4}));
+	EXPECT_EQ(CountText(), "5 / 5 selected");
+}
+
+TEST_F(AddRefsTest, TypeDecidesNotTheName)
+{
+	std::string typed = make_file(Path("typed"), std::string(100, 'x'));
+	BNode node(typed.c_str());
+	BNodeInfo(&node).SetType("audio/x-anything");
+	std::string text = make_file(Path("text.mp3"), "x");
+	BNode textNode(text.c_str());
+	BNodeInfo(&textNode).SetType("text/plain");
+	std::string upper = make_file(Path("upper"), "x");
+	BNode upperNode(upper.c_str());
+	BNodeInfo(&upperNode).SetType("Audio/x-mpeg");
+
+	Receive({typed, text, upper});
+
+	EXPECT_EQ(Listed(), (Strings{"typed"}));
+}
+
+TEST_F(AddRefsTest, EachFileIsListedOnce)
+{
+	std::string folder = make_folder(Path("Album"));
+	std::string song = make_mp3(folder + "/Song.mp3");
+	ASSERT_EQ(symlink(song.c_str(), Path("link.mp3").c_str()), 0);
+
+	Drop({song});
+	Drop({song});
+	Drop({folder, Path("link.mp3")});
+
+	// The link leads to the file already listed, under the target's name.
+	EXPECT_EQ(Listed(), (Strings{"Song.mp3"}));
+	EXPECT_EQ(CountText(), "1 / 1 selected");
+}
+
+TEST_F(AddRefsTest, EveryEntryIsSelectedAfterADrop)
+{
+	Drop({make_mp3(Path("One.mp3"))});
+	SelectRows({});
+	Drop({make_mp3(Path("Two.mp3"))});
+
+	EXPECT_EQ(Selected(), (std::vector<int32>{0, 1}));
+	EXPECT_EQ(CountText(), "2 / 2 selected");
+}
+
+TEST_F(AddRefsTest, ADropWithoutRefsAddsNothingAndSelectsAll)
+{
+	Drop({make_mp3(Path("One.mp3")), make_mp3(Path("Two.mp3"))});
+	SelectRows({1});
+
+	BMessage empty(B_SIMPLE_DATA);
+	fWindow->PostMessage(&empty, fList);
+	WaitForAdding();
+
+	EXPECT_EQ(Listed(), (Strings{"One.mp3", "Two.mp3"}));
+	EXPECT_EQ(Selected(), (std::vector<int32>{0, 1}));
+}
+
+TEST_F(AddRefsTest, LinkToAFolderIsWalkedAndBrokenLinksAreSkipped)
+{
+	std::string elsewhere = make_folder(Path("elsewhere"));
+	make_ogg(elsewhere + "/Far.ogg");
+	std::string dropped = make_folder(Path("dropped"));
+	ASSERT_EQ(symlink(elsewhere.c_str(), (dropped + "/to elsewhere").c_str()), 0);
+	ASSERT_EQ(symlink(Path("gone.mp3").c_str(), (dropped + "/broken.mp3").c_str()), 0);
+	make_mp3(dropped + "/Near.mp3");
+
+	Drop({dropped});
+
+	EXPECT_EQ(Listed(), (Strings{"Far.ogg", "Near.mp3"}));
+}
+
+TEST_F(AddRefsTest, LinkCyclesEnd)
+{
+	std::string top = make_folder(Path("top"));
+	std::string inner = make_folder(top + "/inner");
+	make_mp3(inner + "/Song.mp3");
+	ASSERT_EQ(symlink(top.c_str(), (inner + "/back to top").c_str()), 0);
+	ASSERT_EQ(symlink((inner + "/self").c_str(), (inner + "/self").c_str()), 0);
+
+	Drop({top});
+
+	EXPECT_EQ(Listed(), (Strings{"Song.mp3"}));
+}
+
+TEST_F(AddRefsTest, VanishedEntriesAreLeftOut)
+{
+	std::string kept = make_mp3(Path("Kept.mp3"));
+	std::string gone = make_mp3(Path("Gone.mp3"));
+	entry_ref goneRef = ref_for(gone);
+	std::string goneFolder = make_folder(Path("gone folder"));
+	entry_ref goneFolderRef = ref_for(goneFolder);
+	unlink(gone.c_str());
+	rmdir(goneFolder.c_str());
+
+	BMessage message(B_REFS_RECEIVED);
+	entry_ref keptRef = ref_for(kept);
+	message.AddRef("refs", &goneRef);
+	message.AddRef("refs", &keptRef);
+	message.AddRef("refs", &goneFolderRef);
+	fWindow->PostMessage(&message);
+	WaitForAdding();
+
+	EXPECT_EQ(Listed(), (Strings{"Kept.mp3"}));
+}
+
+TEST_F(AddRefsTest, FilesRemovedDuringTheWalkNeitherHangNorCrash)
+{
+	std::string folder = make_folder(Path("churn"));
+	for (int i = 0; i < 300; i++)
+		make_mp3(folder + "/Song " + std::to_string(1000 + i) + ".mp3");
+
+	std::vector<entry_ref> refs = {ref_for(folder)};
+	ASSERT_EQ(
+	    BPrivate::user_drop_refs(fList, BPoint(5, 5), refs.data(), 1, BPrivate::UserWait::kNoWait),
+	    B_OK);
+	for (int i = 0; i < 300; i += 2)
+		unlink((folder + "/Song " + std::to_string(1000 + i) + ".mp3").c_str());
+	WaitForAdding();
+
+	// Whatever the walk saw in time is listed once, sorted and selected.
+	Strings listed = Listed();
+	EXPECT_GE(listed.size(), 150u);
+	EXPECT_LE(listed.size(), 300u);
+	EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+	EXPECT_EQ(Selected().size(), listed.size());
+}

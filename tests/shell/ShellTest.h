@@ -1,0 +1,61 @@
+#ifndef SHELL_TEST_H
+#define SHELL_TEST_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <Entry.h>
+
+#include "common/TempDir.h"
+
+class AppView;
+class AppWindow;
+class BControl;
+class BListView;
+class BView;
+
+// Small real files of the kinds a music folder holds.
+std::string make_mp3(const std::string& path);
+std::string make_ogg(const std::string& path);
+std::string make_file(const std::string& path, const std::string& contents);
+std::string make_folder(const std::string& path);
+entry_ref ref_for(const std::string& path);
+
+// The first control in the tree under root whose label begins with label.
+BControl* find_control(BView* root, const char* label);
+
+// The main window as the program builds it, shown, with the preferences and the Ogg Vorbis
+// type in place, and a fresh folder for files.
+class ShellTest : public ::testing::Test
+{
+protected:
+	virtual void SetUp() override;
+	virtual void TearDown() override;
+
+	// Drops files on the list, as from a file manager, and waits until they are listed.
+	void Drop(const std::vector<std::string>& paths);
+	// Hands the window a B_REFS_RECEIVED, as a launch does, and waits likewise.
+	void Receive(const std::vector<std::string>& paths);
+	// Waits until every adding thread has ended and the window has handled what followed.
+	void WaitForAdding();
+	// Waits until the running batch has ended and the window has seen its end.
+	void WaitForBatch();
+	void Settle();
+
+	// The list's texts, in list order, and which rows are selected.
+	std::vector<std::string> Listed();
+	std::vector<int32> Selected();
+	std::string CountText();
+	void SelectRows(std::initializer_list<int32> rows);
+
+	std::string Path(const char* name) const { return std::string(fDir.Path()) + "/" + name; }
+
+	TempDir fDir;
+	AppWindow* fWindow = nullptr;
+	AppView* fAppView = nullptr;
+	BListView* fList = nullptr;
+};
+
+#endif // SHELL_TEST_H
