@@ -9,9 +9,12 @@ namespace BPrivate {
 
 namespace {
 
-std::map<int32, BHandler*> sHandlers;
-std::map<int32, std::shared_ptr<LooperPort>> sPortsByToken;
-std::map<const BLooper*, std::shared_ptr<LooperPort>> sPortsByLooper;
+// Never destroyed: looper threads may still be ending while the process exits.
+std::map<int32, BHandler*>& sHandlers = *new std::map<int32, BHandler*>;
+std::map<int32, std::shared_ptr<LooperPort>>& sPortsByToken =
+    *new std::map<int32, std::shared_ptr<LooperPort>>;
+std::map<const BLooper*, std::shared_ptr<LooperPort>>& sPortsByLooper =
+    *new std::map<const BLooper*, std::shared_ptr<LooperPort>>;
 int32 sNextToken = 1;
 
 } // namespace
@@ -46,7 +49,7 @@ LooperPort::Post(BMessage* message, int32 handlerToken)
 std::mutex&
 registry_lock()
 {
-	static std::mutex sLock;
+	static std::mutex& sLock = *new std::mutex;
 	return sLock;
 }
 

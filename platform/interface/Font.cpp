@@ -69,7 +69,8 @@ private:
 	std::map<MetricsKey, std::unique_ptr<Table>> fTables;
 };
 
-Measurer sMeasurer;
+// Never destroyed: window threads may still measure while the process exits.
+Measurer& sMeasurer = *new Measurer;
 
 uint32
 next_character(const char*& string, const char* end)

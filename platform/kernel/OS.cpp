@@ -47,9 +47,11 @@ struct ThreadRecord
 // Ended threads keep their exit value for wait_for_thread, up to this many.
 const size_t kMaxZombies = 1024;
 
-std::mutex sTableLock;
-std::map<thread_id, std::shared_ptr<ThreadRecord>> sThreads;
-std::deque<thread_id> sZombies;
+// Never destroyed: threads may still be ending while the process exits.
+std::mutex& sTableLock = *new std::mutex;
+std::map<thread_id, std::shared_ptr<ThreadRecord>>& sThreads =
+    *new std::map<thread_id, std::shared_ptr<ThreadRecord>>;
+std::deque<thread_id>& sZombies = *new std::deque<thread_id>;
 std::atomic<thread_id> sNextId{1};
 
 std::string
