@@ -19,6 +19,8 @@
 #include <CheckBox.h>
 #include <Menu.h>
 #include <MenuBar.h>
+#include <MenuField.h>
+#include <PopUpMenu.h>
 #include <MenuItem.h>
 #include <RadioButton.h>
 #include <ScrollBar.h>
@@ -210,6 +212,67 @@ TEST_F(Input, AChosenMenuItemSendsItsMessageWithItsIndex)
 	EXPECT_EQ(received[0].what, uint32('015'));
 	EXPECT_EQ(received[0].GetInt32("index", -1), 1);
 	Close(built.window);
+}
+
+TEST_F(Input, AChoiceInAMenuFieldMarksTheItemAndShowsItsLabel)
+{
+	TestWindow* window = new TestWindow;
+	BPopUpMenu* genres = new BPopUpMenu("Genre");
+	genres->AddItem(new BMenuItem("Blues", new BMessage('026')));
+	genres->AddItem(new BMenuItem("Classic Rock", new BMessage('026')));
+	BMenuField* field = new BMenuField(BRect(10, 10, 250, 32), "genre", "Genre", genres);
+	window->AddChild(field);
+	ShowWindow(window);
+	QPushButton* popUp = WidgetOf<QPushButton>(field->MenuBar());
+	ASSERT_NE(popUp, nullptr);
+	ASSERT_NE(popUp->menu(), nullptr);
+	QAction* rock = find_action(popUp->menu(), "Classic Rock");
+	ASSERT_NE(rock, nullptr);
+	rock->trigger();
+	Settle(window);
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(genres->FindMarked(), genres->ItemAt(1));
+	window->Unlock();
+	EXPECT_EQ(popUp->text(), QString("Classic Rock"));
+	std::vector<BMessage> received = window->recorder.Received();
+	ASSERT_EQ(received.size(), 1u);
+	EXPECT_EQ(received[0].GetInt32("index", -1), 1);
+	Close(window);
+}
+
+TEST_F(Input, EnterInATextFieldInvokesTheDefaultButton)
+{
+	TestWindow* window = new TestWindow;
+	BTextControl* control = new BTextControl(BRect(10, 10, 250, 34), "pattern", NULL, "", NULL);
+	BButton* apply = new BButton(BRect(10, 50, 89, 74), "apply", "Apply", new BMessage('000'));
+	window->AddChild(control);
+	window->AddChild(apply);
+	window->SetDefaultButton(apply);
+	ShowWindow(window);
+	QLineEdit* field = WidgetOf<QLineEdit>(control->TextView());
+	ASSERT_NE(field, nullptr);
+	QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+	QApplication::sendEvent(field, &enter);
+	Settle(window);
+	EXPECT_EQ(window->recorder.Whats(), std::vector<uint32>{'000'});
+	Close(window);
+}
+
+TEST_F(Input, TheFocusTheUserGivesReachesTheModel)
+{
+	TestWindow* window = new TestWindow;
+	BTextControl* first = new BTextControl(BRect(10, 10, 250, 34), "first", NULL, "", NULL);
+	BTextControl* second = new BTextControl(BRect(10, 40, 250, 64), "second", NULL, "", NULL);
+	window->AddChild(first);
+	window->AddChild(second);
+	BPrivate::QtWindow* qtWindow = ShowWindow(window);
+	QApplication::setActiveWindow(qtWindow);
+	WidgetOf<QLineEdit>(second->TextView())->setFocus(Qt::MouseFocusReason);
+	Settle(window);
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(window->CurrentFocus(), second->TextView());
+	window->Unlock();
+	Close(window);
 }
 
 TEST_F(Input, ACtrlShortcutInvokesTheKeyMenuBarsItem)

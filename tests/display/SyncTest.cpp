@@ -2,11 +2,22 @@
 
 #include "DisplayTesting.h"
 
+#include "platform/display/QtConvert.h"
+
 #include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
+#include <Box.h>
 #include <Button.h>
 #include <CheckBox.h>
+#include <MenuBar.h>
+#include <MenuField.h>
+#include <MenuItem.h>
+#include <PopUpMenu.h>
+#include <StatusBar.h>
+#include <StringView.h>
 
 namespace {
 
@@ -53,6 +64,99 @@ TEST_F(Sync, ButtonLabelEnabledHiddenAndFrameFollowTheModel)
 	window->Unlock();
 	Settle(window);
 	EXPECT_FALSE(widget->isVisible());
+	Close(window);
+}
+
+// The labels of the widget a view is shown with, in the order Qt holds them.
+QStringList
+label_texts(QWidget* widget)
+{
+	QStringList texts;
+	for (QLabel* label : widget->findChildren<QLabel*>())
+		texts << label->text();
+	return texts;
+}
+
+TEST_F(Sync, TheStatusBarShowsItsTextsAndProgress)
+{
+	TestWindow* window = new TestWindow;
+	BStatusBar* bar = new BStatusBar(BRect(10, 10, 289, 44), "statusBar", "0%", "100%");
+	window->AddChild(bar);
+	ShowWindow(window);
+	QWidget* widget = BPrivate::QtDisplay::Default()->WidgetForView(bar);
+	ASSERT_NE(widget, nullptr);
+	QProgressBar* progress = widget->findChild<QProgressBar*>();
+	ASSERT_NE(progress, nullptr);
+	EXPECT_EQ(progress->value(), progress->minimum());
+
+	ASSERT_TRUE(window->Lock());
+	bar->SetMaxValue(4);
+	bar->Update(1);
+	bar->Update(0, "Writing", "1 of 4");
+	window->Unlock();
+	Settle(window);
+	EXPECT_EQ(label_texts(widget), (QStringList{"0% Writing", "1 of 4 100%"}));
+	EXPECT_EQ(progress->value(), progress->maximum() / 4);
+
+	ASSERT_TRUE(window->Lock());
+	bar->Reset("0%", "100%");
+	window->Unlock();
+	Settle(window);
+	EXPECT_EQ(label_texts(widget), (QStringList{"0%", "100%"}));
+	EXPECT_EQ(progress->value(), 0);
+	Close(window);
+}
+
+TEST_F(Sync, StringViewsAndMenuFieldsShowTheirTexts)
+{
+	TestWindow* window = new TestWindow;
+	BStringView* count = new BStringView(BRect(10, 10, 200, 30), "count", "0 / 0 selected");
+	window->AddChild(count);
+	BPopUpMenu* menu = new BPopUpMenu("pages");
+	menu->AddItem(new BMenuItem("The Editor", NULL));
+	menu->AddItem(new BMenuItem("Tags & Attributes", NULL));
+	BMenuField* field = new BMenuField(BRect(10, 40, 250, 62), "field", "Function", menu);
+	window->AddChild(field);
+	ShowWindow(window);
+	QLabel* label = WidgetOf<QLabel>(count);
+	ASSERT_NE(label, nullptr);
+	EXPECT_EQ(label->text(), QString("0 / 0 selected"));
+	QPushButton* popUp = WidgetOf<QPushButton>(field->MenuBar());
+	ASSERT_NE(popUp, nullptr);
+	EXPECT_EQ(popUp->text(), QString("pages"));
+
+	ASSERT_TRUE(window->Lock());
+	count->SetText("3 / 12 selected");
+	menu->ItemAt(1)->SetMarked(true);
+	field->SetEnabled(false);
+	window->Unlock();
+	Settle(window);
+	EXPECT_EQ(label->text(), QString("3 / 12 selected"));
+	EXPECT_EQ(popUp->text(), QString("Tags && Attributes"));
+	EXPECT_FALSE(popUp->isEnabled());
+	Close(window);
+}
+
+TEST_F(Sync, ABoxLabelViewSitsInTheBoxsTopBorder)
+{
+	TestWindow* window = new TestWindow;
+	BBox* box = new BBox(BRect(10, 10, 289, 189), "box");
+	BPopUpMenu* menu = new BPopUpMenu("pages");
+	menu->AddItem(new BMenuItem("The Editor", NULL));
+	menu->ItemAt(0)->SetMarked(true);
+	BMenuField* switcher = new BMenuField(BRect(0, 0, 0, 0), "switcher", NULL, menu);
+	box->SetLabel(switcher);
+	window->AddChild(box);
+	ShowWindow(window);
+	QWidget* boxWidget = BPrivate::QtDisplay::Default()->WidgetForView(box);
+	QWidget* switcherWidget = BPrivate::QtDisplay::Default()->WidgetForView(switcher);
+	ASSERT_NE(boxWidget, nullptr);
+	ASSERT_NE(switcherWidget, nullptr);
+	EXPECT_EQ(switcherWidget->parentWidget(), boxWidget);
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(switcherWidget->geometry(), BPrivate::to_qrect(switcher->Frame()));
+	window->Unlock();
+	EXPECT_EQ(WidgetOf<QPushButton>(switcher->MenuBar())->text(), QString("The Editor"));
 	Close(window);
 }
 
