@@ -1,0 +1,190 @@
+// The file list: navigation, the count text and buttons, Clear List, the busy flag, sorting.
+#include "ShellTest.h"
+
+#include <Button.h>
+#include <ListItem.h>
+#include <ListView.h>
+#include <Message.h>
+#include <StatusBar.h>
+#include <UserInput.h>
+
+#include "core/MessageCodes.h"
+#include "shell/AppView.h"
+#include "shell/AppWindow.h"
+#include "views/PickListView.h"
+
+using Rows = std::vector<int32>;
+
+class AppViewTest : public ShellTest
+{
+protected:
+	virtual void SetUp() override
+	{
+		ShellTest::SetUp();
+		std::vector<std::string> paths;
+		for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3"})
+			paths.push_back(make_mp3(Path(name)));
+		Drop(paths);
+	}
+
+	void Command(uint32 what)
+	{
+		fWindow->PostMessage(what);
+		Settle();
+	}
+
+	bool ButtonsEnabled()
+	{
+		fWindow->Lock();
+		bool apply = dynamic_cast<BButton*>(fWindow->FindView("applyButton"))->IsEnabled();
+		bool reset = dynamic_cast<BButton*>(fWindow->FindView("resetButton"))->IsEnabled();
+		fWindow->Unlock();
+		EXPECT_EQ(apply, reset);
+		return apply;
+	}
+};
+
+TEST_F(AppViewTest, NavigationReplacesTheSelection)
+{
+	struct Case
+	{
+		std::initializer_list<int32> before;
+		uint32 command;
+		Rows after;
+	} cases[] = {
+	    {{}, MSG_NEXT_ENTRY, {0}},
+	    {{}, MSG_PREVIOUS_ENTRY, {4}},
+	    {{1}, MSG_NEXT_ENTRY, {2}},
+	    {{1}, MSG_PREVIOUS_ENTRY, {0}},
+	    {{4}, MSG_NEXT_ENTRY, {4}},     // beeps
+	    {{0}, MSG_PREVIOUS_ENTRY, {0}}, // beeps
+	    {{1, 2, 3}, MSG_NEXT_ENTRY, {1, 2, 3}},
+	    {{1, 2, 3}, MSG_PREVIOUS_ENTRY, {1, 2, 3}},
+	    {{2, 3}, MSG_FIRST_ENTRY, {0}},
+	    {{1}, MSG_LAST_ENTRY, {4}},
+	    {{2}, MSG_SELECT_ALL, {0, 1, 2, 3, 4}},
+	};
+	for (const Case& test : cases) {
+		ASSERT_EQ(BPrivate::user_select_rows(fList, test.before, false), B_OK);
+		Settle();
+		if (test.before.size() > 1) {
+			// A click and shift-clicks make a range.
+			ASSERT_EQ(BPrivate::user_select_rows(fList, test.before, true), B_OK);
+			Settle();
+		}
+		Command(test.command);
+		EXPECT_EQ(Selected(), test.after) << "command " << test.command;
+	}
+}
+
+TEST_F(AppViewTest, CountTextAndButtonsFollowTheSelection)
+{
+	SelectRows({1, 3});
+	EXPECT_EQ(CountText(), "2 / 5 selected");
+	EXPECT_TRUE(ButtonsEnabled());
+
+	SelectRows({});
+	EXPECT_EQ(CountText(), "0 / 5 selected");
+	EXPECT_FALSE(ButtonsEnabled());
+}
+
+TEST_F(AppViewTest, ClearListEmptiesTheListButNotDuringABatch)
+{
+	fWindow->PostMessage(MSG_WORK_STARTED, fAppView);
+	Command(MSG_CLEAR_LIST);
+	EXPECT_EQ(Listed().size(), 5u);
+
+	fWindow->PostMessage(MSG_WORK_FINISHED, fAppView);
+	Command(MSG_CLEAR_LIST);
+	EXPECT_TRUE(Listed().empty());
+	EXPECT_EQ(CountText(), "0 / 0 selected");
+
+	// The files can be listed again.
+	Drop({Path("b.mp3")});
+	EXPECT_EQ(Listed(), (std::vector<std::string>{"b.mp3"}));
+}
+
+TEST_F(AppViewTest, DuringABatchTheSelectionReachesThePanelsOnlyAtItsEnd)
+{
+	SelectRows({0});
+	fWindow->PostMessage(MSG_WORK_STARTED, fAppView);
+	Settle();
+	EXPECT_FALSE(ButtonsEnabled());
+
+	SelectRows({1, 2, 3});
+	EXPECT_EQ(CountText(), "1 / 5 selected");
+	// Apply is ignored while busy: nothing else starts.
+	Command(MSG_APPLY);
+
+	fWindow->PostMessage(MSG_WORK_FINISHED, fAppView);
+	Settle();
+	EXPECT_EQ(CountText(), "3 / 5 selected");
+	EXPECT_TRUE(ButtonsEnabled());
+}
+
+TEST_F(AppViewTest, StatusBarFollowsTheBatchMessages)
+{
+	BMessage max(MSG_PROGRESS_MAX);
+	max.AddInt32("maxValue", 4);
+	fWindow->PostMessage(MSG_WORK_STARTED, fAppView);
+	fWindow->PostMessage(&max, fAppView);
+	fWindow->PostMessage(MSG_PROGRESS_STEP, fAppView);
+	fWindow->PostMessage(MSG_PROGRESS_STEP, fAppView);
+	Settle();
+	fWindow->Lock();
+	BStatusBar* bar = dynamic_cast<BStatusBar*>(fWindow->FindView("statusBar"));
+	EXPECT_EQ(bar->MaxValue(), 4);
+	EXPECT_EQ(bar->CurrentValue(), 2);
+	EXPECT_FALSE(bar->IsHidden());
+	fWindow->Unlock();
+
+	fWindow->PostMessage(MSG_PROGRESS_RESET, fAppView);
+	fWindow->PostMessage(MSG_WORK_FINISHED, fAppView);
+	Settle();
+	fWindow->Lock();
+	EXPECT_EQ(bar->CurrentValue(), 0);
+	EXPECT_STREQ(bar->Label(), "0%");
+	EXPECT_STREQ(bar->TrailingLabel(), "100%");
+	// The layout keeps room for it, and it stays in sight between batches.
+	EXPECT_FALSE(bar->IsHidden());
+	fWindow->Unlock();
+}
+
+TEST_F(AppViewTest, ResetSelectsEverything)
+{
+	SelectRows({2});
+	fWindow->PostMessage(MSG_RESET, fAppView);
+	Settle();
+	EXPECT_EQ(Selected(), (Rows{0, 1, 2, 3, 4}));
+}
+
+TEST_F(AppViewTest, SortFuncComparesTheNamesBytes)
+{
+	BStringItem upper("Bravo");
+	BStringItem lower("alpha");
+	BStringItem same("Bravo");
+	BListItem* a = &upper;
+	BListItem* b = &lower;
+	BListItem* c = &same;
+	EXPECT_LT(AppView::SortFunc(&a, &b), 0);
+	EXPECT_GT(AppView::SortFunc(&b, &a), 0);
+	EXPECT_EQ(AppView::SortFunc(&a, &c), 0);
+}
+
+TEST_F(AppViewTest, ThePanelsComeInTheirOrderAndTheMenuChoosesOne)
+{
+	fWindow->Lock();
+	PickListView* switcher = dynamic_cast<PickListView*>(fWindow->FindView("pickListView"));
+	ASSERT_EQ(switcher->CountViews(), 3);
+	EXPECT_STREQ(switcher->ViewAt(0)->Name(), "The Editor");
+	EXPECT_STREQ(switcher->ViewAt(1)->Name(), "Tags & Attributes");
+	EXPECT_STREQ(switcher->ViewAt(2)->Name(), "Name & Attributes");
+	EXPECT_EQ(switcher->SelectedIndex(), 0);
+	fWindow->Unlock();
+
+	ASSERT_EQ(BPrivate::user_shortcut(fWindow, '2'), B_OK);
+	Settle();
+	fWindow->Lock();
+	EXPECT_EQ(switcher->SelectedIndex(), 1);
+	fWindow->Unlock();
+}
