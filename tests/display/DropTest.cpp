@@ -65,6 +65,7 @@ protected:
 	}
 
 	TempDir fFolder;
+	BStringItem fRow{"first.mp3"}; // outlives the window, as a list's rows must
 	TestWindow* fWindow;
 	DropView* fLeft;
 	DropView* fRight;
@@ -136,7 +137,7 @@ TEST_F(Drop, ADropOnTheListReachesTheViewThatHoldsIt)
 	fWindow = new TestWindow;
 	DropView* holder = new DropView(BRect(0, 0, 299, 199), "AppView");
 	BListView* list = new BListView(BRect(10, 10, 200, 150), "list");
-	list->AddItem(new BStringItem("first.mp3"));
+	list->AddItem(&fRow);
 	holder->AddChild(new BScrollView("scrollView", list, B_FOLLOW_ALL, 0, false, true));
 	fWindow->AddChild(holder);
 	ShowWindow(fWindow);

@@ -122,9 +122,9 @@ TEST_F(Render, AHiddenWindowRendersWithoutAppearing)
 	Close(window);
 }
 
-// A window with every kind of widget the program uses.
+// A window with every kind of widget the program uses; the list's rows are the caller's.
 BWindow*
-build_gallery()
+build_gallery(std::vector<BStringItem>& rows)
 {
 	BWindow* window = new TestWindow(BRect(100, 100, 619, 499));
 	window->SetTitle("Quorvane widgets");
@@ -150,7 +150,9 @@ build_gallery()
 	const char* names[] = {"01 - Overture.mp3", "02 - Tags & Attributes.mp3", "03 - Nightfall.ogg",
 	                       "04 - Über die Brücke.flac", "05 - Coda.wav"};
 	for (const char* name : names)
-		list->AddItem(new BStringItem(name));
+		rows.emplace_back(name);
+	for (BStringItem& row : rows)
+		list->AddItem(&row);
 	list->Select(1, 2);
 	BScrollView* scrollView =
 	    new BScrollView("scrollView", list, B_FOLLOW_ALL, 0, true, true, B_FANCY_BORDER);
@@ -221,7 +223,9 @@ build_gallery()
 
 TEST_F(Render, AWindowWithEveryKindOfWidget)
 {
-	BWindow* window = build_gallery();
+	std::vector<BStringItem> rows;
+	rows.reserve(5);
+	BWindow* window = build_gallery(rows);
 	window->Show();
 	Settle(window);
 	// docs/widgets.png is this picture, copied from the build folder.
