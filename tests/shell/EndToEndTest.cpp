@@ -1,0 +1,107 @@
+// The whole program in one window: files dropped, edited through the menu's shortcut,
+// renamed, with outside programs judging the files.
+#include "ShellTest.h"
+
+#include <string.h>
+#include <unistd.h>
+
+#include <CheckBox.h>
+#include <RadioButton.h>
+#include <TextControl.h>
+#include <UserInput.h>
+
+#include "../panels/ExternalReaders.h"
+#include "shell/AppWindow.h"
+
+using namespace BPrivate;
+using Strings = std::vector<std::string>;
+
+class EndToEndTest : public ShellTest
+{
+protected:
+	BControl* Control(const char* label)
+	{
+		fWindow->Lock();
+		BControl* control = find_control(fWindow->FindView("pickListView"), label);
+		fWindow->Unlock();
+		EXPECT_NE(control, nullptr) << label;
+		return control;
+	}
+
+	void SetTicked(const char* label, bool ticked)
+	{
+		BControl* checkBox = Control(label);
+		fWindow->Lock();
+		bool change = (checkBox->Value() == B_CONTROL_ON) != ticked;
+		fWindow->Unlock();
+		if (change) {
+			ASSERT_EQ(user_click(checkBox), B_OK);
+		}
+	}
+};
+
+TEST_F(EndToEndTest, TheEditorFromTheMenuShortcutWritesTagsAndAttributes)
+{
+	std::string music = make_folder(Path("Music"));
+	std::string first = make_mp3(music + "/First.mp3");
+	std::string second = make_mp3(music + "/Second.mp3");
+	std::string ogg = make_ogg(music + "/Third.ogg");
+	make_file(music + "/readme.txt", "not music\n");
+	Drop({music});
+	ASSERT_EQ(Listed(), (Strings{"First.mp3", "Second.mp3", "Third.ogg"}));
+
+	// The store first: choosing it loads the first file's values into the form.
+	ASSERT_EQ(user_click(Control("Attributes")), B_OK);
+	ASSERT_EQ(user_click(Control("Also Apply To Tags")), B_OK);
+	// Only the artist is written.
+	for (const char* field : {"Artist", "Album", "Title", "Year", "Comment", "Track", "Genre"})
+		SetTicked(field, strcmp(field, "Artist") == 0);
+	BCheckBox* artist = dynamic_cast<BCheckBox*>(Control("Artist"));
+	ASSERT_NE(artist, nullptr);
+	fWindow->Lock();
+	BTextControl* artistText = dynamic_cast<BTextControl*>(artist->NextSibling());
+	fWindow->Unlock();
+	ASSERT_NE(artistText, nullptr);
+	ASSERT_EQ(user_type(artistText, "The Band"), B_OK);
+
+	ASSERT_EQ(user_shortcut(fWindow, 'M'), B_OK);
+	WaitForBatch();
+
+	for (const std::string& path : {first, second}) {
+		EXPECT_EQ(mutagen_tags(path)["artist"], "The Band") << path;
+		EXPECT_EQ(getfattr_text(path, "Audio:Artist"), "The Band") << path;
+		EXPECT_EQ(getfattr_text(path, "Audio:Album"), "(none)") << path;
+	}
+	// An Ogg file has no ID3v1 tag; its attribute is written all the same.
+	EXPECT_EQ(getfattr_text(ogg, "Audio:Artist"), "The Band");
+	EXPECT_EQ(CountText(), "3 / 3 selected");
+}
+
+TEST_F(EndToEndTest, NameAndAttributesRenamesAndTheListFollowsInOrder)
+{
+	std::string zulu = make_mp3(Path("zulu.mp3"));
+	std::string alpha = make_mp3(Path("alpha.mp3"));
+	write_string_attribute(zulu, "Audio:Artist", "Aardvarks");
+	write_string_attribute(zulu, "Audio:Title", "Last");
+	write_string_attribute(alpha, "Audio:Artist", "Zebras");
+	write_string_attribute(alpha, "Audio:Title", "First");
+	Drop({zulu, alpha});
+	ASSERT_EQ(Listed(), (Strings{"alpha.mp3", "zulu.mp3"}));
+
+	ASSERT_EQ(user_shortcut(fWindow, '3'), B_OK);
+	ASSERT_EQ(user_click(Control("Attributes -> Name")), B_OK);
+	BTextControl* pattern = dynamic_cast<BTextControl*>(Control("Pattern"));
+	ASSERT_NE(pattern, nullptr);
+	ASSERT_EQ(user_type(pattern, "/a - /t.mp3"), B_OK);
+
+	ASSERT_EQ(user_shortcut(fWindow, 'M'), B_OK);
+	WaitForBatch();
+
+	EXPECT_EQ(Listed(), (Strings{"Aardvarks - Last.mp3", "Zebras - First.mp3"}));
+	EXPECT_EQ(getfattr_text(Path("Zebras - First.mp3"), "Audio:Title"), "First");
+	EXPECT_EQ(access(alpha.c_str(), F_OK), -1);
+
+	// The renamed entries are the listed ones: dropping them again adds nothing.
+	Drop({Path("Zebras - First.mp3")});
+	EXPECT_EQ(Listed().size(), 2u);
+}

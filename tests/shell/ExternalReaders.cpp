@@ -1,0 +1,2 @@
+// The outside readers of the panels' tests, python3-mutagen and getfattr, built here too.
+#include "../panels/ExternalReaders.cpp"
