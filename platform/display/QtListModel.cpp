@@ -11,7 +11,7 @@ QtListModel::QtListModel(QObject* parent) : QAbstractListModel(parent), fRowHeig
 {
 }
 
-void
+bool
 QtListModel::Update(BListView* list)
 {
 	int count = list->CountItems();
@@ -45,6 +45,7 @@ QtListModel::Update(BListView* list)
 	}
 	if (firstChanged <= lastChanged)
 		emit dataChanged(index(firstChanged), index(lastChanged));
+	return count != old;
 }
 
 int

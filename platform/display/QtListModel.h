@@ -18,8 +18,8 @@ class QtListModel : public QAbstractListModel
 public:
 	QtListModel(QObject* parent);
 
-	// Takes the rows' texts and height; the window is locked.
-	void Update(BListView* list);
+	// Takes the rows' texts and height; the window is locked. True when rows came or went.
+	bool Update(BListView* list);
 
 	virtual int rowCount(const QModelIndex& parent = QModelIndex()) const override;
 	virtual QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

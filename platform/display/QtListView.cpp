@@ -49,7 +49,7 @@ QtListView::SyncState(BView* view)
 {
 	BListView* list = static_cast<BListView*>(view);
 	fSyncing = true;
-	fModel->Update(list);
+	bool rowsChanged = fModel->Update(list);
 	fList->setSelectionMode(list->ListType() == B_MULTIPLE_SELECTION_LIST
 	                            ? QAbstractItemView::ExtendedSelection
 	                            : QAbstractItemView::SingleSelection);
@@ -67,7 +67,8 @@ QtListView::SyncState(BView* view)
 		fScrollBarToken = scrollView->ScrollBar(B_VERTICAL)->Token();
 
 	// Qt lays rows out later; the scroll position needs them now.
-	fList->doItemsLayout();
+	if (rowsChanged)
+		fList->doItemsLayout();
 	fList->verticalScrollBar()->setValue(int(list->_ScrollOffset().y));
 	fList->horizontalScrollBar()->setValue(int(list->_ScrollOffset().x));
 	fSyncing = false;
