@@ -91,9 +91,10 @@ QtMenuBuilder::_AddItem(QWidget* target, BMenu* menu, int32 index, QtWindow* win
 	}
 	QAction* action = new QAction(label, target);
 	action->setEnabled(item->IsEnabled() && menu->IsEnabled());
-	if (item->IsMarked()) {
+	// A radio-mode menu shows its choices as choices, the marked one checked.
+	if (item->IsMarked() || menu->IsRadioMode()) {
 		action->setCheckable(true);
-		action->setChecked(true);
+		action->setChecked(item->IsMarked());
 	}
 	int32 menuToken = menu->Token();
 	QObject::connect(action, &QAction::triggered, target, [window, menuToken, index] {
