@@ -30,6 +30,8 @@ static const float kMinWidth = 500;
 static const float kMaxWidth = 2000;
 static const float kMinHeight = 400;
 static const float kMaxHeight = 2000;
+// The file list gets at least this width beside the panels when the window opens.
+static const float kMinListWidth = 220;
 
 AppWindow::AppWindow()
     : BWindow(kDefaultFrame, kTitle, kType, kFlags, B_CURRENT_WORKSPACE), fAppView(NULL)
@@ -154,7 +156,20 @@ AppWindow::InitWindow()
 	fAppView->GetPreferredSize(NULL, &preferredHeight);
 	if (available < preferredHeight)
 		ResizeBy(0, preferredHeight - available);
+	_MakeRoomForList();
 	SetSizeLimits(kMinWidth, kMaxWidth, preferredHeight, kMaxHeight);
+}
+
+void
+AppWindow::_MakeRoomForList()
+{
+	// The panels are as wide as they need; a list squeezed beside them shows no names.
+	BView* list = FindView("scrollView");
+	if (list == NULL)
+		return;
+	float listWidth = list->Frame().Width();
+	if (listWidth < kMinListWidth)
+		ResizeBy(kMinListWidth - listWidth, 0);
 }
 
 BMenuBar*

@@ -36,6 +36,7 @@ private:
 	BMenu* _BuildFileListMenu();
 	BMenu* _BuildViewMenu();
 	void _StopAdding();
+	void _MakeRoomForList();
 
 	AppView* fAppView;
 };

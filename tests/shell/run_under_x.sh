@@ -1,0 +1,44 @@
+#!/bin/sh
+# Starts a program under the X server of xvfb-run, saves a picture of its main window, quits
+# it with Ctrl+Q as a user would and fails unless it then ends by itself with status 0.
+# Usage: run_under_x.sh SCREENSHOT PROGRAM [ARGUMENT...]
+set -u
+shot=$1
+shift
+unset QT_QPA_PLATFORM
+
+"$@" &
+pid=$!
+
+window=""
+for attempt in $(seq 1 150); do
+	window=$(xdotool search --onlyvisible --name "The Quorvane" 2>/dev/null | head -n 1)
+	[ -n "$window" ] && break
+	sleep 0.1
+done
+if [ -z "$window" ]; then
+	echo "no main window appeared" >&2
+	kill "$pid" 2>/dev/null
+	exit 2
+fi
+
+# Let the window settle and draw before the picture.
+sleep 1
+here=$(dirname "$0")
+xwd -silent -id "$window" -out "$shot.xwd" &&
+	/usr/bin/python3 "$here/xwd_to_png.py" "$shot.xwd" "$shot" || exit 3
+rm -f "$shot.xwd"
+
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool key --clearmodifiers ctrl+q
+
+for attempt in $(seq 1 100); do
+	if ! kill -0 "$pid" 2>/dev/null; then
+		wait "$pid"
+		exit $?
+	fi
+	sleep 0.1
+done
+echo "the program did not end after Ctrl+Q" >&2
+kill "$pid" 2>/dev/null
+exit 4
