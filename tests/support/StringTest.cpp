@@ -56,7 +56,8 @@ TEST(String, AppendTruncateAndSelfAssignment)
 	EXPECT_STREQ(text.String(), "abcdefg");
 	text.Truncate(3);
 	EXPECT_STREQ(text.String(), "abc");
-	text = text;
+	BString& same = text;
+	text = same;
 	EXPECT_STREQ(text.String(), "abc");
 	text.SetTo(text.String() + 1);
 	EXPECT_STREQ(text.String(), "bc");
