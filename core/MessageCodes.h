@@ -4,7 +4,8 @@
 #include <SupportDefs.h>
 
 // The program's message codes: three characters, the first in bits 16 to 23.
-enum {
+enum
+{
 	MSG_APPLY = '000',
 	MSG_RESET = '001',
 	MSG_CANCEL = '002',

@@ -3,7 +3,8 @@
 
 #include <SupportDefs.h>
 
-class BDataIO {
+class BDataIO
+{
 public:
 	BDataIO();
 	virtual ~BDataIO();
@@ -12,7 +13,8 @@ public:
 	virtual ssize_t Write(const void* buffer, size_t size) = 0;
 };
 
-class BPositionIO : public BDataIO {
+class BPositionIO : public BDataIO
+{
 public:
 	BPositionIO();
 	virtual ~BPositionIO();
@@ -29,7 +31,8 @@ public:
 };
 
 // A growing buffer in memory.
-class BMallocIO : public BPositionIO {
+class BMallocIO : public BPositionIO
+{
 public:
 	BMallocIO();
 	virtual ~BMallocIO();
@@ -51,7 +54,8 @@ private:
 };
 
 // A fixed buffer in memory, read-only when built from a const pointer.
-class BMemoryIO : public BPositionIO {
+class BMemoryIO : public BPositionIO
+{
 public:
 	BMemoryIO(void* data, size_t length);
 	BMemoryIO(const void* data, size_t length);

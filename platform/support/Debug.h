@@ -15,9 +15,9 @@ int debug_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace BPrivate
 
-#define _debugPrintf(...) \
-	(__builtin_expect(BPrivate::gDebugOutputEnabled.load(std::memory_order_relaxed), 0) \
-			? BPrivate::debug_printf(__VA_ARGS__) \
-			: 0)
+#define _debugPrintf(...)                                                                          \
+	(__builtin_expect(BPrivate::gDebugOutputEnabled.load(std::memory_order_relaxed), 0)            \
+	     ? BPrivate::debug_printf(__VA_ARGS__)                                                     \
+	     : 0)
 
 #endif // _DEBUG_H

@@ -7,7 +7,8 @@ namespace BPrivate {
 
 // For tests: while an object lives, the debug channel is on and its lines are collected
 // here instead of going to standard error. Captures do not nest.
-class DebugCapture {
+class DebugCapture
+{
 public:
 	DebugCapture();
 	~DebugCapture();

@@ -18,7 +18,7 @@ system_palette_color(uint8 index)
 	if (index < 32 + 216) {
 		int cube = index - 32;
 		return make_color((uint8)(cube / 36 * 51), (uint8)(cube / 6 % 6 * 51),
-			(uint8)(cube % 6 * 51));
+		                  (uint8)(cube % 6 * 51));
 	}
 	// 248 to 254: the greys the cube lacks.
 	uint8 level = (uint8)(24 + (index - 248) * 32);

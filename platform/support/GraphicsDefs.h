@@ -3,7 +3,8 @@
 
 #include <SupportDefs.h>
 
-struct rgb_color {
+struct rgb_color
+{
 	uint8 red;
 	uint8 green;
 	uint8 blue;
@@ -11,8 +12,8 @@ struct rgb_color {
 
 	bool operator==(const rgb_color& other) const
 	{
-		return red == other.red && green == other.green && blue == other.blue
-			&& alpha == other.alpha;
+		return red == other.red && green == other.green && blue == other.blue &&
+		       alpha == other.alpha;
 	}
 	bool operator!=(const rgb_color& other) const { return !(*this == other); }
 };
@@ -23,7 +24,8 @@ make_color(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255)
 	return rgb_color{red, green, blue, alpha};
 }
 
-struct pattern {
+struct pattern
+{
 	uint8 data[8];
 };
 
@@ -31,7 +33,8 @@ extern const pattern B_SOLID_HIGH;
 extern const pattern B_SOLID_LOW;
 extern const pattern B_MIXED_COLORS;
 
-enum color_space {
+enum color_space
+{
 	B_NO_COLOR_SPACE = 0x0000,
 	B_RGB32 = 0x0008,
 	B_RGBA32 = 0x2008,

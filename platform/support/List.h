@@ -4,7 +4,8 @@
 #include <SupportDefs.h>
 
 // An ordered list of pointers; it never owns or deletes its items.
-class BList {
+class BList
+{
 public:
 	BList(int32 blockSize = 20);
 	BList(const BList& other);

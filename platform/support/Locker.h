@@ -9,7 +9,8 @@ struct LockerData;
 
 // A lock that nests and knows the thread that holds it. Lock() is a platform call: a
 // signal pending for the calling thread is handled there while it holds no lock.
-class BLocker {
+class BLocker
+{
 public:
 	BLocker();
 	BLocker(const char* name);
@@ -31,7 +32,8 @@ private:
 };
 
 // Holds a lock for one scope.
-class BAutolock {
+class BAutolock
+{
 public:
 	BAutolock(BLocker* locker) : fLocker(locker), fLocked(locker->Lock()) {}
 	BAutolock(BLocker& locker) : BAutolock(&locker) {}

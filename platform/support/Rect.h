@@ -5,7 +5,8 @@
 
 // An inclusive rectangle: it covers left to right and top to bottom, so Width() is
 // right - left and a one-pixel rectangle has width 0.
-class BRect {
+class BRect
+{
 public:
 	float left = 0;
 	float top = 0;
@@ -14,11 +15,11 @@ public:
 
 	BRect() = default;
 	BRect(float left, float top, float right, float bottom)
-		: left(left), top(top), right(right), bottom(bottom)
+	    : left(left), top(top), right(right), bottom(bottom)
 	{
 	}
 	BRect(BPoint leftTop, BPoint rightBottom)
-		: left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y)
+	    : left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y)
 	{
 	}
 

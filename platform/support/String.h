@@ -4,7 +4,8 @@
 #include <SupportDefs.h>
 
 // The platform's string: owns a NUL-terminated copy of its text.
-class BString {
+class BString
+{
 public:
 	BString();
 	BString(const char* string);

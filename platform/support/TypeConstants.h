@@ -1,7 +1,8 @@
 #ifndef _TYPE_CONSTANTS_H
 #define _TYPE_CONSTANTS_H
 
-enum {
+enum
+{
 	B_ANY_TYPE = 'ANYT',
 	B_BOOL_TYPE = 'BOOL',
 	B_CHAR_TYPE = 'CHAR',

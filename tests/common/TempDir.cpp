@@ -18,11 +18,11 @@ TempDir::~TempDir()
 		return;
 	std::error_code error;
 	std::filesystem::permissions(fPath, std::filesystem::perms::owner_all,
-		std::filesystem::perm_options::add, error);
+	                             std::filesystem::perm_options::add, error);
 	for (const auto& entry : std::filesystem::recursive_directory_iterator(fPath, error)) {
 		if (entry.is_directory(error) && !entry.is_symlink(error))
 			std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-				std::filesystem::perm_options::add, error);
+			                             std::filesystem::perm_options::add, error);
 	}
 	std::filesystem::remove_all(fPath, error);
 }

@@ -5,7 +5,8 @@
 
 // A fresh folder under the system's temporary folder, removed with all it holds on
 // destruction.
-class TempDir {
+class TempDir
+{
 public:
 	TempDir();
 	~TempDir();
