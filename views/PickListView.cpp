@@ -10,6 +10,7 @@
 
 #include "core/MessageCodes.h"
 
+static const char* const kClassName = "PickListView";
 static const char* kBoxName = "pickListViewBox";
 static const char* kMenuName = "viewMenu";
 static const char* kMenuFieldName = "label";
@@ -18,6 +19,11 @@ static const char* kSelectedIndexField = "selectedIndex";
 // How much wider and higher the content rectangle is than a page.
 static const float kPageWidthMargin = 15;
 static const float kPageHeightMargin = 25;
+
+// Makes the class known to instantiate_object whenever this file is linked in, which
+// anything that names the class does.
+static const bool sRegistered =
+    BPrivate::register_archivable(kClassName, PickListView::Instantiate);
 
 PickListView::PickListView(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
                            border_style border)
@@ -61,7 +67,7 @@ BArchivable*
 PickListView::Instantiate(BMessage* archive)
 {
 	_debugPrintf("PickListView::Instantiate(BMessage*)\n");
-	if (!validate_instantiation(archive, "PickListView"))
+	if (!sRegistered || !validate_instantiation(archive, kClassName))
 		return NULL;
 	return new PickListView(archive);
 }

@@ -10,6 +10,7 @@ namespace {
 
 const char* const kLabelField = "_label";
 const char* const kBorderField = "_style";
+const char* const kLabelViewField = "_lblview";
 
 // Where a label view sits: in the top border, a little in from the left.
 const float kLabelLeft = 10;
@@ -27,6 +28,13 @@ BBox::BBox(BMessage* archive)
 {
 	const char* label = archive->GetString(kLabelField, NULL);
 	fLabel = label != NULL ? strdup(label) : NULL;
+	// The label view came back with the other children, as child 0, unless its class is
+	// unknown here: then child 0 is a plain child and must not be taken for the label.
+	const char* labelViewName = archive->GetString(kLabelViewField, NULL);
+	BView* first = ChildAt(0);
+	if (labelViewName != NULL && first != NULL &&
+	    strcmp(first->Name() != NULL ? first->Name() : "", labelViewName) == 0)
+		fLabelView = first;
 }
 
 BBox::~BBox()
@@ -50,6 +58,10 @@ BBox::Archive(BMessage* archive, bool deep) const
 		return status;
 	if (fLabel != NULL)
 		archive->AddString(kLabelField, fLabel);
+	if (deep && LabelView() != NULL) {
+		const char* name = LabelView()->Name();
+		archive->AddString(kLabelViewField, name != NULL ? name : "");
+	}
 	return archive->AddInt32(kBorderField, fBorder);
 }
 

@@ -11,11 +11,80 @@
 #include <OS.h>
 #include <Window.h>
 
+static const char* const kListTypeField = "_lv_type";
+static const char* const kInvocationField = "_msg";
+static const char* const kSelectionField = "_2nd_msg";
+static const char* const kItemsField = "_l_items";
+static const char* const kSelectedField = "_sel";
+
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
                      uint32 flags)
     : BView(frame, name, resizingMode, flags), fSelectedCount(0), fListType(type),
       fSelectionMessage(NULL), fItemsChangeCount(0), fTopsValid(0), fSelectionValid(true)
 {
+}
+
+BListView::BListView(BMessage* archive)
+    : BView(archive), fSelectedCount(0),
+      fListType(list_view_type(archive->GetInt32(kListTypeField, B_SINGLE_SELECTION_LIST))),
+      fSelectionMessage(NULL), fItemsChangeCount(0), fTopsValid(0), fSelectionValid(true)
+{
+	BMessage message;
+	if (archive->FindMessage(kInvocationField, &message) == B_OK)
+		SetInvocationMessage(new BMessage(message));
+	if (archive->FindMessage(kSelectionField, &message) == B_OK)
+		SetSelectionMessage(new BMessage(message));
+	_InstantiateItems(archive);
+}
+
+void
+BListView::_InstantiateItems(BMessage* archive)
+{
+	BMessage itemArchive;
+	for (int32 i = 0; archive->FindMessage(kItemsField, i, &itemArchive) == B_OK; i++) {
+		BArchivable* object = instantiate_object(&itemArchive);
+		BListItem* item = dynamic_cast<BListItem*>(object);
+		if (item == NULL || !AddItem(item))
+			delete object;
+	}
+	// Flags only: nobody is listening yet, so no selection message goes out.
+	int32 row;
+	for (int32 i = 0; archive->FindInt32(kSelectedField, i, &row) == B_OK; i++) {
+		if (!_IsValid(row) || (fListType == B_SINGLE_SELECTION_LIST && fSelectedCount > 0))
+			continue;
+		_SetFlag(row, true);
+	}
+}
+
+BArchivable*
+BListView::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BListView"))
+		return NULL;
+	return new BListView(archive);
+}
+
+status_t
+BListView::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BView::Archive(archive, deep);
+	if (status == B_OK)
+		status = archive->AddInt32(kListTypeField, fListType);
+	if (status == B_OK && InvocationMessage() != NULL)
+		status = archive->AddMessage(kInvocationField, InvocationMessage());
+	if (status == B_OK && fSelectionMessage != NULL)
+		status = archive->AddMessage(kSelectionField, fSelectionMessage);
+	if (status != B_OK || !deep)
+		return status;
+	for (int32 i = 0; status == B_OK && i < CountItems(); i++) {
+		BMessage itemArchive;
+		status = fItems[i]->Archive(&itemArchive, true);
+		if (status == B_OK)
+			status = archive->AddMessage(kItemsField, &itemArchive);
+		if (status == B_OK && fSelected[i])
+			status = archive->AddInt32(kSelectedField, i);
+	}
+	return status;
 }
 
 BListView::~BListView()

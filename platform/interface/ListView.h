@@ -18,7 +18,13 @@ public:
 	BListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
 	          uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
 	          uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+	// A deep archive brings back the items, which are the caller's to delete as ever, and
+	// the selected rows.
+	BListView(BMessage* archive);
 	virtual ~BListView();
+
+	static BArchivable* Instantiate(BMessage* archive);
+	virtual status_t Archive(BMessage* archive, bool deep = true) const override;
 
 	// Hooks.
 	virtual void AttachedToWindow() override;
@@ -88,6 +94,7 @@ public:
 private:
 	virtual void _ApplyInput(BMessage* input) override;
 
+	void _InstantiateItems(BMessage* archive);
 	void _SelectRows(const int32* rows, int32 count, bool extend);
 	bool _SetFlag(int32 index, bool selected);
 	bool _ClearAll();

@@ -55,11 +55,7 @@ BMenu::BMenu(BMessage* archive)
 	fLabelFromMarked = archive->GetBool(kLabelFromMarkedField, false);
 	BMessage itemArchive;
 	for (int32 i = 0; archive->FindMessage(kItemsField, i, &itemArchive) == B_OK; i++) {
-		BArchivable* object = NULL;
-		if (validate_instantiation(&itemArchive, "BSeparatorItem"))
-			object = BSeparatorItem::Instantiate(&itemArchive);
-		else
-			object = BMenuItem::Instantiate(&itemArchive);
+		BArchivable* object = instantiate_object(&itemArchive);
 		BMenuItem* item = dynamic_cast<BMenuItem*>(object);
 		if (item == NULL || !AddItem(item))
 			delete object;
@@ -97,9 +93,6 @@ BMenu::Archive(BMessage* archive, bool deep) const
 	if (status == B_OK && !fEnabled)
 		status = archive->AddBool(kDisabledField, true);
 	for (size_t i = 0; status == B_OK && deep && i < fItems.size(); i++) {
-		// Items with submenus need the submenu's class to come back; they stay out.
-		if (fItems[i]->Submenu() != NULL)
-			continue;
 		BMessage itemArchive;
 		status = fItems[i]->Archive(&itemArchive, true);
 		if (status == B_OK)

@@ -7,10 +7,17 @@
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <Message.h>
 
 // Room for the arrow that says the bar opens a menu, and between label and divider.
 static const float kPopUpArrow = 12;
 static const float kLabelGap = 5;
+
+static const char* const kMenuBarName = "_mc_mb_";
+static const char* const kLabelField = "_label";
+static const char* const kDividerField = "_divide";
+static const char* const kAlignmentField = "_align";
+static const char* const kDisabledField = "_disable";
 
 static const rgb_color kLabelColor = {0, 0, 0, 255};
 static const rgb_color kDisabledLabelColor = {128, 128, 128, 255};
@@ -24,7 +31,33 @@ BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* 
 		fLabel = strdup(label);
 		fDivider = ceilf(StringWidth(label)) + kLabelGap;
 	}
-	fMenuBar = new BMenuBar(BRect(fDivider, 0, fDivider, 0), "_mc_mb_",
+	_BuildMenuBar();
+}
+
+BMenuField::BMenuField(BMessage* archive)
+    : BView(archive), fLabel(NULL), fMenu(NULL), fMenuBar(NULL), fDivider(0),
+      fAlignment(alignment(archive->GetInt32(kAlignmentField, B_ALIGN_LEFT))),
+      fEnabled(!archive->GetBool(kDisabledField, false))
+{
+	const char* label = archive->GetString(kLabelField, NULL);
+	fLabel = label != NULL ? strdup(label) : NULL;
+	archive->FindFloat(kDividerField, &fDivider);
+	// A deep archive brought the bar back, and with it the menu as its one submenu.
+	fMenuBar = dynamic_cast<BMenuBar*>(FindView(kMenuBarName));
+	if (fMenuBar != NULL && fMenuBar->Parent() == this) {
+		fMenu = fMenuBar->SubmenuAt(0);
+		_LayoutBar();
+	} else {
+		fMenuBar = NULL;
+		_BuildMenuBar();
+	}
+	fMenuBar->SetEnabled(fEnabled);
+}
+
+void
+BMenuField::_BuildMenuBar()
+{
+	fMenuBar = new BMenuBar(BRect(fDivider, 0, fDivider, 0), kMenuBarName,
 	                        B_FOLLOW_LEFT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, false);
 	if (fMenu != NULL)
 		fMenuBar->AddItem(fMenu);
@@ -35,6 +68,29 @@ BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* 
 BMenuField::~BMenuField()
 {
 	free(fLabel);
+}
+
+BArchivable*
+BMenuField::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BMenuField"))
+		return NULL;
+	return new BMenuField(archive);
+}
+
+status_t
+BMenuField::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BView::Archive(archive, deep);
+	if (status == B_OK && fLabel != NULL)
+		status = archive->AddString(kLabelField, fLabel);
+	if (status == B_OK)
+		status = archive->AddFloat(kDividerField, fDivider);
+	if (status == B_OK)
+		status = archive->AddInt32(kAlignmentField, fAlignment);
+	if (status == B_OK && !fEnabled)
+		status = archive->AddBool(kDisabledField, true);
+	return status;
 }
 
 void

@@ -16,7 +16,13 @@ public:
 	BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
 	           uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
 	           uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+	// A deep archive gives back the menu with its items and marked item; a shallow one
+	// gives a field without a menu.
+	BMenuField(BMessage* archive);
 	virtual ~BMenuField();
+
+	static BArchivable* Instantiate(BMessage* archive);
+	virtual status_t Archive(BMessage* archive, bool deep = true) const override;
 
 	virtual void AttachedToWindow() override;
 	virtual void Draw(BRect updateRect) override;
@@ -39,6 +45,7 @@ public:
 private:
 	friend class BMenu;
 
+	void _BuildMenuBar();
 	void _LayoutBar();
 	// Called by the menu bar's item when the shown label changes.
 	void _ShownLabelChanged();

@@ -15,6 +15,7 @@ static const char* const kShortcutField = "_shortcut";
 static const char* const kModifiersField = "_mods";
 static const char* const kMarkedField = "_marked";
 static const char* const kDisabledField = "_disable";
+static const char* const kSubmenuField = "_submenu";
 
 static bool
 same_label(const char* a, const char* b)
@@ -53,6 +54,23 @@ BMenuItem::BMenuItem(BMessage* archive) : BArchivable(archive), BInvoker()
 		SetMessage(message);
 	else
 		delete message;
+	_InstantiateSubmenu(archive);
+}
+
+void
+BMenuItem::_InstantiateSubmenu(BMessage* archive)
+{
+	BMessage submenuArchive;
+	if (archive->FindMessage(kSubmenuField, &submenuArchive) != B_OK)
+		return;
+	BArchivable* object = instantiate_object(&submenuArchive);
+	fSubmenu = dynamic_cast<BMenu*>(object);
+	if (fSubmenu == NULL) {
+		delete object;
+		return;
+	}
+	fSubmenu->fSuperitem = this;
+	fSubmenu->_UpdateLabelFromMarked();
 }
 
 void
@@ -104,6 +122,12 @@ BMenuItem::Archive(BMessage* archive, bool deep) const
 		status = archive->AddBool(kMarkedField, true);
 	if (status == B_OK && !fEnabled)
 		status = archive->AddBool(kDisabledField, true);
+	if (status == B_OK && deep && fSubmenu != NULL) {
+		BMessage submenuArchive;
+		status = fSubmenu->Archive(&submenuArchive, true);
+		if (status == B_OK)
+			status = archive->AddMessage(kSubmenuField, &submenuArchive);
+	}
 	return status;
 }
 

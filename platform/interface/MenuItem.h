@@ -47,6 +47,7 @@ private:
 	friend class BMenu;
 
 	void _Init(const char* label, char shortcut, uint32 modifiers);
+	void _InstantiateSubmenu(BMessage* archive);
 	void _Changed();
 	// What a user's choice does: marks the item in a radio-mode menu, then invokes it.
 	void _Choose();

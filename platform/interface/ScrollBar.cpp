@@ -9,6 +9,12 @@
 // The knob is never shorter than this, however little of the target shows.
 static const float kMinKnobLength = 10;
 
+static const char* const kRangeField = "_range";
+static const char* const kStepsField = "_steps";
+static const char* const kValueField = "_val";
+static const char* const kProportionField = "_prop";
+static const char* const kOrientationField = "_orient";
+
 static const rgb_color kTroughColor = {200, 200, 200, 255};
 static const rgb_color kKnobColor = {232, 232, 232, 255};
 static const rgb_color kEdgeColor = {152, 152, 152, 255};
@@ -22,8 +28,51 @@ BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, 
 	fValue = fminf(fmaxf(0, fMin), fMax);
 }
 
+BScrollBar::BScrollBar(BMessage* archive)
+    : BView(archive), fTarget(NULL), fMin(0), fMax(0), fValue(0), fProportion(0), fSmallStep(1),
+      fLargeStep(10), fOrientation(orientation(archive->GetInt32(kOrientationField, B_VERTICAL)))
+{
+	// Through the setters, so that a damaged archive still gives a sane bar. The target
+	// is a sibling, set by the scroll view that holds both.
+	BPoint pair;
+	if (archive->FindPoint(kRangeField, &pair) == B_OK)
+		SetRange(pair.x, pair.y);
+	if (archive->FindPoint(kStepsField, &pair) == B_OK)
+		SetSteps(pair.x, pair.y);
+	float value;
+	if (archive->FindFloat(kProportionField, &value) == B_OK)
+		SetProportion(value);
+	if (archive->FindFloat(kValueField, &value) == B_OK)
+		SetValue(value);
+}
+
 BScrollBar::~BScrollBar()
 {
+}
+
+BArchivable*
+BScrollBar::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BScrollBar"))
+		return NULL;
+	return new BScrollBar(archive);
+}
+
+status_t
+BScrollBar::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BView::Archive(archive, deep);
+	if (status == B_OK)
+		status = archive->AddPoint(kRangeField, BPoint(fMin, fMax));
+	if (status == B_OK)
+		status = archive->AddPoint(kStepsField, BPoint(fSmallStep, fLargeStep));
+	if (status == B_OK)
+		status = archive->AddFloat(kProportionField, fProportion);
+	if (status == B_OK)
+		status = archive->AddFloat(kValueField, fValue);
+	if (status == B_OK)
+		status = archive->AddInt32(kOrientationField, fOrientation);
+	return status;
 }
 
 void

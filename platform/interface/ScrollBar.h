@@ -10,7 +10,11 @@ class BScrollBar : public BView
 public:
 	BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
 	           orientation direction);
+	BScrollBar(BMessage* archive);
 	virtual ~BScrollBar();
+
+	static BArchivable* Instantiate(BMessage* archive);
+	virtual status_t Archive(BMessage* archive, bool deep = true) const override;
 
 	// Hook: the value changed (by code, by the user or by the target's ScrollTo). The
 	// default scrolls the target to the new value.

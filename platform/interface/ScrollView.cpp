@@ -1,6 +1,13 @@
 #include "ScrollView.h"
 
+#include <string.h>
+
+#include <Message.h>
 #include <ScrollBar.h>
+
+static const char* const kBorderField = "_style";
+static const char* const kHorizontalBarName = "_HSB_";
+static const char* const kVerticalBarName = "_VSB_";
 
 static const rgb_color kShadowColor = {152, 152, 152, 255};
 static const rgb_color kLightColor = {255, 255, 255, 255};
@@ -31,7 +38,7 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, u
 		            targetFrame.bottom + (horizontal ? 0 : overlap));
 		if (frame.right > bounds.right)
 			frame.right = bounds.right;
-		fVerticalBar = new BScrollBar(frame, "_VSB_", fTarget, 0, 0, B_VERTICAL);
+		fVerticalBar = new BScrollBar(frame, kVerticalBarName, fTarget, 0, 0, B_VERTICAL);
 		fVerticalBar->SetResizingMode(B_FOLLOW_TOP_BOTTOM | B_FOLLOW_RIGHT);
 		AddChild(fVerticalBar);
 	}
@@ -41,14 +48,69 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, u
 		            targetFrame.bottom + 1 + B_H_SCROLL_BAR_HEIGHT);
 		if (frame.bottom > bounds.bottom)
 			frame.bottom = bounds.bottom;
-		fHorizontalBar = new BScrollBar(frame, "_HSB_", fTarget, 0, 0, B_HORIZONTAL);
+		fHorizontalBar = new BScrollBar(frame, kHorizontalBarName, fTarget, 0, 0, B_HORIZONTAL);
 		fHorizontalBar->SetResizingMode(B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
 		AddChild(fHorizontalBar);
 	}
 }
 
+BScrollView::BScrollView(BMessage* archive)
+    : BView(archive), fTarget(NULL), fHorizontalBar(NULL), fVerticalBar(NULL),
+      fBorder(border_style(archive->GetInt32(kBorderField, B_FANCY_BORDER)))
+{
+	// The children came back with the archive: the bars by name, the target as the one
+	// child that is neither.
+	for (int32 i = 0; i < CountChildren(); i++) {
+		BView* child = ChildAt(i);
+		BScrollBar* bar = dynamic_cast<BScrollBar*>(child);
+		const char* name = child->Name() != NULL ? child->Name() : "";
+		if (bar != NULL && strcmp(name, kHorizontalBarName) == 0)
+			fHorizontalBar = bar;
+		else if (bar != NULL && strcmp(name, kVerticalBarName) == 0)
+			fVerticalBar = bar;
+		else if (fTarget == NULL)
+			fTarget = child;
+	}
+	_AimBars();
+}
+
+void
+BScrollView::_AimBars()
+{
+	if (fTarget == NULL)
+		return;
+	// The target scrolls back to where the bars say it was.
+	BPoint where = fTarget->Bounds().LeftTop();
+	if (fHorizontalBar != NULL) {
+		fHorizontalBar->SetTarget(fTarget);
+		where.x = fHorizontalBar->Value();
+	}
+	if (fVerticalBar != NULL) {
+		fVerticalBar->SetTarget(fTarget);
+		where.y = fVerticalBar->Value();
+	}
+	fTarget->ScrollTo(where);
+}
+
 BScrollView::~BScrollView()
 {
+}
+
+BArchivable*
+BScrollView::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BScrollView"))
+		return NULL;
+	return new BScrollView(archive);
+}
+
+status_t
+BScrollView::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BView::Archive(archive, deep);
+	if (status == B_OK)
+		status = archive->AddInt32(kBorderField, fBorder);
+	return status;
 }
 
 void

@@ -14,7 +14,12 @@ public:
 	BScrollView(const char* name, BView* target, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
 	            uint32 flags = 0, bool horizontal = false, bool vertical = false,
 	            border_style border = B_FANCY_BORDER);
+	// A deep archive brings back the target and the bars, aimed at it again.
+	BScrollView(BMessage* archive);
 	virtual ~BScrollView();
+
+	static BArchivable* Instantiate(BMessage* archive);
+	virtual status_t Archive(BMessage* archive, bool deep = true) const override;
 
 	virtual void AttachedToWindow() override;
 	virtual void Draw(BRect updateRect) override;
@@ -27,6 +32,7 @@ public:
 	border_style Border() const;
 
 private:
+	void _AimBars();
 	static float _BorderSize(border_style border);
 	static BRect _ComputeFrame(BRect targetFrame, bool horizontal, bool vertical,
 	                           border_style border);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <Message.h>
+
 static const float kDefaultMax = 100;
 static const float kDefaultBarHeight = 16;
 // Space between the line of texts and the bar.
@@ -14,6 +16,15 @@ static const rgb_color kDefaultBarColor = {50, 150, 255, 255};
 static const rgb_color kTextColor = {0, 0, 0, 255};
 static const rgb_color kTroughColor = {255, 255, 255, 255};
 static const rgb_color kEdgeColor = {152, 152, 152, 255};
+
+static const char* const kLabelField = "_label";
+static const char* const kTrailingLabelField = "_tlabel";
+static const char* const kTextField = "_text";
+static const char* const kTrailingTextField = "_ttext";
+static const char* const kMaxField = "_max";
+static const char* const kValueField = "_val";
+static const char* const kBarHeightField = "_high";
+static const char* const kBarColorField = "_bcolor";
 
 static char*
 copy_or_null(const char* string)
@@ -34,12 +45,63 @@ BStatusBar::BStatusBar(BRect frame, const char* name, const char* label, const c
 {
 }
 
+BStatusBar::BStatusBar(BMessage* archive)
+    : BView(archive), fLabel(copy_or_null(archive->GetString(kLabelField, NULL))),
+      fTrailingLabel(copy_or_null(archive->GetString(kTrailingLabelField, NULL))),
+      fText(copy_or_null(archive->GetString(kTextField, NULL))),
+      fTrailingText(copy_or_null(archive->GetString(kTrailingTextField, NULL))), fMax(kDefaultMax),
+      fValue(0), fBarHeight(kDefaultBarHeight), fBarColor(kDefaultBarColor)
+{
+	// Through the setters, which keep the value within 0 and the maximum.
+	float number;
+	if (archive->FindFloat(kMaxField, &number) == B_OK)
+		SetMaxValue(number);
+	if (archive->FindFloat(kValueField, &number) == B_OK)
+		SetTo(number);
+	if (archive->FindFloat(kBarHeightField, &number) == B_OK)
+		SetBarHeight(number);
+	const void* color;
+	ssize_t size;
+	if (archive->FindData(kBarColorField, B_RGB_COLOR_TYPE, &color, &size) == B_OK &&
+	    size == sizeof(rgb_color))
+		SetBarColor(*static_cast<const rgb_color*>(color));
+}
+
 BStatusBar::~BStatusBar()
 {
 	free(fLabel);
 	free(fTrailingLabel);
 	free(fText);
 	free(fTrailingText);
+}
+
+BArchivable*
+BStatusBar::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BStatusBar"))
+		return NULL;
+	return new BStatusBar(archive);
+}
+
+status_t
+BStatusBar::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BView::Archive(archive, deep);
+	const char* const names[] = {kLabelField, kTrailingLabelField, kTextField, kTrailingTextField};
+	const char* const texts[] = {fLabel, fTrailingLabel, fText, fTrailingText};
+	for (int i = 0; status == B_OK && i < 4; i++) {
+		if (texts[i] != NULL)
+			status = archive->AddString(names[i], texts[i]);
+	}
+	if (status == B_OK)
+		status = archive->AddFloat(kMaxField, fMax);
+	if (status == B_OK)
+		status = archive->AddFloat(kValueField, fValue);
+	if (status == B_OK)
+		status = archive->AddFloat(kBarHeightField, fBarHeight);
+	if (status == B_OK)
+		status = archive->AddData(kBarColorField, B_RGB_COLOR_TYPE, &fBarColor, sizeof(fBarColor));
+	return status;
 }
 
 void

@@ -10,7 +10,11 @@ class BStatusBar : public BView
 public:
 	BStatusBar(BRect frame, const char* name, const char* label = NULL,
 	           const char* trailingLabel = NULL);
+	BStatusBar(BMessage* archive);
 	virtual ~BStatusBar();
+
+	static BArchivable* Instantiate(BMessage* archive);
+	virtual status_t Archive(BMessage* archive, bool deep = true) const override;
 
 	virtual void Draw(BRect updateRect) override;
 	virtual void GetPreferredSize(float* width, float* height) override;

@@ -12,6 +12,8 @@ namespace {
 
 const char* const kDividerField = "_divide";
 const char* const kTextField = "_text";
+const char* const kLabelAlignmentField = "_a_label";
+const char* const kTextAlignmentField = "_a_text";
 
 // The field's inset from the control's frame, right of the divider.
 const float kFieldInset = 2;
@@ -42,6 +44,10 @@ BTextControl::BTextControl(BMessage* archive)
 	    new BTextView(BRect(fDivider, 0, bounds.right, bounds.bottom), "_input_", BRect(0, 0, 0, 0),
 	                  B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
 	fTextView->SetText(archive->GetString(kTextField, ""));
+	fTextView->SetAlignment(alignment(archive->GetInt32(kTextAlignmentField, B_ALIGN_LEFT)));
+	fLabelAlignment = alignment(archive->GetInt32(kLabelAlignmentField, B_ALIGN_LEFT));
+	fTextView->MakeEditable(IsEnabled());
+	fTextView->MakeSelectable(IsEnabled());
 	AddChild(fTextView);
 	_LayoutTextView();
 }
@@ -67,6 +73,8 @@ BTextControl::Archive(BMessage* archive, bool deep) const
 	if (status != B_OK)
 		return status;
 	archive->AddInt32(kDividerField, int32(fDivider));
+	archive->AddInt32(kLabelAlignmentField, fLabelAlignment);
+	archive->AddInt32(kTextAlignmentField, fTextView->Alignment());
 	return archive->AddString(kTextField, Text());
 }
 
@@ -74,7 +82,6 @@ void
 BTextControl::FrameResized(float newWidth, float newHeight)
 {
 	BControl::FrameResized(newWidth, newHeight);
-	_LayoutTextView();
 }
 
 void
@@ -116,10 +123,12 @@ void
 BTextControl::SetDivider(float xCoordinate)
 {
 	xCoordinate = roundf(xCoordinate);
-	if (xCoordinate == fDivider)
-		return;
+	bool changed = xCoordinate != fDivider;
 	fDivider = xCoordinate;
+	// Laid out even when the divider stays, so that the field is right after the call.
 	_LayoutTextView();
+	if (!changed)
+		return;
 	Invalidate();
 	_StateChanged();
 }
@@ -187,6 +196,12 @@ BTextControl::_ApplyInput(BMessage* input)
 	// Text aimed at the control goes where the user types: its field.
 	if (input->what == BPrivate::kInputText)
 		fTextView->_ApplyInput(input);
+}
+
+void
+BTextControl::_SizeChanged()
+{
+	_LayoutTextView();
 }
 
 void

@@ -38,6 +38,8 @@ public:
 
 protected:
 	virtual void _ApplyInput(BMessage* input) override;
+	// The field follows the control's frame, in a window or not.
+	virtual void _SizeChanged() override;
 
 private:
 	friend class BTextView;

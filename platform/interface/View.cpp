@@ -11,6 +11,7 @@
 #include <Window.h>
 
 #include "DisplayLink.h"
+#include "InterfaceArchives.h"
 
 namespace {
 
@@ -86,6 +87,25 @@ BView::BView(BMessage* archive) : BHandler(archive)
 	float size;
 	if (archive->FindFloat(kFontSizeField, &size) == B_OK)
 		fFont.SetSize(size);
+	_InstantiateChildren(archive);
+}
+
+void
+BView::_InstantiateChildren(BMessage* archive)
+{
+	if (!BPrivate::interface_archives_registered())
+		return;
+	BMessage childArchive;
+	for (int32 i = 0; archive->FindMessage(kChildrenField, i, &childArchive) == B_OK; i++) {
+		BArchivable* object = instantiate_object(&childArchive);
+		BView* child = dynamic_cast<BView*>(object);
+		if (child == NULL) {
+			// An unknown class is left out; its siblings still come back in order.
+			delete object;
+			continue;
+		}
+		AddChild(child);
+	}
 }
 
 BView::~BView()
@@ -525,8 +545,10 @@ BView::_FrameChanged(BRect oldFrame)
 {
 	float dw = fFrame.Width() - oldFrame.Width();
 	float dh = fFrame.Height() - oldFrame.Height();
-	if (dw != 0 || dh != 0)
+	if (dw != 0 || dh != 0) {
 		_ChildrenFollow(dw, dh);
+		_SizeChanged();
+	}
 	_StateChanged();
 	if (dw != 0 || dh != 0)
 		Invalidate();
@@ -537,6 +559,11 @@ BView::_FrameChanged(BRect oldFrame)
 		FrameMoved(fFrame.LeftTop());
 	if (dw != 0 || dh != 0)
 		FrameResized(fFrame.Width(), fFrame.Height());
+}
+
+void
+BView::_SizeChanged()
+{
 }
 
 void

@@ -164,6 +164,11 @@ protected:
 	// that keep views outside the tree (menus inside items) extend the search.
 	virtual BView* _FindViewByToken(int32 token);
 
+	// The view's size changed, in a window or not and whatever its flags: widgets that lay
+	// out their own parts do it here, so the parts always follow the frame. Runs after the
+	// children have followed by their resizing modes, before FrameResized.
+	virtual void _SizeChanged();
+
 	// True when the view and all its parents are shown and the window is not hidden.
 	bool _IsShownOnScreen() const;
 
@@ -171,6 +176,8 @@ private:
 	friend class BWindow;
 
 	void _InitData(BRect frame, uint32 resizingMode, uint32 flags);
+	// Rebuilds the archived children, in their order.
+	void _InstantiateChildren(BMessage* archive);
 	void _Attach(BWindow* window);
 	void _CallAttachedHooks();
 	void _Detach();

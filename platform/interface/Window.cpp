@@ -79,6 +79,21 @@ BWindow::BWindow(BMessage* archive)
 	BRect limits;
 	if (archive->FindRect(kSizeLimitsField, &limits) == B_OK)
 		SetSizeLimits(limits.left, limits.right, limits.top, limits.bottom);
+	_InstantiateViews(archive);
+}
+
+void
+BWindow::_InstantiateViews(BMessage* archive)
+{
+	BMessage viewArchive;
+	for (int32 i = 0; archive->FindMessage(kViewsField, i, &viewArchive) == B_OK; i++) {
+		BArchivable* object = instantiate_object(&viewArchive);
+		BView* view = dynamic_cast<BView*>(object);
+		if (view != NULL)
+			AddChild(view);
+		else
+			delete object;
+	}
 }
 
 void

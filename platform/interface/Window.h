@@ -99,6 +99,7 @@ private:
 
 	void _InitData(BRect frame, const char* title, window_type type, uint32 flags,
 	               uint32 workspace);
+	void _InstantiateViews(BMessage* archive);
 	void _NotifyQuitting();
 	void _RequestSync();
 	void _RequestUpdate();

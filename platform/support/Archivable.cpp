@@ -4,6 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
+#include <mutex>
+#include <string>
 #include <typeinfo>
 
 #include <Message.h>
@@ -11,6 +14,21 @@
 namespace {
 
 const char* const kClassField = "class";
+
+// Classes register from static initializers, before main, in no set order; the registry
+// is built on first use so that it is there for the first of them.
+struct Registry
+{
+	std::mutex lock;
+	std::map<std::string, instantiation_func> functions;
+};
+
+Registry&
+registry()
+{
+	static Registry* sRegistry = new Registry;
+	return *sRegistry;
+}
 
 } // namespace
 
@@ -58,4 +76,39 @@ validate_instantiation(BMessage* from, const char* className)
 			return true;
 	}
 	return false;
+}
+
+instantiation_func
+find_instantiation_func(const char* className)
+{
+	if (className == nullptr)
+		return nullptr;
+	Registry& classes = registry();
+	std::lock_guard<std::mutex> guard(classes.lock);
+	auto found = classes.functions.find(className);
+	return found != classes.functions.end() ? found->second : nullptr;
+}
+
+BArchivable*
+instantiate_object(BMessage* from)
+{
+	if (from == nullptr)
+		return nullptr;
+	const char* name;
+	for (int32 i = 0; from->FindString(kClassField, i, &name) == B_OK; i++) {
+		if (instantiation_func instantiate = find_instantiation_func(name))
+			return instantiate(from);
+	}
+	return nullptr;
+}
+
+bool
+BPrivate::register_archivable(const char* className, instantiation_func instantiate)
+{
+	if (className == nullptr || instantiate == nullptr)
+		return false;
+	Registry& classes = registry();
+	std::lock_guard<std::mutex> guard(classes.lock);
+	classes.functions[className] = instantiate;
+	return true;
 }
