@@ -2,6 +2,10 @@
 // and all selected.
 #include "ShellTest.h"
 
+#include <dirent.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +14,7 @@
 #include <Message.h>
 #include <Node.h>
 #include <NodeInfo.h>
+#include <OS.h>
 #include <UserInput.h>
 
 #include "shell/AppWindow.h"
@@ -166,4 +171,96 @@ TEST_F(AddRefsTest, FilesRemovedDuringTheWalkNeitherHangNorCrash)
 	EXPECT_LE(listed.size(), 300u);
 	EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
 	EXPECT_EQ(Selected().size(), listed.size());
+}
+
+TEST_F(AddRefsTest, ClosingTheWindowStopsEveryAddingThread)
+{
+	std::string first = make_folder(Path("first"));
+	std::string second = make_folder(Path("second"));
+	for (int i = 0; i < 1500; i++) {
+		make_mp3(first + "/" + std::to_string(i) + ".mp3");
+		make_mp3(second + "/" + std::to_string(i) + ".mp3");
+	}
+	std::vector<entry_ref> refs = {ref_for(first)};
+	std::vector<entry_ref> more = {ref_for(second)};
+	ASSERT_EQ(
+	    BPrivate::user_drop_refs(fList, BPoint(5, 5), refs.data(), 1, BPrivate::UserWait::kNoWait),
+	    B_OK);
+	ASSERT_EQ(
+	    BPrivate::user_drop_refs(fList, BPoint(5, 5), more.data(), 1, BPrivate::UserWait::kNoWait),
+	    B_OK);
+	snooze(20000);
+	// Both walks are still under way when the window closes.
+	ASSERT_GE(find_thread("AddRefs"), 0);
+
+	ASSERT_EQ(BPrivate::user_close(fWindow, BPrivate::UserWait::kNoWait), B_OK);
+	fWindow = nullptr;
+	bigtime_t end = system_time() + 5000000;
+	while (find_thread("AddRefs") >= 0 && system_time() < end)
+		snooze(1000);
+	EXPECT_LT(find_thread("AddRefs"), 0);
+}
+
+// Root reads every folder; the threads of this test run without that power, so that a
+// folder without permissions is unreadable to them too.
+class UnreadableFolderTest : public AddRefsTest
+{
+protected:
+	virtual void SetUp() override
+	{
+		SetOverride(false);
+		AddRefsTest::SetUp();
+	}
+
+	virtual void TearDown() override
+	{
+		AddRefsTest::TearDown();
+		for (const std::string& folder : fLocked)
+			chmod(folder.c_str(), 0755);
+		SetOverride(true);
+	}
+
+	static void SetOverride(bool on)
+	{
+		__user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+		__user_cap_data_struct data[2] = {};
+		if (syscall(SYS_capget, &header, data) != 0)
+			return;
+		uint32 bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+		if (on)
+			data[0].effective |= bits & data[0].permitted;
+		else
+			data[0].effective &= ~bits;
+		syscall(SYS_capset, &header, data);
+	}
+
+	std::string Lock(const std::string& folder)
+	{
+		chmod(folder.c_str(), 0);
+		fLocked.push_back(folder);
+		return folder;
+	}
+
+	std::vector<std::string> fLocked;
+};
+
+TEST_F(UnreadableFolderTest, UnreadableSubFoldersAreLeftOut)
+{
+	std::string top = make_folder(Path("top"));
+	make_mp3(top + "/Open.mp3");
+	std::string locked = make_folder(top + "/locked");
+	make_mp3(locked + "/Hidden.mp3");
+	std::string sealed = make_folder(top + "/sealed");
+	make_mp3(make_folder(sealed + "/inner") + "/Deeper.mp3");
+	Lock(locked);
+	Lock(sealed);
+	DIR* probe = opendir(locked.c_str());
+	if (probe != nullptr) {
+		closedir(probe);
+		GTEST_SKIP() << "this process reads folders without permission";
+	}
+
+	Drop({top});
+
+	EXPECT_EQ(Listed(), (Strings{"Open.mp3"}));
 }

@@ -107,9 +107,11 @@ ShellTest::SetUp()
 void
 ShellTest::TearDown()
 {
+	if (fWindow == nullptr)
+		return;
 	WaitForAdding();
 	WaitForBatch();
-	if (fWindow != nullptr && fWindow->Lock())
+	if (fWindow->Lock())
 		fWindow->Quit();
 	if (prefs != nullptr && prefs->Lock())
 		prefs->Quit();
