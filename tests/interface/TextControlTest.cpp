@@ -2,6 +2,8 @@
 
 #include <math.h>
 
+#include <string>
+
 #include <Message.h>
 #include <TextControl.h>
 #include <TextView.h>
@@ -45,6 +47,93 @@ TEST(TextControl, WideningMovesTheFieldsRightEdge)
 	control.ResizeBy(100, 0);
 	EXPECT_EQ(control.Frame(), BRect(0, 0, 300, 20));
 	EXPECT_EQ(control.TextView()->Frame().Width(), fieldWidth + 100);
+}
+
+// The field inside the control's frame, right of the divider, inset by 2 on every side.
+BRect
+expected_field(const BTextControl& control)
+{
+	BRect bounds = control.Bounds();
+	return BRect(control.Divider() + 2, 2, bounds.right - 2, bounds.bottom - 2);
+}
+
+struct FieldLayoutCase
+{
+	const char* name;
+	bool inWindow;
+	uint32 flags;
+};
+
+class TextControlFieldLayout : public ::testing::TestWithParam<FieldLayoutCase>
+{
+};
+
+TEST_P(TextControlFieldLayout, TheFieldFollowsEveryResize)
+{
+	// Built zero high, as a form builds its fields before it knows their height.
+	BTextControl* control = new BTextControl(BRect(10, 10, 210, 10), "t", NULL, "", NULL,
+	                                         B_FOLLOW_LEFT | B_FOLLOW_TOP, GetParam().flags);
+	BWindow* window = new BWindow(BRect(100, 100, 500, 400), "w", B_TITLED_WINDOW, 0);
+	window->Lock();
+	if (GetParam().inWindow)
+		window->AddChild(control);
+
+	control->ResizeTo(200, 24);
+	EXPECT_EQ(expected_field(*control), control->TextView()->Frame());
+	control->ResizeBy(-50, 6);
+	EXPECT_EQ(expected_field(*control), control->TextView()->Frame());
+
+	if (!GetParam().inWindow)
+		delete control;
+	window->Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextControlFieldLayout,
+                         ::testing::Values(FieldLayoutCase{"OutOfAWindow", false, B_WILL_DRAW},
+                                           FieldLayoutCase{"InAWindowWithoutFrameEvents", true,
+                                                           B_WILL_DRAW},
+                                           FieldLayoutCase{"InAWindowWithFrameEvents", true,
+                                                           B_WILL_DRAW | B_FRAME_EVENTS}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextControl, SettingTheSameDividerLaysTheFieldOut)
+{
+	BTextControl control(BRect(0, 0, 200, 20), "t", NULL, "", NULL);
+	// Misplace the field, as only a caller reaching into the control could.
+	control.TextView()->MoveTo(50, 10);
+	control.TextView()->ResizeTo(5, 1);
+	control.SetDivider(control.Divider());
+	EXPECT_EQ(expected_field(control), control.TextView()->Frame());
+	control.SetDivider(40);
+	EXPECT_EQ(expected_field(control), control.TextView()->Frame());
+}
+
+TEST(TextControl, AnArchiveGivesBackTextDividerAlignmentAndEnabling)
+{
+	BTextControl control(BRect(0, 0, 200, 20), "album", "Album", "Blue", new BMessage('albm'));
+	control.SetDivider(60);
+	control.SetAlignment(B_ALIGN_RIGHT, B_ALIGN_CENTER);
+	control.SetEnabled(false);
+	BMessage archive;
+	ASSERT_EQ(B_OK, control.Archive(&archive, true));
+
+	BTextControl* copy = dynamic_cast<BTextControl*>(instantiate_object(&archive));
+	ASSERT_NE(nullptr, copy);
+	EXPECT_STREQ("Blue", copy->Text());
+	EXPECT_STREQ("Album", copy->Label());
+	EXPECT_EQ(60, copy->Divider());
+	alignment forLabel, forText;
+	copy->GetAlignment(&forLabel, &forText);
+	EXPECT_EQ(B_ALIGN_RIGHT, forLabel);
+	EXPECT_EQ(B_ALIGN_CENTER, forText);
+	EXPECT_FALSE(copy->IsEnabled());
+	EXPECT_FALSE(copy->TextView()->IsEditable());
+	ASSERT_NE(nullptr, copy->Message());
+	EXPECT_EQ('albm', copy->Message()->what);
+	// One field, laid out: the archive holds none of its own.
+	EXPECT_EQ(1, copy->CountChildren());
+	EXPECT_EQ(expected_field(*copy), copy->TextView()->Frame());
+	delete copy;
 }
 
 class TypedText : public ::testing::Test

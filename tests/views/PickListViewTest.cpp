@@ -6,11 +6,15 @@
 #include <MenuField.h>
 #include <MenuItem.h>
 #include <Message.h>
+#include <StringView.h>
 #include <UserInput.h>
 #include <Window.h>
 
+#include <memory>
+#include <string>
 #include <thread>
 
+#include "core/MessageCodes.h"
 #include "views/PickListView.h"
 
 namespace {
@@ -445,13 +449,108 @@ TEST_F(PickListViewTest, ArchiveKeepsTheSelectedIndex)
 	int32 index = -1;
 	EXPECT_EQ(B_OK, archive.FindInt32("selectedIndex", &index));
 	EXPECT_EQ(2, index);
-
-	// The platform's view archive constructor does not rebuild children, so only the
-	// class and the field are checked here.
-	BArchivable* copy = PickListView::Instantiate(&archive);
-	EXPECT_NE(nullptr, dynamic_cast<PickListView*>(copy));
-	delete copy;
 }
+
+TEST_F(PickListViewTest, DeepArchiveRoundTripGivesBackPagesLabelsAndTheShownPage)
+{
+	Attach();
+	{
+		WindowLock lock(fWindow);
+		for (const char* name : kPageNames) {
+			BView* page = new BView(BRect(0, 0, 120, 60), name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+			page->AddChild(new BStringView(BRect(5, 5, 100, 20), "caption", name));
+			fSwitcher->AddView(page);
+		}
+	}
+	fSwitcher->SelectView(1);
+	BMessage archive;
+	{
+		WindowLock lock(fWindow);
+		ASSERT_EQ(B_OK, fSwitcher->Archive(&archive, true));
+	}
+
+	PickListView* copy = dynamic_cast<PickListView*>(instantiate_object(&archive));
+	ASSERT_NE(nullptr, copy);
+	EXPECT_EQ(fSwitcher->Frame(), copy->Frame());
+	EXPECT_EQ(fSwitcher->BoxBounds(), copy->BoxBounds());
+	BBox* box = dynamic_cast<BBox*>(copy->FindView("pickListViewBox"));
+	ASSERT_NE(nullptr, box);
+	EXPECT_EQ(copy, box->Parent());
+	EXPECT_EQ(B_FANCY_BORDER, box->Border());
+	BMenuField* field = dynamic_cast<BMenuField*>(box->LabelView());
+	ASSERT_NE(nullptr, field);
+	EXPECT_STREQ("label", field->Name());
+
+	ASSERT_EQ(3, copy->CountViews());
+	EXPECT_EQ(1, copy->SelectedIndex());
+	BMenu* menu = field->Menu();
+	ASSERT_NE(nullptr, menu);
+	EXPECT_STREQ("viewMenu", menu->Name());
+	ASSERT_EQ(3, menu->CountItems());
+	for (int32 i = 0; i < 3; i++) {
+		BView* page = copy->ViewAt(i);
+		ASSERT_NE(nullptr, page);
+		EXPECT_STREQ(kPageNames[i], page->Name());
+		EXPECT_EQ(fSwitcher->ViewAt(i)->Frame(), page->Frame());
+		EXPECT_EQ(i != 1, page->IsHidden()) << i;
+		BStringView* caption = dynamic_cast<BStringView*>(page->FindView("caption"));
+		ASSERT_NE(nullptr, caption);
+		EXPECT_STREQ(kPageNames[i], caption->Text());
+		EXPECT_STREQ(kPageNames[i], menu->ItemAt(i)->Label());
+		ASSERT_NE(nullptr, menu->ItemAt(i)->Message());
+		EXPECT_EQ(MSG_PICK_VIEW, menu->ItemAt(i)->Message()->what);
+	}
+	EXPECT_EQ(menu->ItemAt(1), menu->FindMarked());
+	EXPECT_STREQ("Tags", field->MenuItem()->Label());
+
+	// In a window, the pop-up drives the rebuilt switcher.
+	{
+		WindowLock lock(fWindow);
+		fSwitcher->RemoveSelf();
+		fWindow->AddChild(copy);
+	}
+	ASSERT_EQ(B_OK, BPrivate::user_choose(menu, 2));
+	WindowLock lock(fWindow);
+	EXPECT_EQ(2, copy->SelectedIndex());
+	EXPECT_TRUE(copy->ViewAt(1)->IsHidden());
+	EXPECT_FALSE(copy->ViewAt(2)->IsHidden());
+	EXPECT_STREQ("Names", field->MenuItem()->Label());
+}
+
+struct StoredIndexCase
+{
+	const char* name;
+	int32 stored;
+	int32 restored;
+};
+
+class PickListViewStoredIndex : public ::testing::TestWithParam<StoredIndexCase>
+{
+};
+
+TEST_P(PickListViewStoredIndex, RestoresAnIndexThatNamesAPage)
+{
+	PickListView switcher(BRect(0, 0, 300, 200), "pickListView", B_FOLLOW_ALL, 0, B_FANCY_BORDER);
+	switcher.AddView(new BView(BRect(0, 0, 10, 10), "one", 0, 0));
+	switcher.AddView(new BView(BRect(0, 0, 10, 10), "two", 0, 0));
+	BMessage archive;
+	ASSERT_EQ(B_OK, switcher.Archive(&archive, true));
+	archive.ReplaceInt32("selectedIndex", GetParam().stored);
+
+	std::unique_ptr<BArchivable> copy(instantiate_object(&archive));
+	PickListView* rebuilt = dynamic_cast<PickListView*>(copy.get());
+	ASSERT_NE(nullptr, rebuilt);
+	EXPECT_EQ(2, rebuilt->CountViews());
+	EXPECT_EQ(GetParam().restored, rebuilt->SelectedIndex());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PickListViewStoredIndex,
+                         ::testing::Values(StoredIndexCase{"FirstPage", 0, 0},
+                                           StoredIndexCase{"LastPage", 1, 1},
+                                           StoredIndexCase{"NoSelection", -999, -999},
+                                           StoredIndexCase{"PastTheLastPage", 2, -999},
+                                           StoredIndexCase{"Negative", -3, -999}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PickListView, ArchiveWithoutSelectedIndexGivesNoSelection)
 {
