@@ -11,7 +11,8 @@ unset QT_QPA_PLATFORM
 pid=$!
 
 window=""
-for attempt in $(seq 1 150); do
+# Sanitizer builds on a busy machine start slowly: allow a minute.
+for attempt in $(seq 1 600); do
 	window=$(xdotool search --onlyvisible --name "The Quorvane" 2>/dev/null | head -n 1)
 	[ -n "$window" ] && break
 	sleep 0.1
@@ -29,10 +30,12 @@ xwd -silent -id "$window" -out "$shot.xwd" &&
 	/usr/bin/python3 "$here/xwd_to_png.py" "$shot.xwd" "$shot" || exit 3
 rm -f "$shot.xwd"
 
-xdotool windowfocus --sync "$window" 2>/dev/null
-xdotool key --clearmodifiers ctrl+q
-
-for attempt in $(seq 1 100); do
+# A key pressed before the window takes input is lost: press again until it ends.
+for attempt in $(seq 1 300); do
+	if [ $((attempt % 20)) -eq 1 ]; then
+		xdotool windowfocus "$window" 2>/dev/null
+		xdotool key --clearmodifiers ctrl+q 2>/dev/null
+	fi
 	if ! kill -0 "$pid" 2>/dev/null; then
 		wait "$pid"
 		exit $?
