@@ -8,8 +8,7 @@ class FormLayout
 {
 public:
 	static float PreferredHeight(BView* view);
-	// The preferred height of a text control. Controls are built at this height: one
-	// resized before it is in a window would keep its entry at the old height.
+	// The preferred height of a text control; the forms build their controls at it.
 	static float TextControlHeight();
 };
 
