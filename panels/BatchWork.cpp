@@ -1,5 +1,7 @@
 #include "panels/BatchWork.h"
 
+#include <string.h>
+
 #include <atomic>
 
 #include <List.h>
@@ -54,6 +56,23 @@ BatchWork::Start(BatchWork* work, thread_func function, const char* name)
 		return thread < 0 ? thread : B_ERROR;
 	}
 	return B_OK;
+}
+
+BString
+BatchWork::CutText(const char* text)
+{
+	if (text == NULL)
+		return BString();
+	int32 length = (int32)strnlen(text, kMaxTextLength + 1);
+	if (length <= kMaxTextLength)
+		return BString(text);
+
+	// A byte 10xxxxxx after the cut continues a character begun before it. A valid
+	// character has at most three of them; an invalid text is not searched further back.
+	length = kMaxTextLength;
+	for (int32 back = 0; back < 3 && ((uint8)text[length] & 0xC0) == 0x80; back++)
+		length--;
+	return BString(text, length);
 }
 
 bool

@@ -4,6 +4,7 @@
 #include <Entry.h>
 #include <Messenger.h>
 #include <OS.h>
+#include <String.h>
 
 #include <vector>
 
@@ -28,6 +29,11 @@ public:
 
 	// The longest text, name or pattern a run takes from a form; longer ones are cut.
 	static const int32 kMaxTextLength = 255;
+
+	// The text as a run holds it: cut to kMaxTextLength bytes, and further back to the end
+	// of the last UTF-8 character that fits whole, so that no stored value ends in a
+	// broken one. NULL is the empty text.
+	static BString CutText(const char* text);
 
 	BatchWork();
 	virtual ~BatchWork();

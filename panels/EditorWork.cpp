@@ -16,7 +16,7 @@ void
 EditorWork::SetText(int32 field, const char* text)
 {
 	if (field >= 0 && field < AudioFields::kCount)
-		fTexts[field].SetTo(text != NULL ? text : "", kMaxTextLength);
+		fTexts[field] = CutText(text);
 }
 
 void

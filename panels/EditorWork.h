@@ -15,7 +15,7 @@ class EditorWork : public BatchWork
 public:
 	EditorWork();
 
-	// Texts longer than 255 bytes are cut there.
+	// Texts longer than 255 bytes are cut by CutText().
 	void SetText(int32 field, const char* text);
 	void SetChosen(int32 field, bool chosen);
 	void SetStores(bool attributes, bool tags);

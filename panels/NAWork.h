@@ -20,7 +20,7 @@ public:
 		kNameToAttributes
 	};
 
-	// A pattern longer than 255 bytes is cut there.
+	// A pattern longer than 255 bytes is cut by CutText().
 	NAWork(direction way, const char* pattern);
 
 	const char* Pattern() const { return fPattern.String(); }

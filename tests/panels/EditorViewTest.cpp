@@ -393,6 +393,20 @@ TEST_F(EditorTest, TextLongerThan255BytesIsCut)
 	EXPECT_EQ(std::string(attributes.Comment()), std::string(255, 'c'));
 }
 
+TEST_F(EditorTest, LongTextIsCutAfterItsLastWholeCharacter)
+{
+	EntryRefItem* item = AddFile("a.mp3");
+	Select({item});
+	ChooseOnly({AudioFields::kTitle});
+	std::string text;
+	for (int i = 0; i < 150; i++)
+		text += "\xC3\xA9";
+	user_type(fForm->texts[AudioFields::kTitle], text.c_str());
+	ApplyAndWait();
+
+	EXPECT_EQ(getfattr_text(PathOf(item), "Audio:Title"), text.substr(0, 254));
+}
+
 TEST_F(EditorTest, TextFieldsHaveRoomForTheirText)
 {
 	Lock();
