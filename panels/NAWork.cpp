@@ -14,8 +14,7 @@
 #include "core/NameValueMatcher.h"
 #include "panels/AudioFields.h"
 
-NAWork::NAWork(direction way, const char* pattern)
-    : fDirection(way), fPattern(pattern != NULL ? pattern : "", kMaxTextLength)
+NAWork::NAWork(direction way, const char* pattern) : fDirection(way), fPattern(CutText(pattern))
 {
 }
 
@@ -85,7 +84,8 @@ NAWork::_AttributesToName(const Entry& entry) const
 		AudioAttributes attributes(&file);
 		name = NameFor(fPattern.String(), &attributes);
 	}
-	if (!IsRenameable(name))
+	// A file that has its new name already is not renamed, and AppView is not told.
+	if (!IsRenameable(name) || name == entry.ref.name)
 		return;
 
 	BEntry fileEntry(&entry.ref, false);

@@ -1,10 +1,13 @@
 // Name & Attributes: the form, and both directions on real files and names.
 #include "PanelTest.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <Box.h>
 #include <File.h>
+#include <NodeInfo.h>
 #include <RadioButton.h>
 #include <StringView.h>
 #include <TextControl.h>
@@ -59,6 +62,36 @@ protected:
 	std::vector<BRadioButton*> fRadios;
 	std::vector<BStringView*> fLegend;
 	BTextControl* fPattern = NULL;
+};
+
+// Root may write any file, so for as long as this lives the whole process (the window's and
+// the worker's threads too) acts as user nobody and file permissions bind. Not root, they
+// bind already.
+class Unprivileged
+{
+public:
+	Unprivileged() : fDropped(false), fBinds(geteuid() != 0)
+	{
+		if (fBinds)
+			return;
+		const uid_t kNobody = 65534;
+		fDropped = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
+		if (!fDropped)
+			setegid(0);
+		fBinds = fDropped;
+	}
+
+	~Unprivileged()
+	{
+		if (fDropped && (seteuid(0) != 0 || setegid(0) != 0))
+			ADD_FAILURE() << "could not become root again";
+	}
+
+	bool PermissionsBind() const { return fBinds; }
+
+private:
+	bool fDropped;
+	bool fBinds;
 };
 
 } // namespace
@@ -211,6 +244,9 @@ TEST_P(NARename, AttributesToName)
 
 static const std::string kLongPattern = "/a" + std::string(253, 'x') + ".mp3";
 static const std::string kLongName = "B" + std::string(253, 'x');
+// Its 255th byte begins a two-byte character, which goes whole.
+static const std::string kSplitPattern = "/a" + std::string(252, 'x') + "\xC3\xA9";
+static const std::string kSplitName = "B" + std::string(252, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NARename,
@@ -225,7 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
         RenameCase{"..", NULL, 0, NULL, "/a", NULL}, RenameCase{".", NULL, 0, NULL, "/a", NULL},
         RenameCase{NULL, NULL, 0, NULL, "/n", NULL},
         // A pattern is cut at 255 bytes.
-        RenameCase{"B", NULL, 0, NULL, kLongPattern.c_str(), kLongName.c_str()}));
+        RenameCase{"B", NULL, 0, NULL, kLongPattern.c_str(), kLongName.c_str()},
+        RenameCase{"B", NULL, 0, NULL, kSplitPattern.c_str(), kSplitName.c_str()},
+        // The name it has already: nothing to rename, nothing to tell AppView.
+        RenameCase{"original", NULL, 0, NULL, "/a.mp3", NULL}));
 
 TEST_F(NATest, SameNewNameTwiceLeavesTheSecondAsItWas)
 {
@@ -253,13 +292,32 @@ TEST_F(NATest, SameNewNameTwiceLeavesTheSecondAsItWas)
 TEST_F(NATest, ReadOnlyFileIsRenamedFromItsValues)
 {
 	EntryRefItem* item = AddFile("original.mp3");
-	write_string_attribute(PathOf(item), "Audio:Artist", "Band");
-	chmod(PathOf(item).c_str(), 0444);
+	std::string path = PathOf(item);
+	write_string_attribute(path, "Audio:Artist", "Band");
+	// Typed beforehand: as nobody the worker cannot read this test's settings folder to
+	// type the file by its extension.
+	{
+		BFile typed(item->EntryRef(), B_READ_WRITE);
+		ASSERT_EQ(BNodeInfo(&typed).SetType("audio/x-mpeg"), B_OK);
+	}
+	ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+	// Only the file is read-only: its folder lets anyone rename it.
+	ASSERT_EQ(chmod(fDir.Path(), 0777), 0);
 	Select({item});
 	user_type(fPattern, "/a.mp3");
 
-	ApplyAndWait();
+	{
+		Unprivileged nobody;
+		if (!nobody.PermissionsBind())
+			GTEST_SKIP() << "running as root, and cannot act as another user";
+		int writable = open(path.c_str(), O_WRONLY);
+		if (writable >= 0)
+			close(writable);
+		ASSERT_LT(writable, 0) << "the file can still be written";
+		ApplyAndWait();
+	}
 	EXPECT_TRUE(Exists("Band.mp3"));
+	EXPECT_FALSE(Exists("original.mp3"));
 	EXPECT_EQ(TextOf(item), "Band.mp3");
 }
 
