@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <Debug.h>
 
@@ -313,8 +314,12 @@ ID3Tags::CreateID3Tags()
 		_debugPrintf("Error seeking tag.\n");
 		return B_ERROR;
 	}
+	long audioEnd = ftell(fFile);
 	if (fwrite(tag, 1, kTagSize, fFile) != kTagSize || fflush(fFile) != 0) {
 		_debugPrintf("Error writing tag.\n");
+		// A part of a tag would read as the end of the audio: cut it off again.
+		if (audioEnd >= 0 && ftruncate(fileno(fFile), audioEnd) != 0)
+			_debugPrintf("ID3Tags::CreateID3Tags(): cannot cut the partial tag off\n");
 		return B_ERROR;
 	}
 	return B_OK;

@@ -352,29 +352,33 @@ TEST_F(ID3TagsTest, ReadOnlyFileIsNeverChanged)
 }
 
 // Where no tag could be appended, a field's place is the end of the audio data.
+// The file may not grow at all, or only by part of a tag.
 TEST_F(ID3TagsTest, FailedAppendLeavesTheAudioAlone)
 {
-	std::string path = _File(Audio());
-	struct rlimit saved;
-	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-	sighandler_t savedHandler = signal(SIGXFSZ, SIG_IGN);
-	struct rlimit limited = saved;
-	limited.rlim_cur = Audio().size();
-	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-	status_t artist, all;
-	{
-		BPrivate::DebugCapture capture;
-		ID3Tags tags(path.c_str());
-		tags.SetArtist("Band");
-		artist = tags.WriteArtist();
-		all = tags.Write();
-		EXPECT_TRUE(capture.Contains("Error writing tag.\n"));
+	for (size_t room : {0, 50}) {
+		SCOPED_TRACE(room);
+		std::string path = _File(Audio());
+		struct rlimit saved;
+		ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+		sighandler_t savedHandler = signal(SIGXFSZ, SIG_IGN);
+		struct rlimit limited = saved;
+		limited.rlim_cur = Audio().size() + room;
+		ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+		status_t artist, all;
+		{
+			BPrivate::DebugCapture capture;
+			ID3Tags tags(path.c_str());
+			tags.SetArtist("Band");
+			artist = tags.WriteArtist();
+			all = tags.Write();
+			EXPECT_TRUE(capture.Contains("Error writing tag.\n"));
+		}
+		setrlimit(RLIMIT_FSIZE, &saved);
+		signal(SIGXFSZ, savedHandler);
+		EXPECT_EQ(artist, B_ERROR);
+		EXPECT_EQ(all, B_ERROR);
+		EXPECT_EQ(ReadFile(path), Audio());
 	}
-	setrlimit(RLIMIT_FSIZE, &saved);
-	signal(SIGXFSZ, savedHandler);
-	EXPECT_EQ(artist, B_ERROR);
-	EXPECT_EQ(all, B_ERROR);
-	EXPECT_EQ(ReadFile(path), Audio());
 }
 
 TEST_F(ID3TagsTest, DeviceFilesGiveTheFixedErrorLines)
