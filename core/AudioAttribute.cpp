@@ -146,14 +146,9 @@ AudioAttribute::Exists()
 	_debugPrintf("AudioAttribute::Exists()\n");
 	BMimeType type;
 	BMessage info;
-	if (_GetFileType(&type, &info) != B_OK)
+	if (GetFileTypeInfo(&type, &info) != B_OK)
 		return false;
-	const char* name;
-	for (int32 i = 0; info.FindString("attr:name", i, &name) == B_OK; i++) {
-		if (strcmp(name, fName) == 0)
-			return true;
-	}
-	return false;
+	return _Declares(&info);
 }
 
 status_t
@@ -162,18 +157,40 @@ AudioAttribute::Create()
 	_debugPrintf("AudioAttribute::Create()\n");
 	BMimeType type;
 	BMessage info;
-	if (_GetFileType(&type, &info) != B_OK)
+	if (GetFileTypeInfo(&type, &info) != B_OK)
 		return B_ERROR;
-	info.AddString("attr:name", fName);
-	info.AddString("attr:public_name", fDisplayName);
-	info.AddInt32("attr:type", (int32)fType);
-	info.AddBool("attr:public", true);
-	info.AddBool("attr:viewable", true);
-	info.AddBool("attr:editable", true);
-	info.AddInt32("attr:width", kColumnWidth);
-	info.AddInt32("attr:alignment", 0);
-	info.AddBool("attr:extra", false);
-	return type.SetAttrInfo(&info) == B_OK ? B_OK : B_ERROR;
+	return _Declare(&type, &info);
+}
+
+bool
+AudioAttribute::Exists(const BMessage* info)
+{
+	_debugPrintf("AudioAttribute::Exists(const BMessage*)\n");
+	return info != nullptr && _Declares(info);
+}
+
+status_t
+AudioAttribute::Create(BMimeType* type, BMessage* info)
+{
+	_debugPrintf("AudioAttribute::Create(BMimeType*, BMessage*)\n");
+	if (type == nullptr || info == nullptr || type->InitCheck() != B_OK)
+		return B_ERROR;
+	return _Declare(type, info);
+}
+
+status_t
+AudioAttribute::GetFileTypeInfo(BMimeType* type, BMessage* info)
+{
+	_debugPrintf("AudioAttribute::GetFileTypeInfo(BMimeType*, BMessage*)\n");
+	if (type == nullptr || info == nullptr)
+		return B_ERROR;
+	char name[B_MIME_TYPE_LENGTH];
+	BNodeInfo nodeInfo(fFile);
+	if (nodeInfo.InitCheck() != B_OK || nodeInfo.GetType(name) != B_OK)
+		return B_ERROR;
+	if (type->SetTo(name) != B_OK || type->GetAttrInfo(info) != B_OK)
+		return B_ERROR;
+	return B_OK;
 }
 
 bool
@@ -241,14 +258,28 @@ AudioAttribute::_ReadInt32()
 	return B_ERROR;
 }
 
-status_t
-AudioAttribute::_GetFileType(BMimeType* type, BMessage* info)
+bool
+AudioAttribute::_Declares(const BMessage* info)
 {
-	char name[B_MIME_TYPE_LENGTH];
-	BNodeInfo nodeInfo(fFile);
-	if (nodeInfo.InitCheck() != B_OK || nodeInfo.GetType(name) != B_OK)
-		return B_ERROR;
-	if (type->SetTo(name) != B_OK || type->GetAttrInfo(info) != B_OK)
-		return B_ERROR;
-	return B_OK;
+	const char* name;
+	for (int32 i = 0; info->FindString("attr:name", i, &name) == B_OK; i++) {
+		if (strcmp(name, fName) == 0)
+			return true;
+	}
+	return false;
+}
+
+status_t
+AudioAttribute::_Declare(BMimeType* type, BMessage* info)
+{
+	info->AddString("attr:name", fName);
+	info->AddString("attr:public_name", fDisplayName);
+	info->AddInt32("attr:type", (int32)fType);
+	info->AddBool("attr:public", true);
+	info->AddBool("attr:viewable", true);
+	info->AddBool("attr:editable", true);
+	info->AddInt32("attr:width", kColumnWidth);
+	info->AddInt32("attr:alignment", 0);
+	info->AddBool("attr:extra", false);
+	return type->SetAttrInfo(info) == B_OK ? B_OK : B_ERROR;
 }

@@ -25,6 +25,12 @@ public:
 	// Whether the file's file type declares this attribute, and declaring it there.
 	bool Exists();
 	status_t Create();
+	// The same against a file type and its attribute information fetched once by
+	// GetFileTypeInfo(), so that a store looks its file's type up once for all its fields;
+	// Create() adds the entry to info as well as to the type.
+	bool Exists(const BMessage* info);
+	status_t Create(BMimeType* type, BMessage* info);
+	status_t GetFileTypeInfo(BMimeType* type, BMessage* info);
 
 	bool IsIndexed(dev_t device);
 	status_t Index(dev_t device);
@@ -36,7 +42,8 @@ private:
 
 	status_t _ReadString(off_t size);
 	status_t _ReadInt32();
-	status_t _GetFileType(BMimeType* type, BMessage* info);
+	bool _Declares(const BMessage* info);
+	status_t _Declare(BMimeType* type, BMessage* info);
 
 	static const int kNameLength = 256;
 

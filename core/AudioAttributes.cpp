@@ -4,6 +4,8 @@
 
 #include <Debug.h>
 #include <File.h>
+#include <Message.h>
+#include <MimeType.h>
 #include <TypeConstants.h>
 
 #include "core/AudioAttribute.h"
@@ -15,16 +17,11 @@ AudioAttributes::AudioAttributes(BFile* file)
       fYear(new AudioAttribute(file, "Year", "Audio:Year", B_INT32_TYPE)),
       fComment(new AudioAttribute(file, "Comment", "Audio:Comment", B_STRING_TYPE)),
       fTrack(new AudioAttribute(file, "Track", "Audio:Track", B_INT32_TYPE)),
-      fGenre(new AudioAttribute(file, "Genre", "Audio:Genre", B_STRING_TYPE))
+      fGenre(new AudioAttribute(file, "Genre", "Audio:Genre", B_STRING_TYPE)), fFileType(nullptr),
+      fFileTypeInfo(nullptr)
 {
 	_debugPrintf("AudioAttributes::AudioAttributes(BFile*)\n");
-	InitAttribute(fArtist);
-	InitAttribute(fAlbum);
-	InitAttribute(fTitle);
-	InitAttribute(fYear);
-	InitAttribute(fComment);
-	InitAttribute(fTrack);
-	InitAttribute(fGenre);
+	_InitAttributes();
 	Read();
 }
 
@@ -262,7 +259,33 @@ AudioAttributes::InitAttribute(AudioAttribute* attribute)
 	_debugPrintf("AudioAttributes::InitAttribute(AudioAttribute*)\n");
 	if (attribute == nullptr)
 		return B_ERROR;
+	if (fFileTypeInfo != nullptr) {
+		if (attribute->Exists(fFileTypeInfo))
+			return B_OK;
+		return attribute->Create(fFileType, fFileTypeInfo);
+	}
 	if (attribute->Exists())
 		return B_OK;
 	return attribute->Create();
+}
+
+// Every field would look up the same file type and fetch the same attribute information;
+// one lookup serves all seven, and each declaration added goes into it for the next.
+void
+AudioAttributes::_InitAttributes()
+{
+	BMimeType type;
+	BMessage info;
+	if (fArtist->GetFileTypeInfo(&type, &info) == B_OK)
+		fFileType = &type;
+	fFileTypeInfo = &info;
+	InitAttribute(fArtist);
+	InitAttribute(fAlbum);
+	InitAttribute(fTitle);
+	InitAttribute(fYear);
+	InitAttribute(fComment);
+	InitAttribute(fTrack);
+	InitAttribute(fGenre);
+	fFileType = nullptr;
+	fFileTypeInfo = nullptr;
 }

@@ -5,6 +5,8 @@
 
 class AudioAttribute;
 class BFile;
+class BMessage;
+class BMimeType;
 
 // The seven fields in the typed attributes "Audio:Artist" to "Audio:Genre" of an open file.
 // Building the store declares the attributes its file type lacks and reads every field.
@@ -50,11 +52,14 @@ public:
 	virtual status_t WriteTrack() override;
 	virtual status_t WriteGenre() override;
 
+	// While the store is built, against the file type looked up once for all seven.
 	status_t InitAttribute(AudioAttribute* attribute);
 
 private:
 	AudioAttributes(const AudioAttributes&) = delete;
 	AudioAttributes& operator=(const AudioAttributes&) = delete;
+
+	void _InitAttributes();
 
 	BFile* fFile;
 	AudioAttribute* fArtist;
@@ -64,6 +69,9 @@ private:
 	AudioAttribute* fComment;
 	AudioAttribute* fTrack;
 	AudioAttribute* fGenre;
+	// Set only while the store is built; a null type means the file has no usable type.
+	BMimeType* fFileType;
+	BMessage* fFileTypeInfo;
 };
 
 #endif // AUDIO_ATTRIBUTES_H

@@ -301,6 +301,24 @@ TEST_F(AudioAttributesTest, UntypedFileStillReadsAndWrites)
 	EXPECT_EQ(reread.InitAttribute(nullptr), B_ERROR);
 }
 
+// The seven declarations share one look-up of the file's type; a batch of thousands of
+// files would otherwise pay for fourteen of them per file.
+TEST_F(AudioAttributesTest, BuildingAStoreLooksTheFileTypeUpOnce)
+{
+	std::string path = MakeFile("untyped");
+	BFile file(path.c_str(), B_READ_WRITE);
+	BPrivate::DebugCapture capture;
+	AudioAttributes store(&file);
+	std::string text = capture.Text();
+	int lookups = 0;
+	for (size_t at = text.find("has no type"); at != std::string::npos;
+	     at = text.find("has no type", at + 1)) {
+		lookups++;
+	}
+	EXPECT_EQ(lookups, 1) << text;
+	EXPECT_EQ(store.InitAttribute(nullptr), B_ERROR);
+}
+
 TEST_F(AudioAttributesTest, VolumeIndexOfAnAttributeName)
 {
 	std::string path = MakeFile("song.mp3");
