@@ -28,10 +28,21 @@ using BPrivate::xattr_for_attribute;
 
 namespace {
 
+// Most attribute values fit this, so one call reads them without asking for the size.
+const size_t kFirstReadSize = 256;
+
 // The whole value of an extended attribute, however long it has grown meanwhile.
 status_t
 read_whole(const std::function<ssize_t(void*, size_t)>& get, std::string* data)
 {
+	data->resize(kFirstReadSize);
+	ssize_t first = get(data->data(), data->size());
+	if (first >= 0) {
+		data->resize((size_t)first);
+		return B_OK;
+	}
+	if (first != B_BAD_VALUE)
+		return (status_t)first;
 	for (int attempt = 0; attempt < 4; attempt++) {
 		ssize_t size = get(nullptr, 0);
 		if (size < 0)

@@ -92,6 +92,27 @@ TEST(NodeAttribute, ZeroLengthWriteKeepsOnlyTheType)
 	EXPECT_EQ(node.ReadAttr("Audio:Title", B_INT32_TYPE, 0, buffer, sizeof(buffer)), 0);
 }
 
+// Values from empty to far past any first guess of their size come back whole.
+TEST(NodeAttribute, ValuesOfEveryLengthReadBackWhole)
+{
+	TempDir dir;
+	BNode node(make_file(dir, "file").c_str());
+	for (size_t length : {0, 1, 251, 252, 253, 2000}) {
+		std::string value(length, 'v');
+		for (size_t i = 0; i < length; i++)
+			value[i] = (char)('a' + i % 26);
+		ASSERT_EQ(node.WriteAttr("Long", B_RAW_TYPE, 0, value.data(), length), (ssize_t)length);
+		attr_info info;
+		ASSERT_EQ(node.GetAttrInfo("Long", &info), B_OK) << length;
+		EXPECT_EQ(info.type, B_RAW_TYPE);
+		EXPECT_EQ(info.size, (off_t)length);
+		std::string read(length + 8, '\0');
+		EXPECT_EQ(node.ReadAttr("Long", B_RAW_TYPE, 0, read.data(), read.size()), (ssize_t)length);
+		read.resize(length);
+		EXPECT_EQ(read, value) << length;
+	}
+}
+
 TEST(NodeAttribute, OffsetsReadAndExtendThePart)
 {
 	TempDir dir;
