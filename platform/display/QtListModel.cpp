@@ -7,19 +7,40 @@
 
 namespace BPrivate {
 
-QtListModel::QtListModel(QObject* parent) : QAbstractListModel(parent), fRowHeight(16)
+// Room around a text in its row, as the item delegate draws it.
+static const int kTextMargins = 8;
+
+QtListModel::QtListModel(QObject* parent)
+    : QAbstractListModel(parent), fRowHeight(16), fRowWidth(1), fItemsChangeCount(0), fCopied(false)
 {
 }
 
 bool
-QtListModel::Update(BListView* list)
+QtListModel::Update(BListView* list, const QFontMetrics& metrics)
 {
+	if (fCopied && list->_ItemsChangeCount() == fItemsChangeCount)
+		return false;
+	fCopied = true;
+	fItemsChangeCount = list->_ItemsChangeCount();
+
 	int count = list->CountItems();
 	int old = int(fTexts.size());
 	if (count > 0)
 		fRowHeight = qMax(1, int(list->ItemAt(0)->Height()));
+	int oldWidth = fRowWidth;
+	bool rowsChanged = _Resize(count);
+	_CopyTexts(list, old, metrics);
+	// Rows that went may have been the widest.
+	if (count < old)
+		fRowWidth = _Widest(metrics);
+	return rowsChanged || fRowWidth != oldWidth;
+}
 
-	// Rows come and go at the end, so Qt keeps its scroll position and selection.
+// Rows come and go at the end, so Qt keeps its scroll position and selection.
+bool
+QtListModel::_Resize(int count)
+{
+	int old = int(fTexts.size());
 	if (count > old) {
 		beginInsertRows(QModelIndex(), old, count - 1);
 		fTexts.resize(count);
@@ -31,6 +52,13 @@ QtListModel::Update(BListView* list)
 		fItemTexts.resize(count);
 		endRemoveRows();
 	}
+	return count != old;
+}
+
+void
+QtListModel::_CopyTexts(BListView* list, int old, const QFontMetrics& metrics)
+{
+	int count = int(fTexts.size());
 	int firstChanged = count;
 	int lastChanged = -1;
 	for (int row = 0; row < count; row++) {
@@ -40,12 +68,21 @@ QtListModel::Update(BListView* list)
 			continue;
 		fItemTexts[row] = text;
 		fTexts[row] = QString::fromUtf8(text);
+		fRowWidth = qMax(fRowWidth, metrics.horizontalAdvance(fTexts[row]) + kTextMargins);
 		firstChanged = qMin(firstChanged, row);
 		lastChanged = row;
 	}
 	if (firstChanged <= lastChanged)
 		emit dataChanged(index(firstChanged), index(lastChanged));
-	return count != old;
+}
+
+int
+QtListModel::_Widest(const QFontMetrics& metrics) const
+{
+	int widest = 1;
+	for (const QString& text : fTexts)
+		widest = qMax(widest, metrics.horizontalAdvance(text) + kTextMargins);
+	return widest;
 }
 
 int
@@ -63,7 +100,7 @@ QtListModel::data(const QModelIndex& index, int role) const
 		case Qt::DisplayRole:
 			return fTexts[index.row()];
 		case Qt::SizeHintRole:
-			return QSize(1, fRowHeight);
+			return QSize(fRowWidth, fRowHeight);
 		default:
 			return QVariant();
 	}

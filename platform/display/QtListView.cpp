@@ -15,13 +15,15 @@
 #include <InputMessages.h>
 
 #include "QtConvert.h"
+#include "QtHiddenScrollBar.h"
 #include "QtListModel.h"
 #include "QtWindow.h"
 
 namespace BPrivate {
 
 QtListView::QtListView(QtWindow* window, BListView* list, QWidget* parent)
-    : QtViewMirror(window, list), fScrollBarToken(-1), fSyncing(false)
+    : QtViewMirror(window, list), fVerticalBarToken(-1), fHorizontalBarToken(-1),
+      fSelectionChangeCount(0), fSelectionSynced(false), fSyncing(false)
 {
 	fList = new QListView(parent);
 	fModel = new QtListModel(fList);
@@ -32,15 +34,21 @@ QtListView::QtListView(QtWindow* window, BListView* list, QWidget* parent)
 	fList->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 	// The model's scroll bars are views of their own.
 	fList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-	fList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+	fList->setHorizontalScrollBar(new QtHiddenScrollBar(Qt::Horizontal));
 	fList->setFrameShape(QFrame::NoFrame);
 	fList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+	fList->setTextElideMode(Qt::ElideNone);
+	fList->setWordWrap(false);
 	fList->setAcceptDrops(false);
 
 	KeepConnection(QObject::connect(fList->selectionModel(), &QItemSelectionModel::selectionChanged,
 	                                fList, [this] { _SelectionChangedByUser(); }));
-	KeepConnection(QObject::connect(fList->verticalScrollBar(), &QScrollBar::valueChanged, fList,
-	                                [this](int value) { _ScrolledByUser(value); }));
+	KeepConnection(
+	    QObject::connect(fList->verticalScrollBar(), &QScrollBar::valueChanged, fList,
+	                     [this](int value) { _ScrolledByUser(fVerticalBarToken, value); }));
+	KeepConnection(
+	    QObject::connect(fList->horizontalScrollBar(), &QScrollBar::valueChanged, fList,
+	                     [this](int value) { _ScrolledByUser(fHorizontalBarToken, value); }));
 	SetWidget(fList);
 }
 
@@ -49,7 +57,7 @@ QtListView::SyncState(BView* view)
 {
 	BListView* list = static_cast<BListView*>(view);
 	fSyncing = true;
-	bool rowsChanged = fModel->Update(list);
+	bool layout = fModel->Update(list, fList->fontMetrics());
 	fList->setSelectionMode(list->ListType() == B_MULTIPLE_SELECTION_LIST
 	                            ? QAbstractItemView::ExtendedSelection
 	                            : QAbstractItemView::SingleSelection);
@@ -58,41 +66,55 @@ QtListView::SyncState(BView* view)
 	QPalette palette = fList->palette();
 	palette.setColor(QPalette::Base, to_qcolor(list->ViewColor()));
 	palette.setColor(QPalette::Text, to_qcolor(list->HighColor()));
-	fList->setPalette(palette);
-
-	fScrollBarToken = -1;
-	BScrollView* scrollView = dynamic_cast<BScrollView*>(list->Parent());
-	if (scrollView != NULL && scrollView->Target() == list &&
-	    scrollView->ScrollBar(B_VERTICAL) != NULL)
-		fScrollBarToken = scrollView->ScrollBar(B_VERTICAL)->Token();
-
-	// Qt lays rows out later; the scroll position needs them now.
-	if (rowsChanged)
-		fList->doItemsLayout();
-	fList->verticalScrollBar()->setValue(int(list->_ScrollOffset().y));
-	fList->horizontalScrollBar()->setValue(int(list->_ScrollOffset().x));
+	if (palette != fList->palette())
+		fList->setPalette(palette);
+	_SyncScrolling(list, layout);
 	fSyncing = false;
 }
 
+// Only after the rows or the selection changed: a click must not cost a pass over every row.
 void
 QtListView::_SyncSelection(BListView* list)
 {
+	uint32 changeCount = list->_SelectionChangeCount() + list->_ItemsChangeCount();
+	if (fSelectionSynced && changeCount == fSelectionChangeCount)
+		return;
+	fSelectionSynced = true;
+	fSelectionChangeCount = changeCount;
+
 	QItemSelection selection;
-	int32 count = list->CountItems();
-	for (int32 row = 0; row < count;) {
-		if (!list->IsItemSelected(row)) {
-			row++;
-			continue;
-		}
-		int32 last = row;
-		while (last + 1 < count && list->IsItemSelected(last + 1))
-			last++;
-		selection.select(fModel->index(row), fModel->index(last));
-		row = last + 1;
+	int32 first = list->CurrentSelection(0);
+	for (int32 i = 0; first >= 0;) {
+		int32 last = first;
+		int32 next;
+		while ((next = list->CurrentSelection(++i)) == last + 1)
+			last = next;
+		selection.select(fModel->index(first), fModel->index(last));
+		first = next;
 	}
 	QItemSelectionModel* model = fList->selectionModel();
 	if (model->selection() != selection)
 		model->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void
+QtListView::_SyncScrolling(BListView* list, bool layout)
+{
+	fVerticalBarToken = -1;
+	fHorizontalBarToken = -1;
+	BScrollView* scrollView = dynamic_cast<BScrollView*>(list->Parent());
+	if (scrollView != NULL && scrollView->Target() == list) {
+		if (BScrollBar* bar = scrollView->ScrollBar(B_VERTICAL))
+			fVerticalBarToken = bar->Token();
+		if (BScrollBar* bar = scrollView->ScrollBar(B_HORIZONTAL))
+			fHorizontalBarToken = bar->Token();
+	}
+
+	// Qt lays rows out later; the scroll position needs them now.
+	if (layout)
+		fList->doItemsLayout();
+	fList->verticalScrollBar()->setValue(int(list->_ScrollOffset().y));
+	fList->horizontalScrollBar()->setValue(int(list->_ScrollOffset().x));
 }
 
 void
@@ -114,12 +136,12 @@ QtListView::_SelectionChangedByUser()
 }
 
 void
-QtListView::_ScrolledByUser(int value)
+QtListView::_ScrolledByUser(int32 barToken, int value)
 {
-	if (fSyncing || fScrollBarToken < 0)
+	if (fSyncing || barToken < 0)
 		return;
 	BMessage input(kInputScroll);
-	input.AddInt32(kInputViewField, fScrollBarToken);
+	input.AddInt32(kInputViewField, barToken);
 	input.AddFloat("value", float(value));
 	MirrorWindow()->PostInput(&input);
 }

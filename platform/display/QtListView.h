@@ -12,7 +12,8 @@ class QtListModel;
 
 // A BListView as a QListView over a QtListModel. The model's scroll position and
 // selection are shown; the user's selection posts kInputSelectRows, and a wheel or key
-// scroll posts kInputScroll to the scroll bar that scrolls the list.
+// scroll posts kInputScroll to the scroll bar that scrolls the list that way. Texts are
+// drawn whole: a long one is scrolled to, never cut short.
 class QtListView : public QtViewMirror
 {
 public:
@@ -23,12 +24,16 @@ protected:
 
 private:
 	void _SyncSelection(BListView* list);
+	void _SyncScrolling(BListView* list, bool layout);
 	void _SelectionChangedByUser();
-	void _ScrolledByUser(int value);
+	void _ScrolledByUser(int32 barToken, int value);
 
 	QListView* fList;
 	QtListModel* fModel;
-	int32 fScrollBarToken;
+	int32 fVerticalBarToken;
+	int32 fHorizontalBarToken;
+	uint32 fSelectionChangeCount;
+	bool fSelectionSynced;
 	bool fSyncing;
 };
 

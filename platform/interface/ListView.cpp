@@ -20,14 +20,16 @@ static const char* const kSelectedField = "_sel";
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
                      uint32 flags)
     : BView(frame, name, resizingMode, flags), fSelectedCount(0), fListType(type),
-      fSelectionMessage(NULL), fItemsChangeCount(0), fTopsValid(0), fSelectionValid(true)
+      fSelectionMessage(NULL), fItemsChangeCount(0), fSelectionChangeCount(0), fTopsValid(0),
+      fSelectionValid(true)
 {
 }
 
 BListView::BListView(BMessage* archive)
     : BView(archive), fSelectedCount(0),
       fListType(list_view_type(archive->GetInt32(kListTypeField, B_SINGLE_SELECTION_LIST))),
-      fSelectionMessage(NULL), fItemsChangeCount(0), fTopsValid(0), fSelectionValid(true)
+      fSelectionMessage(NULL), fItemsChangeCount(0), fSelectionChangeCount(0), fTopsValid(0),
+      fSelectionValid(true)
 {
 	BMessage message;
 	if (archive->FindMessage(kInvocationField, &message) == B_OK)
@@ -553,8 +555,12 @@ BListView::ItemFrame(int32 index)
 void
 BListView::InvalidateItem(int32 index)
 {
-	if (_IsValid(index))
-		Invalidate(ItemFrame(index));
+	if (!_IsValid(index))
+		return;
+	// The row's text may have changed: the display copies rows only when they did.
+	fItemsChangeCount++;
+	_StateChanged();
+	Invalidate(ItemFrame(index));
 }
 
 void
@@ -590,6 +596,12 @@ uint32
 BListView::_ItemsChangeCount() const
 {
 	return fItemsChangeCount;
+}
+
+uint32
+BListView::_SelectionChangeCount() const
+{
+	return fSelectionChangeCount;
 }
 
 void
@@ -689,6 +701,7 @@ BListView::_ClearOutside(int32 from, int32 to)
 void
 BListView::_SelectionDidChange()
 {
+	fSelectionChangeCount++;
 	_StateChanged();
 	Invalidate();
 	SelectionChanged();

@@ -88,8 +88,10 @@ public:
 	virtual void GetPreferredSize(float* width, float* height) override;
 
 	// For the display (no BeOS counterpart): a number that grows whenever rows are added,
-	// removed, moved or sorted, but not when only the selection changes.
+	// removed, moved, sorted or invalidated, but not when only the selection changes.
 	uint32 _ItemsChangeCount() const;
+	// For the display: a number that grows whenever the selection changes.
+	uint32 _SelectionChangeCount() const;
 
 private:
 	virtual void _ApplyInput(BMessage* input) override;
@@ -113,6 +115,7 @@ private:
 	list_view_type fListType;
 	BMessage* fSelectionMessage;
 	uint32 fItemsChangeCount;
+	uint32 fSelectionChangeCount;
 
 	// Filled on demand: the top of each row (the first fTopsValid are right), and the
 	// selected rows in order.

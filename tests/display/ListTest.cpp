@@ -143,4 +143,87 @@ TEST_F(List, AWheelScrollInQtScrollsTheModelAndItsBar)
 	EXPECT_EQ(WidgetOf<QScrollBar>(bar)->value(), 240);
 }
 
+TEST_F(List, ARowTheCodeChangesShowsItsNewTextButASelectionLeavesTheRowsAlone)
+{
+	AddRows(20);
+	ShowWindow(fWindow);
+	QListView* view = WidgetOf<QListView>(fList);
+	ASSERT_NE(view, nullptr);
+	int copied = 0;
+	QObject::connect(view->model(), &QAbstractItemModel::dataChanged, view,
+	                 [&copied] { copied++; });
+	ASSERT_TRUE(fWindow->Lock());
+	fList->Select(4);
+	fWindow->Unlock();
+	Settle(fWindow);
+	EXPECT_TRUE(view->selectionModel()->isRowSelected(4));
+	EXPECT_EQ(copied, 0);
+
+	ASSERT_TRUE(fWindow->Lock());
+	static_cast<BStringItem*>(fList->ItemAt(7))->SetText("Renamed.mp3");
+	fList->InvalidateItem(7);
+	fWindow->Unlock();
+	Settle(fWindow);
+	EXPECT_EQ(view->model()->index(7, 0).data().toString(), QString("Renamed.mp3"));
+	EXPECT_TRUE(view->selectionModel()->isRowSelected(4));
+}
+
+// A list that scrolls both ways, with one name far wider than the list.
+class WideList : public List
+{
+protected:
+	void SetUp() override
+	{
+		fWindow = new TestWindow(BRect(100, 100, 499, 399));
+		fList = new BListView(BRect(0, 0, 199, 199), "list", B_MULTIPLE_SELECTION_LIST);
+		fScrollView = new BScrollView("scrollView", fList, B_FOLLOW_ALL, 0, true, true);
+		fWindow->AddChild(fScrollView);
+		AddRows(30);
+		ASSERT_TRUE(fWindow->Lock());
+		fList->AddItem(new BStringItem(kWide));
+		fScrollView->ScrollBar(B_HORIZONTAL)->SetRange(0, 800);
+		fWindow->Unlock();
+	}
+
+	static constexpr const char* kWide = "Artist - A Record With A Long Name - 01 - The First Song "
+	                                     "Of The Record, Which Has A Very Long Title.mp3";
+};
+
+TEST_F(WideList, LongNamesAreDrawnWholeAndScrollSideways)
+{
+	ShowWindow(fWindow);
+	QListView* view = WidgetOf<QListView>(fList);
+	ASSERT_NE(view, nullptr);
+	EXPECT_EQ(view->textElideMode(), Qt::ElideNone);
+	QModelIndex wide = view->model()->index(30, 0);
+	int textWidth = view->fontMetrics().horizontalAdvance(QString(kWide));
+	EXPECT_GT(textWidth, view->viewport()->width());
+	EXPECT_GE(view->visualRect(wide).width(), textWidth);
+	EXPECT_GE(view->horizontalScrollBar()->maximum(), textWidth - view->viewport()->width());
+
+	ASSERT_TRUE(fWindow->Lock());
+	fList->ScrollTo(150, 0);
+	fWindow->Unlock();
+	Settle(fWindow);
+	EXPECT_EQ(view->horizontalScrollBar()->value(), 150);
+	EXPECT_EQ(view->visualRect(wide).left(), -150);
+}
+
+TEST_F(WideList, ASidewaysScrollInQtMovesTheModelsHorizontalBar)
+{
+	ShowWindow(fWindow);
+	QListView* view = WidgetOf<QListView>(fList);
+	ASSERT_NE(view, nullptr);
+	view->horizontalScrollBar()->setValue(90);
+	Settle(fWindow);
+	BScrollBar* bar = fScrollView->ScrollBar(B_HORIZONTAL);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(bar->Value(), 90);
+	EXPECT_EQ(fList->Bounds().left, 90);
+	EXPECT_EQ(fList->Bounds().top, 0);
+	fWindow->Unlock();
+	EXPECT_EQ(WidgetOf<QScrollBar>(bar)->value(), 90);
+	EXPECT_EQ(view->horizontalScrollBar()->value(), 90);
+}
+
 } // namespace
