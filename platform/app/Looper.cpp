@@ -112,6 +112,26 @@ lock_looper_by_token(int32 looperToken, BLooper** looper)
 }
 
 status_t
+lock_looper_by_token(int32 looperToken, bigtime_t timeout, BLooper** looper)
+{
+	std::shared_ptr<LooperPort> port = port_for_token(looperToken);
+	if (port == nullptr)
+		return B_BAD_VALUE;
+	status_t status = port->lock.LockWithTimeout(timeout);
+	if (status == B_TIMED_OUT || status == B_WOULD_BLOCK)
+		return B_TIMED_OUT;
+	if (status != B_OK)
+		return B_BAD_VALUE;
+	if (!port->alive) {
+		port->lock.Unlock();
+		return B_BAD_VALUE;
+	}
+	if (looper != nullptr)
+		*looper = port->looper;
+	return B_OK;
+}
+
+status_t
 post_by_token(int32 looperToken, int32 handlerToken, const BMessage* message)
 {
 	if (message == nullptr)

@@ -70,6 +70,9 @@ namespace BPrivate {
 
 // Locks the looper with this registry token if it is still alive; false otherwise.
 bool lock_looper_by_token(int32 looperToken, BLooper** looper);
+// The same within a time: B_OK, B_TIMED_OUT while another thread holds the lock, or
+// B_BAD_VALUE when the looper is gone.
+status_t lock_looper_by_token(int32 looperToken, bigtime_t timeout, BLooper** looper);
 // Posts to the handler with this token in the looper with this token; fails cleanly when
 // either is gone.
 status_t post_by_token(int32 looperToken, int32 handlerToken, const BMessage* message);

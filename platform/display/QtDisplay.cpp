@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <Application.h>
 #include <Debug.h>
@@ -15,6 +16,10 @@
 #include "QtWindow.h"
 
 namespace BPrivate {
+
+// How long the display waits for a busy window, and when it asks again.
+static const bigtime_t kSyncLockTimeout = 5000;
+static const int kSyncRetryMilliseconds = 25;
 
 QtDisplay*
 QtDisplay::Default()
@@ -104,7 +109,8 @@ QtWindow*
 QtDisplay::SyncedWindow(BWindow* window)
 {
 	bool hidden;
-	return _SyncLocked(window->Token(), true, &hidden);
+	status_t status;
+	return _SyncLocked(window->Token(), true, B_INFINITE_TIMEOUT, &status, &hidden);
 }
 
 QWidget*
@@ -131,7 +137,10 @@ void
 QtDisplay::_Sync(int32 token)
 {
 	bool hidden = true;
-	QtWindow* window = _SyncLocked(token, false, &hidden);
+	status_t status = B_OK;
+	QtWindow* window = _SyncLocked(token, false, kSyncLockTimeout, &status, &hidden);
+	if (status == B_TIMED_OUT)
+		_RetryLater(token);
 	if (window == nullptr)
 		return;
 	if (hidden) {
@@ -159,11 +168,28 @@ QtDisplay::_Forget(int32 token)
 	window->deleteLater();
 }
 
+// One retry per window at a time: the sync it runs copies every change made meanwhile.
+void
+QtDisplay::_RetryLater(int32 token)
+{
+	if (!fRetries.insert(token).second)
+		return;
+	QTimer::singleShot(kSyncRetryMilliseconds, this, [this, token] {
+		fRetries.erase(token);
+		_Sync(token);
+	});
+}
+
 QtWindow*
-QtDisplay::_SyncLocked(int32 token, bool create, bool* hidden)
+QtDisplay::_SyncLocked(int32 token, bool create, bigtime_t timeout, status_t* status, bool* hidden)
 {
 	BLooper* looper = NULL;
-	if (!lock_looper_by_token(token, &looper)) {
+	*status = lock_looper_by_token(token, timeout, &looper);
+	if (*status == B_TIMED_OUT) {
+		_debugPrintf("QtDisplay::_SyncLocked(busy window)\n");
+		return nullptr;
+	}
+	if (*status != B_OK) {
 		_Forget(token);
 		return nullptr;
 	}

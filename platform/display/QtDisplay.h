@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <QObject>
 
@@ -20,7 +21,8 @@ class QtWindow;
 
 // The display: lives on the main thread and keeps one QtWindow per shown window. The
 // model's calls only queue work for the main thread, so a window thread never waits; the
-// main thread locks a window briefly to copy its state.
+// main thread locks a window briefly to copy its state, and when the window's thread is
+// busy it tries again a little later instead of freezing every window.
 class QtDisplay : public QObject, public DisplayLink, public DisplayDriver
 {
 public:
@@ -53,11 +55,15 @@ private:
 	void _Queue(int32 token, void (QtDisplay::*work)(int32));
 	void _Sync(int32 token);
 	void _Forget(int32 token);
-	QtWindow* _SyncLocked(int32 token, bool create, bool* hidden);
+	void _RetryLater(int32 token);
+	QtWindow* _SyncLocked(int32 token, bool create, bigtime_t timeout, status_t* status,
+	                      bool* hidden);
 	void _ShowExistingWindows();
 	void _FocusChanged(QWidget* now);
 
 	std::unordered_map<int32, QtWindow*> fWindows;
+	// The windows whose sync waits for their thread to let go of the lock.
+	std::unordered_set<int32> fRetries;
 	std::atomic<bool> fStopRequested;
 };
 

@@ -9,6 +9,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <atomic>
+#include <thread>
+#include <unistd.h>
+
 #include <Box.h>
 #include <Button.h>
 #include <CheckBox.h>
@@ -157,6 +161,44 @@ TEST_F(Sync, ABoxLabelViewSitsInTheBoxsTopBorder)
 	EXPECT_EQ(switcherWidget->geometry(), BPrivate::to_qrect(switcher->Frame()));
 	window->Unlock();
 	EXPECT_EQ(WidgetOf<QPushButton>(switcher->MenuBar())->text(), QString("The Editor"));
+	Close(window);
+}
+
+// A window thread busy for long (adding a whole library) holds its lock: the display goes
+// on with other work and shows the change once the lock is free.
+TEST_F(Sync, ABusyWindowDoesNotHoldUpTheDisplayAndItsChangeShowsLater)
+{
+	TestWindow* window = new TestWindow;
+	BButton* button = new BButton(BRect(10, 10, 89, 34), "ok", "OK", new BMessage('okay'));
+	window->AddChild(button);
+	ShowWindow(window);
+	QPushButton* widget = WidgetOf<QPushButton>(button);
+	ASSERT_NE(widget, nullptr);
+
+	std::atomic<bool> changed(false);
+	std::atomic<bool> release(false);
+	std::thread busy([&] {
+		if (!window->Lock())
+			return;
+		button->SetLabel("Busy");
+		changed = true;
+		// Lets go by itself at last, so a display that waits fails instead of hanging.
+		for (int i = 0; i < 500 && !release; i++)
+			usleep(10000);
+		window->Unlock();
+	});
+	while (!changed)
+		usleep(1000);
+	BPrivate::flush_display();
+	EXPECT_EQ(widget->text(), QString("OK"));
+
+	release = true;
+	busy.join();
+	for (int i = 0; i < 200 && widget->text() != QString("Busy"); i++) {
+		usleep(5000);
+		BPrivate::flush_display();
+	}
+	EXPECT_EQ(widget->text(), QString("Busy"));
 	Close(window);
 }
 
