@@ -20,9 +20,11 @@ QtStatusBar::QtStatusBar(QtWindow* window, BStatusBar* bar, QWidget* parent)
 	QWidget* widget = new QWidget(parent);
 	fLeft = new QLabel(widget);
 	fLeft->setTextFormat(Qt::PlainText);
+	// Both texts sit on the bar, on one line.
+	fLeft->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 	fRight = new QLabel(widget);
 	fRight->setTextFormat(Qt::PlainText);
-	fRight->setAlignment(Qt::AlignRight | Qt::AlignTop);
+	fRight->setAlignment(Qt::AlignRight | Qt::AlignBottom);
 	fBar = new QProgressBar(widget);
 	fBar->setTextVisible(false);
 	fBar->setRange(0, kBarSteps);

@@ -100,6 +100,12 @@ TEST_F(Sync, TheStatusBarShowsItsTextsAndProgress)
 	window->Unlock();
 	Settle(window);
 	EXPECT_EQ(label_texts(widget), (QStringList{"0% Writing", "1 of 4 100%"}));
+	// Side by side on one line, whatever the height of the bar's room.
+	QList<QLabel*> labels = widget->findChildren<QLabel*>();
+	ASSERT_EQ(labels.size(), 2);
+	EXPECT_EQ(labels[0]->alignment() & Qt::AlignVertical_Mask,
+	          labels[1]->alignment() & Qt::AlignVertical_Mask);
+	EXPECT_EQ(labels[0]->geometry().bottom(), labels[1]->geometry().bottom());
 	EXPECT_EQ(progress->value(), progress->maximum() / 4);
 
 	ASSERT_TRUE(window->Lock());
