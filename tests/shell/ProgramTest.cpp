@@ -52,6 +52,15 @@ protected:
 	}
 
 	std::string Shot() const { return std::string(fDir.Path()) + "/window.png"; }
+	// The main window's size as the script printed it, such as "652x466".
+	std::string WindowSize() const
+	{
+		size_t start = fOutput.find("size ");
+		if (start == std::string::npos)
+			return "";
+		start += 5;
+		return fOutput.substr(start, fOutput.find('\n', start) - start);
+	}
 	std::string Folder()
 	{
 		std::string folder = make_folder(std::string(fDir.Path()) + "/Music");
@@ -73,6 +82,18 @@ TEST_F(ProgramTest, HostOpensTheAddOnsWindowAndEndsAfterIt)
 {
 	EXPECT_EQ(RunUnderX("quorvane-open", Folder()), 0) << fOutput;
 	EXPECT_TRUE(is_png(Shot()));
+}
+
+// The add-on builds its window on the host's calling thread, not on the main thread; its
+// text is measured all the same, so the window is laid out as the program's own.
+TEST_F(ProgramTest, HostLaysTheWindowOutAsTheProgramDoes)
+{
+	std::string folder = Folder();
+	ASSERT_EQ(RunUnderX("quorvane", folder), 0) << fOutput;
+	std::string programSize = WindowSize();
+	ASSERT_EQ(RunUnderX("quorvane-open", folder), 0) << fOutput;
+	EXPECT_FALSE(programSize.empty());
+	EXPECT_EQ(WindowSize(), programSize);
 }
 
 TEST_F(ProgramTest, AddOnExportsProcessRefsAndCarriesNoPlatform)

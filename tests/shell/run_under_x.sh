@@ -1,6 +1,7 @@
 #!/bin/sh
-# Starts a program under the X server of xvfb-run, saves a picture of its main window, quits
-# it with Ctrl+Q as a user would and fails unless it then ends by itself with status 0.
+# Starts a program under the X server of xvfb-run, saves a picture of its main window, prints
+# the window's size as "size WIDTHxHEIGHT", quits it with Ctrl+Q as a user would and fails
+# unless it then ends by itself with status 0.
 # Usage: run_under_x.sh SCREENSHOT PROGRAM [ARGUMENT...]
 set -u
 shot=$1
@@ -29,6 +30,8 @@ here=$(dirname "$0")
 xwd -silent -id "$window" -out "$shot.xwd" &&
 	/usr/bin/python3 "$here/xwd_to_png.py" "$shot.xwd" "$shot" || exit 3
 rm -f "$shot.xwd"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "size ${WIDTH}x${HEIGHT}"
 
 # A key pressed before the window takes input is lost: press again until it ends.
 for attempt in $(seq 1 300); do
