@@ -7,6 +7,7 @@
 #include <MenuField.h>
 #include <MenuItem.h>
 #include <Message.h>
+#include <OS.h>
 #include <TextControl.h>
 #include <View.h>
 
@@ -97,6 +98,17 @@ Preferences::MessageReceived(BMessage* message)
 			BWindow::MessageReceived(message);
 			break;
 	}
+}
+
+bool
+Preferences::QuitRequested()
+{
+	// The window lives for the whole run; a close from its own thread is the user's.
+	if (find_thread(NULL) == Thread()) {
+		CancelAction();
+		return false;
+	}
+	return true;
 }
 
 void

@@ -20,6 +20,9 @@ public:
 
 	virtual status_t Archive(BMessage* archive, bool deep = true) const override;
 	virtual void MessageReceived(BMessage* message) override;
+	// The close box works as Cancel; the end of the program, asking from its own thread,
+	// closes the window.
+	virtual bool QuitRequested() override;
 
 	// Builds the one object from the preferences file and starts it, hidden.
 	static void CreatePrefs();

@@ -195,6 +195,27 @@ TEST_F(PreferencesTest, CancelRestoresTheWidgetsAndTheEndWritesThem)
 	ExpectFile(0, kDefaultPattern);
 }
 
+// On a desktop the dialog has a close box: it cancels, and the window stays for the run.
+TEST_F(PreferencesTest, CloseBoxCancelsAndKeepsTheWindow)
+{
+	Preferences::CreatePrefs();
+	Preferences* window = prefs;
+	prefs->Show();
+	ASSERT_EQ(B_OK, user_choose(Menu(), 1));
+	ASSERT_EQ(B_OK, user_type(Pattern(), "/t.mp3"));
+	ASSERT_EQ(B_OK, BPrivate::user_close(prefs));
+
+	ASSERT_EQ(window, prefs);
+	EXPECT_TRUE(prefs->IsHidden());
+	ExpectState(0, kDefaultPattern, 0, kDefaultPattern);
+	EXPECT_FALSE(std::filesystem::exists(settings_path("preferences")));
+
+	// The program's end asks from its own thread, and the window agrees to go.
+	ASSERT_TRUE(prefs->Lock());
+	EXPECT_TRUE(prefs->QuitRequested());
+	prefs->Unlock();
+}
+
 TEST_F(PreferencesTest, TheEndWritesWhatAShownWindowHolds)
 {
 	Preferences::CreatePrefs();
