@@ -17,6 +17,8 @@
 #include <OS.h>
 #include <UserInput.h>
 
+#include "core/MessageCodes.h"
+#include "shell/AppView.h"
 #include "shell/AppWindow.h"
 
 using Strings = std::vector<std::string>;
@@ -263,4 +265,36 @@ TEST_F(UnreadableFolderTest, UnreadableSubFoldersAreLeftOut)
 	Drop({top});
 
 	EXPECT_EQ(Listed(), (Strings{"Open.mp3"}));
+}
+
+static void
+collect_shown_views(BView* view, std::vector<BView*>* views)
+{
+	for (int32 i = 0; i < view->CountChildren(); i++) {
+		BView* child = view->ChildAt(i);
+		if (child->IsHidden())
+			continue;
+		views->push_back(child);
+		collect_shown_views(child, views);
+	}
+}
+
+// A drop lands on whatever view lies under the pointer; every one of them passes it on.
+TEST_F(AddRefsTest, ADropOnAnyViewOfTheMainViewListsTheFiles)
+{
+	std::string song = make_mp3(Path("Song.mp3"));
+	std::vector<BView*> views;
+	ASSERT_TRUE(fWindow->Lock());
+	collect_shown_views(fAppView, &views);
+	fWindow->Unlock();
+	ASSERT_GT(views.size(), 10u);
+
+	entry_ref ref = ref_for(song);
+	for (BView* view : views) {
+		ASSERT_EQ(fWindow->PostMessage(MSG_CLEAR_LIST), B_OK);
+		Settle();
+		ASSERT_EQ(BPrivate::user_drop_refs(view, BPoint(1, 1), &ref, 1), B_OK);
+		WaitForAdding();
+		EXPECT_EQ(Listed(), (Strings{"Song.mp3"})) << "dropped on " << view->Name();
+	}
 }
