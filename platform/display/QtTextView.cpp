@@ -70,6 +70,8 @@ QtTextView::SyncState(BView* view)
 	}
 	QPlainTextEdit* edit = static_cast<QPlainTextEdit*>(Widget());
 	edit->setReadOnly(!editable);
+	// The model sizes a text it shows to fit; a bar would narrow it and wrap it anew.
+	edit->setVerticalScrollBarPolicy(editable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 	QPalette palette = edit->palette();
 	palette.setColor(QPalette::Base, to_qcolor(view->ViewColor()));
 	palette.setColor(QPalette::Text, to_qcolor(view->HighColor()));
