@@ -20,6 +20,7 @@
 #include <Locker.h>
 
 #include "ThreadLocks.h"
+#include "Timeout.h"
 
 namespace {
 
@@ -333,13 +334,17 @@ snooze(bigtime_t microseconds)
 {
 	BPrivate::check_pending_signals();
 	ThreadRecord& record = current_record();
-	auto deadline = std::chrono::steady_clock::now() +
-	                std::chrono::microseconds(std::max<bigtime_t>(microseconds, 0));
-	bool interrupted;
+	auto signalled = [&] { return record.pendingSignals != 0; };
+	bool interrupted = true;
 	{
 		std::unique_lock<std::mutex> guard(sTableLock);
-		interrupted =
-		    record.changed.wait_until(guard, deadline, [&] { return record.pendingSignals != 0; });
+		if (BPrivate::is_unbounded_timeout(microseconds)) {
+			record.changed.wait(guard, signalled);
+		} else {
+			auto deadline = std::chrono::steady_clock::now() +
+			                std::chrono::microseconds(std::max<bigtime_t>(microseconds, 0));
+			interrupted = record.changed.wait_until(guard, deadline, signalled);
+		}
 	}
 	BPrivate::check_pending_signals();
 	return interrupted ? B_INTERRUPTED : B_OK;

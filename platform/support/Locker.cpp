@@ -9,6 +9,7 @@
 #include <OS.h>
 
 #include <ThreadLocks.h>
+#include <Timeout.h>
 
 namespace BPrivate {
 
@@ -57,7 +58,7 @@ BLocker::LockWithTimeout(bigtime_t timeout)
 		return B_OK;
 	}
 	auto isFree = [&] { return fData->owner == -1; };
-	if (timeout == B_INFINITE_TIMEOUT) {
+	if (BPrivate::is_unbounded_timeout(timeout)) {
 		fData->released.wait(guard, isFree);
 	} else if (!fData->released.wait_for(guard, std::chrono::microseconds(timeout), isFree)) {
 		return timeout == 0 ? B_WOULD_BLOCK : B_TIMED_OUT;

@@ -83,6 +83,23 @@ TEST_F(SignalTest, HandlerRunsOnTheSignalledThreadOutsideItsLocks)
 	sSharedLock.Unlock();
 }
 
+TEST_F(SignalTest, SnoozeForEverLastsUntilASignal)
+{
+	auto forever = [](void*) -> int32 {
+		snooze(B_INFINITE_TIMEOUT);
+		snooze(B_INFINITE_TIMEOUT - 1);
+		return 1;
+	};
+	thread_id thread = spawn_thread(forever, "Forever", B_NORMAL_PRIORITY, NULL);
+	resume_thread(thread);
+	snooze(50000);
+	EXPECT_EQ(find_thread("Forever"), thread);
+	send_signal(thread, SIGQUIT);
+	status_t exitValue = -1;
+	ASSERT_EQ(wait_for_thread(thread, &exitValue), B_OK);
+	EXPECT_EQ(exitValue, 0);
+}
+
 TEST_F(SignalTest, SignalWakesASnoozingThread)
 {
 	thread_id thread = spawn_thread(sleeper, "Sleeper", B_NORMAL_PRIORITY, NULL);

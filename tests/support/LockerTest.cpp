@@ -79,3 +79,23 @@ TEST(Locker, AutolockHoldsForItsScope)
 	}
 	EXPECT_FALSE(locker.IsLocked());
 }
+
+TEST(Locker, AVeryLongTimeoutWaitsForTheHolder)
+{
+	BLocker locker("long");
+	ASSERT_TRUE(locker.Lock());
+	auto waitLong = [](void* data) -> int32 {
+		auto* locker = static_cast<BLocker*>(data);
+		status_t status = locker->LockWithTimeout(B_INFINITE_TIMEOUT - 1);
+		if (status == B_OK)
+			locker->Unlock();
+		return status;
+	};
+	thread_id thread = spawn_thread(waitLong, "Patient", B_NORMAL_PRIORITY, &locker);
+	resume_thread(thread);
+	snooze(50000);
+	locker.Unlock();
+	status_t result = B_ERROR;
+	wait_for_thread(thread, &result);
+	EXPECT_EQ(result, B_OK);
+}
