@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -160,6 +161,10 @@ BNode::WriteAttr(const char* name, type_code type, off_t offset, const void* buf
 	if (fStatus != B_OK)
 		return fStatus;
 	if (!valid_attribute_name(name) || offset < 0 || (buffer == nullptr && length > 0))
+		return B_BAD_VALUE;
+	// The kernel refuses longer values; checked first so that no such buffer is built.
+	if ((uint64)offset > XATTR_SIZE_MAX || length > XATTR_SIZE_MAX ||
+	    kAttributeHeaderSize + (size_t)offset + length > XATTR_SIZE_MAX)
 		return B_BAD_VALUE;
 	std::string xattr = xattr_for_attribute(name);
 	std::string value(kAttributeHeaderSize, '\0');

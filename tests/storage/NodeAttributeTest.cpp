@@ -197,6 +197,10 @@ TEST(NodeAttribute, RefusedArgumentsChangeNothing)
 	EXPECT_EQ(node.WriteAttr("", B_STRING_TYPE, 0, "x", 2), B_BAD_VALUE);
 	EXPECT_EQ(node.WriteAttr("n", B_STRING_TYPE, -1, "x", 2), B_BAD_VALUE);
 	EXPECT_EQ(node.WriteAttr("n", B_STRING_TYPE, 0, nullptr, 2), B_BAD_VALUE);
+	// Past what the kernel keeps: refused before any buffer of that size is built.
+	EXPECT_EQ(node.WriteAttr("n", B_RAW_TYPE, 1LL << 40, "x", 1), B_BAD_VALUE);
+	EXPECT_EQ(node.WriteAttr("n", B_RAW_TYPE, INT64_MAX, "x", 1), B_BAD_VALUE);
+	EXPECT_EQ(node.WriteAttr("n", B_RAW_TYPE, 65536, "x", 1), B_BAD_VALUE);
 	EXPECT_EQ(listxattr(path.c_str(), nullptr, 0), 0);
 }
 
