@@ -59,6 +59,10 @@ TEST(Thread, FindThreadByNameSeesOnlyLiveThreads)
 	thread_id thread = spawn_thread(wait_for_flag, "AddRefs", B_NORMAL_PRIORITY, &done);
 	resume_thread(thread);
 	EXPECT_EQ(find_thread("AddRefs"), thread);
+	// A second thread of the same name does not hide the first.
+	thread_id second = spawn_thread(wait_for_flag, "AddRefs", B_NORMAL_PRIORITY, &done);
+	resume_thread(second);
+	EXPECT_EQ(find_thread("AddRefs"), thread);
 	EXPECT_EQ(find_thread("No Such Thread"), B_NAME_NOT_FOUND);
 	EXPECT_GT(find_thread(NULL), 0);
 	EXPECT_NE(find_thread(NULL), thread);
@@ -69,6 +73,8 @@ TEST(Thread, FindThreadByNameSeesOnlyLiveThreads)
 
 	done = true;
 	wait_for_thread(thread, NULL);
+	EXPECT_EQ(find_thread("AddRefs"), second);
+	wait_for_thread(second, NULL);
 	EXPECT_EQ(find_thread("AddRefs"), B_NAME_NOT_FOUND);
 }
 
