@@ -151,8 +151,8 @@ DirectoryPathCache::RefFor(const char* path, entry_ref* ref)
 			return status;
 		split_path(absolute, &parent, &leaf);
 		if (absolute == "/") {
-			parent = "/";
-			leaf = ".";
+			parent.assign(1, '/');
+			leaf.assign(1, '.');
 		}
 	}
 	if (leaf.size() >= B_FILE_NAME_LENGTH)

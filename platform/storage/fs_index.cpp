@@ -49,8 +49,10 @@ index_file(dev_t device, const char* name, std::string* file)
 		return B_BAD_VALUE;
 	}
 	status_t status = index_folder(device, file);
-	if (status == B_OK)
-		*file += "/" + BPrivate::escape_attribute_name(name);
+	if (status == B_OK) {
+		*file += '/';
+		*file += BPrivate::escape_attribute_name(name);
+	}
 	return status;
 }
 
