@@ -16,6 +16,9 @@ typedef uint32_t uint32;
 typedef int64_t int64;
 typedef uint64_t uint64;
 
+// Attributes and flattened messages store these at their exact sizes.
+static_assert(sizeof(int32) == 4 && sizeof(uint32) == 4, "int32 must be 32 bits");
+
 typedef int32 status_t;
 typedef int64 bigtime_t;
 typedef uint32 type_code;

@@ -220,3 +220,45 @@ TEST(Looper, LockWithTimeoutGivesUpWhileAnotherThreadHoldsIt)
 	EXPECT_EQ(result, B_TIMED_OUT);
 	looper->Quit();
 }
+
+TEST(Looper, PostMessageQueuesACopyAndTheCallerKeepsTheOriginal)
+{
+	RecordingLooper* looper = new RecordingLooper("Copies");
+	looper->Run();
+	ASSERT_TRUE(looper->Lock());
+	BMessage* message = new BMessage(kNumbered);
+	message->AddInt32("sender", 7);
+	message->AddInt32("number", 1);
+	ASSERT_EQ(looper->PostMessage(message), B_OK);
+	// Changed and then freed by the caller while the copy still waits in the queue.
+	message->ReplaceInt32("number", 2);
+	EXPECT_EQ(message->GetInt32("number", -1), 2);
+	delete message;
+	looper->Unlock();
+	ASSERT_EQ(BPrivate::wait_until_idle(looper), B_OK);
+
+	auto received = looper->Received();
+	ASSERT_EQ(received.size(), 1u);
+	EXPECT_EQ(received[0], std::make_pair(7, 1));
+	quit_from_outside(looper);
+}
+
+TEST(Looper, LockLooperNestsWithALockTheCallerHolds)
+{
+	BLooper* looper = new BLooper("Window");
+	BHandler* view = new BHandler("view");
+	looper->AddHandler(view);
+	looper->Run();
+	ASSERT_TRUE(looper->Lock());
+	ASSERT_TRUE(view->LockLooper());
+	EXPECT_EQ(looper->CountLocks(), 2);
+	view->UnlockLooper();
+	EXPECT_TRUE(looper->IsLocked());
+	looper->Unlock();
+	EXPECT_FALSE(looper->IsLocked());
+
+	looper->RemoveHandler(view);
+	quit_from_outside(looper);
+	EXPECT_FALSE(view->LockLooper());
+	delete view;
+}

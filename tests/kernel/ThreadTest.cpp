@@ -60,7 +60,8 @@ TEST(Thread, FindThreadByNameSeesOnlyLiveThreads)
 	resume_thread(thread);
 	EXPECT_EQ(find_thread("AddRefs"), thread);
 	// A second thread of the same name does not hide the first.
-	thread_id second = spawn_thread(wait_for_flag, "AddRefs", B_NORMAL_PRIORITY, &done);
+	std::atomic<bool> secondDone{false};
+	thread_id second = spawn_thread(wait_for_flag, "AddRefs", B_NORMAL_PRIORITY, &secondDone);
 	resume_thread(second);
 	EXPECT_EQ(find_thread("AddRefs"), thread);
 	EXPECT_EQ(find_thread("No Such Thread"), B_NAME_NOT_FOUND);
@@ -74,6 +75,7 @@ TEST(Thread, FindThreadByNameSeesOnlyLiveThreads)
 	done = true;
 	wait_for_thread(thread, NULL);
 	EXPECT_EQ(find_thread("AddRefs"), second);
+	secondDone = true;
 	wait_for_thread(second, NULL);
 	EXPECT_EQ(find_thread("AddRefs"), B_NAME_NOT_FOUND);
 }
