@@ -306,7 +306,8 @@ MessageData::_CheckValue(type_code type, const std::string& value, int32 depth)
 		return B_BAD_DATA;
 	switch (type) {
 		case B_STRING_TYPE:
-			return !value.empty() && value.find('\0') == value.size() - 1 ? B_OK : B_BAD_DATA;
+			// Only the end must be a NUL: AddData may store a string with NULs inside it.
+			return !value.empty() && value.back() == '\0' ? B_OK : B_BAD_DATA;
 		case B_REF_TYPE:
 			return value.size() > kRefHeaderSize &&
 			               value.find('\0', kRefHeaderSize) == value.size() - 1

@@ -140,6 +140,20 @@ TEST(MessageFlatten, EveryTypeSurvivesAStreamRoundTrip)
 	EXPECT_EQ(next.what, (uint32)'next');
 }
 
+TEST(MessageFlatten, StringWithANulInsideComesBackAsItWasAdded)
+{
+	BMessage message('nuls');
+	ASSERT_EQ(message.AddData("text", B_STRING_TYPE, "ab\0cd", 5, false), B_OK);
+	std::string flat = flattened(message);
+	BMessage back;
+	ASSERT_EQ(back.Unflatten(flat.data(), flat.size()), B_OK);
+	const void* data;
+	ssize_t size;
+	ASSERT_EQ(back.FindData("text", B_STRING_TYPE, &data, &size), B_OK);
+	EXPECT_EQ(std::string((const char*)data, size), std::string("ab\0cd\0", 6));
+	EXPECT_STREQ(back.GetString("text", NULL), "ab");
+}
+
 TEST(MessageFlatten, BufferTooSmallIsRefused)
 {
 	BMessage message('smal');
