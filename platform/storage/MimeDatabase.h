@@ -10,6 +10,8 @@
 #include <Message.h>
 #include <SupportDefs.h>
 
+#include <sys/types.h>
+
 namespace BPrivate {
 
 // The fields of a type's record.
@@ -25,6 +27,8 @@ extern const char kMimeRecordPreferredApp[];
 // The file type database: the folder "beos_mime" in the user settings folder, one file per
 // type holding one flattened record. It is read once and kept in memory, read again when
 // a folder of it changes, and seeded with the common audio types when it does not exist.
+// Changes are learnt from inotify events, so that a look-up costs no system call while
+// nothing changed; where inotify is not at hand, the folders' times are compared instead.
 // Every write goes to a temporary file that is renamed into place.
 class MimeDatabase
 {
@@ -63,6 +67,11 @@ private:
 	MimeDatabase() = default;
 
 	void _Refresh();
+	void _RefreshByEvents();
+	void _RefreshByStamps();
+	void _StartWatching();
+	void _StopWatching();
+	void _Watch(const std::string& supertype, const std::string& folder);
 	void _LoadAll();
 	void _LoadSupertype(const std::string& supertype);
 	void _LoadType(const std::string& supertype, const char* leaf);
@@ -81,6 +90,12 @@ private:
 	std::map<std::string, std::string> fExtensions;
 	// "" is the database folder itself; the others are its supertype folders.
 	std::map<std::string, Stamp> fStamps;
+	// The inotify descriptor, or -1 when the stamps are compared instead; a forked child
+	// opens its own, so that it never takes the parent's events.
+	int fNotify = -1;
+	pid_t fNotifyOwner = -1;
+	// Watch descriptor to folder, keyed as fStamps.
+	std::map<int, std::string> fWatches;
 };
 
 } // namespace BPrivate

@@ -219,6 +219,47 @@ TEST(MimeType, TypeWrittenByAnotherProgramIsSeen)
 	EXPECT_FALSE(BMimeType("audio/x-other").IsInstalled());
 }
 
+std::string
+flattened_record(const char* type, const char* shortDescription)
+{
+	BMessage record('MIMT');
+	record.AddString("type", type);
+	record.AddString("short_desc", shortDescription);
+	std::string data((size_t)record.FlattenedSize(), '\0');
+	record.Flatten(data.data(), (ssize_t)data.size());
+	return data;
+}
+
+// Each change lands right after a look-up, within the file system's clock step, and must
+// be seen by the very next one.
+TEST(MimeType, EveryChangeByAnotherProgramIsSeenAtOnce)
+{
+	FreshSettings settings;
+	char text[B_MIME_TYPE_LENGTH];
+	ASSERT_TRUE(BMimeType("audio/x-wav").IsInstalled());
+
+	write_file(settings.Database("audio/x-wav"), flattened_record("audio/x-wav", "Changed"));
+	ASSERT_EQ(BMimeType("audio/x-wav").GetShortDescription(text), B_OK);
+	EXPECT_STREQ(text, "Changed");
+
+	ASSERT_EQ(mkdir(settings.Database("text").c_str(), 0755), 0);
+	write_file(settings.Database("text/x-notes"), flattened_record("text/x-notes", "Notes"));
+	EXPECT_TRUE(BMimeType("text/x-notes").IsInstalled());
+
+	ASSERT_EQ(rename(settings.Database("text/x-notes").c_str(),
+	                 settings.Database("text/x-renamed").c_str()),
+	          0);
+	EXPECT_FALSE(BMimeType("text/x-notes").IsInstalled());
+	EXPECT_TRUE(BMimeType("text/x-renamed").IsInstalled());
+
+	ASSERT_EQ(unlink(settings.Database("text/x-renamed").c_str()), 0);
+	ASSERT_EQ(rmdir(settings.Database("text").c_str()), 0);
+	EXPECT_FALSE(BMimeType("text/x-renamed").IsInstalled());
+	// Our own writes go on after the folders changed under us.
+	ASSERT_EQ(BMimeType("text/x-own").Install(), B_OK);
+	EXPECT_TRUE(BMimeType("text/x-own").IsInstalled());
+}
+
 TEST(MimeType, WritesLeaveNoTemporaryFiles)
 {
 	FreshSettings settings;
