@@ -1,5 +1,6 @@
 #include "shell/AppView.h"
 
+#include <malloc.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include <Beep.h>
@@ -53,17 +56,24 @@ quit_requested(int signal)
 
 namespace {
 
-struct RefLess
+// The duplicate index holds the items' own references, compared by what they refer to.
+struct RefHash
 {
-	bool operator()(const entry_ref& a, const entry_ref& b) const
+	size_t operator()(const entry_ref* ref) const noexcept
 	{
-		if (a.device != b.device)
-			return a.device < b.device;
-		if (a.directory != b.directory)
-			return a.directory < b.directory;
-		const char* nameA = a.name != NULL ? a.name : "";
-		const char* nameB = b.name != NULL ? b.name : "";
-		return strcmp(nameA, nameB) < 0;
+		size_t hash = std::hash<dev_t>()(ref->device) * 31 + std::hash<ino_t>()(ref->directory);
+		const char* name = ref->name != NULL ? ref->name : "";
+		return hash * 31 + std::hash<std::string_view>()(name);
+	}
+};
+
+struct RefEqual
+{
+	bool operator()(const entry_ref* a, const entry_ref* b) const noexcept
+	{
+		const char* nameA = a->name != NULL ? a->name : "";
+		const char* nameB = b->name != NULL ? b->name : "";
+		return a->device == b->device && a->directory == b->directory && strcmp(nameA, nameB) == 0;
 	}
 };
 
@@ -80,7 +90,7 @@ struct AddRefsArgument
 
 struct AppView::ListedRefs
 {
-	std::set<entry_ref, RefLess> refs;
+	std::unordered_set<const entry_ref*, RefHash, RefEqual> refs;
 };
 
 // One walk of an adding thread. The window is reached through its token only, so a walk
@@ -418,9 +428,9 @@ AppView::_EntryRenamed(BMessage* message)
 	EntryRefItem* item = static_cast<EntryRefItem*>(pointer);
 	if (!fListView->HasItem(item))
 		return;
-	fListedRefs->refs.erase(*item->EntryRef());
+	fListedRefs->refs.erase(item->EntryRef());
 	item->SetEntryRef(&ref);
-	fListedRefs->refs.insert(ref);
+	fListedRefs->refs.insert(item->EntryRef());
 	fListView->InvalidateItem(fListView->IndexOf(item));
 }
 
@@ -484,6 +494,9 @@ AppView::AddRefsThreadFunc(void* data)
 		return 0;
 	view->_FinishAdding(find_thread(NULL));
 	window->Unlock();
+	// A walk frees as much as it keeps (folder listings, paths, nodes): hand it back, so
+	// that a large listing costs no more than its entries.
+	malloc_trim(0);
 	return 0;
 }
 
@@ -571,13 +584,18 @@ AppView::_AddAudioFile(Walk* walk, const entry_ref& ref)
 		walk->windowGone = true;
 		return false;
 	}
-	// The duplicate check is this view's; the new entry goes to the target's list.
-	bool added = fListedRefs->refs.insert(ref).second;
+	// The duplicate check is this view's; the new entry goes to the target's list, whose
+	// index alone holds it, as only that list owns it.
+	ListedRefs* listed = walk->target->fListedRefs;
+	bool added = fListedRefs->refs.count(&ref) == 0 && listed->refs.count(&ref) == 0;
 	if (added) {
 		entry_ref copy(ref);
-		added = walk->target->fListView->AddItem(new EntryRefItem(&copy, 0, true));
-		if (walk->target != this)
-			walk->target->fListedRefs->refs.insert(ref);
+		EntryRefItem* item = new EntryRefItem(&copy, 0, true);
+		added = walk->target->fListView->AddItem(item);
+		if (added)
+			listed->refs.insert(item->EntryRef());
+		else
+			delete item;
 	}
 	window->Unlock();
 	return added;
