@@ -6,6 +6,8 @@
 #include <List.h>
 #include <Message.h>
 
+#include <Timeout.h>
+
 #include "LooperRegistry.h"
 
 using BPrivate::LooperPort;
@@ -158,7 +160,7 @@ wait_until_idle(BLooper* looper, bigtime_t timeout)
 	std::unique_lock<std::mutex> guard(port->queueLock);
 	uint64 target = port->posted;
 	auto idle = [&] { return port->handled >= target || !port->alive; };
-	if (timeout == B_INFINITE_TIMEOUT)
+	if (BPrivate::is_unbounded_timeout(timeout))
 		port->queueChanged.wait(guard, idle);
 	else if (!port->queueChanged.wait_for(guard, std::chrono::microseconds(timeout), idle))
 		return B_TIMED_OUT;

@@ -150,6 +150,12 @@ thread_entry(void* argument)
 	delete handle;
 	sCurrent.record = end.record;
 	sCurrentId = end.record->id;
+	// The platform's signals are delivered at platform calls; a real SIGQUIT from outside
+	// must not interrupt a platform thread in the middle of its work.
+	sigset_t quit;
+	sigemptyset(&quit);
+	sigaddset(&quit, SIGQUIT);
+	pthread_sigmask(SIG_BLOCK, &quit, NULL);
 	pthread_setname_np(pthread_self(), end.record->name.substr(0, 15).c_str());
 
 	thread_func func;

@@ -262,3 +262,32 @@ TEST(Looper, LockLooperNestsWithALockTheCallerHolds)
 	EXPECT_FALSE(view->LockLooper());
 	delete view;
 }
+
+namespace {
+
+class SlowLooper : public BLooper
+{
+public:
+	SlowLooper() : BLooper("Slow") {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		snooze(100000);
+		fHandled++;
+	}
+
+	std::atomic<int> fHandled{0};
+};
+
+} // namespace
+
+// A timeout too long to add to a clock is a wait for ever, not none at all.
+TEST(Looper, WaitUntilIdleWithAVeryLongTimeoutWaitsForTheQueue)
+{
+	SlowLooper* looper = new SlowLooper;
+	looper->Run();
+	looper->PostMessage('slow');
+	EXPECT_EQ(BPrivate::wait_until_idle(looper, B_INFINITE_TIMEOUT - 1), B_OK);
+	EXPECT_EQ(looper->fHandled.load(), 1);
+	quit_from_outside(looper);
+}

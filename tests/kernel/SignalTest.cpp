@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -111,6 +113,56 @@ TEST_F(SignalTest, SignalWakesASnoozingThread)
 	ASSERT_EQ(wait_for_thread(thread, &exitValue), B_OK);
 	EXPECT_EQ(exitValue, 0);
 	EXPECT_LT(system_time() - start, 10 * 1000000LL);
+}
+
+namespace {
+
+std::atomic<bool> sWorkerRunning{false};
+std::atomic<bool> sStopWorker{false};
+std::atomic<pthread_t> sRealSignalOn{};
+
+void
+record_real_signal(int sig)
+{
+	sRealSignalOn = pthread_self();
+}
+
+int32
+busy_worker(void* data)
+{
+	*static_cast<pthread_t*>(data) = pthread_self();
+	sWorkerRunning = true;
+	while (!sStopWorker)
+		;
+	return 0;
+}
+
+} // namespace
+
+// A real SIGQUIT from outside the program never lands on a platform thread mid-work.
+TEST(RealSignal, NeverInterruptsAPlatformThread)
+{
+	void (*previous)(int) = signal(SIGQUIT, record_real_signal);
+	sRealSignalOn = pthread_t();
+	pthread_t workerThread{};
+	thread_id worker = spawn_thread(busy_worker, "Busy", B_NORMAL_PRIORITY, &workerThread);
+	resume_thread(worker);
+	while (!sWorkerRunning)
+		snooze(1000);
+	// Block it here too, so that only the worker could take it; it must stay pending.
+	sigset_t quit, old;
+	sigemptyset(&quit);
+	sigaddset(&quit, SIGQUIT);
+	pthread_sigmask(SIG_BLOCK, &quit, &old);
+	kill(getpid(), SIGQUIT);
+	snooze(50000);
+	EXPECT_FALSE(pthread_equal(sRealSignalOn.load(), workerThread));
+	sStopWorker = true;
+	wait_for_thread(worker, NULL);
+	// Take the pending signal on this thread, where the handler only records it.
+	pthread_sigmask(SIG_SETMASK, &old, NULL);
+	EXPECT_TRUE(pthread_equal(sRealSignalOn.load(), pthread_self()));
+	signal(SIGQUIT, previous);
 }
 
 namespace {
