@@ -188,6 +188,23 @@ MimeDatabase::Get(const char* type, BMessage* record)
 }
 
 status_t
+MimeDatabase::GetMessage(const char* type, const char* field, BMessage* message)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	_Refresh();
+	auto found = fTypes.find(lower(type));
+	if (found == fTypes.end())
+		return B_ENTRY_NOT_FOUND;
+	if (found->second.corrupt) {
+		_debugPrintf("MimeDatabase: the entry of %s is corrupt\n", type);
+		return B_BAD_DATA;
+	}
+	*message = BMessage();
+	found->second.record.FindMessage(field, message);
+	return B_OK;
+}
+
+status_t
 MimeDatabase::Change(const char* type, const std::function<status_t(BMessage*)>& edit)
 {
 	std::lock_guard<std::mutex> guard(fLock);

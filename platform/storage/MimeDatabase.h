@@ -40,6 +40,9 @@ public:
 	status_t Delete(const char* type);
 
 	status_t Get(const char* type, BMessage* record);
+	// One message field of the record, without copying the rest (icons and all); an empty
+	// message when the record has no such field.
+	status_t GetMessage(const char* type, const char* field, BMessage* message);
 	// Runs edit on a copy of the record and stores the result when edit returns B_OK.
 	status_t Change(const char* type, const std::function<status_t(BMessage*)>& edit);
 

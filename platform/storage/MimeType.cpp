@@ -158,13 +158,7 @@ BMimeType::GetAttrInfo(BMessage* info) const
 		return fStatus;
 	if (info == nullptr)
 		return B_BAD_VALUE;
-	BMessage record;
-	status_t status = MimeDatabase::Default().Get(fType, &record);
-	if (status != B_OK)
-		return status;
-	*info = BMessage();
-	record.FindMessage(BPrivate::kMimeRecordAttrInfo, info);
-	return B_OK;
+	return MimeDatabase::Default().GetMessage(fType, BPrivate::kMimeRecordAttrInfo, info);
 }
 
 status_t

@@ -135,11 +135,12 @@ BNodeInfo::_TypeFromContent(char* type) const
 	int fd = fNode->_Descriptor();
 	if (fd < 0)
 		return B_NOT_ALLOWED;
-	std::vector<char> data(kSniffSize);
-	ssize_t size = pread(fd, data.data(), data.size(), 0);
+	// On the stack and not cleared: only what pread fills is looked at.
+	char data[kSniffSize];
+	ssize_t size = pread(fd, data, sizeof(data), 0);
 	if (size <= 0)
 		return B_ENTRY_NOT_FOUND;
-	std::vector<std::string> names = BPrivate::sniff_type_names(data.data(), (size_t)size);
+	std::vector<std::string> names = BPrivate::sniff_type_names(data, (size_t)size);
 	std::string found;
 	if (!BPrivate::MimeDatabase::Default().FindInstalled(names, &found))
 		return B_ENTRY_NOT_FOUND;
