@@ -1,14 +1,11 @@
 #include <CheckBox.h>
 
-#include <math.h>
-
 #include "InputMessages.h"
 
 namespace {
 
-// The box, and the gap between it and the label.
+// The box beside the label.
 const float kBoxSize = 12;
-const float kLabelGap = 6;
 
 } // namespace
 
@@ -43,13 +40,7 @@ BCheckBox::Archive(BMessage* archive, bool deep) const
 void
 BCheckBox::GetPreferredSize(float* width, float* height)
 {
-	font_height fontHeight;
-	GetFontHeight(&fontHeight);
-	float textHeight = ceilf(fontHeight.ascent + fontHeight.descent) + 2;
-	if (width != NULL)
-		*width = kBoxSize + kLabelGap + ceilf(StringWidth(Label())) + 2;
-	if (height != NULL)
-		*height = textHeight > kBoxSize + 2 ? textHeight : kBoxSize + 2;
+	_GetMarkedLabelSize(kBoxSize, width, height);
 }
 
 void

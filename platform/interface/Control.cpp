@@ -1,5 +1,6 @@
 #include <Control.h>
 
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -165,4 +166,18 @@ bool
 BControl::_AcceptsInput() const
 {
 	return fEnabled && _IsShownOnScreen();
+}
+
+void
+BControl::_GetMarkedLabelSize(float markSize, float* width, float* height)
+{
+	// The gap between the mark and its label.
+	const float kLabelGap = 6;
+	font_height fontHeight;
+	GetFontHeight(&fontHeight);
+	float textHeight = ceilf(fontHeight.ascent + fontHeight.descent) + 2;
+	if (width != NULL)
+		*width = markSize + kLabelGap + ceilf(StringWidth(Label())) + 2;
+	if (height != NULL)
+		*height = textHeight > markSize + 2 ? textHeight : markSize + 2;
 }

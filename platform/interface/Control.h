@@ -37,6 +37,8 @@ protected:
 	// For the widgets: true when user input may change the control, that is when it is
 	// enabled and shown.
 	bool _AcceptsInput() const;
+	// The natural size of a mark (a box or a dot) of markSize beside the label.
+	void _GetMarkedLabelSize(float markSize, float* width, float* height);
 
 private:
 	char* fLabel;

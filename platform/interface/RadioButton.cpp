@@ -1,13 +1,10 @@
 #include <RadioButton.h>
 
-#include <math.h>
-
 #include "InputMessages.h"
 
 namespace {
 
 const float kDotSize = 12;
-const float kLabelGap = 6;
 
 } // namespace
 
@@ -54,13 +51,7 @@ BRadioButton::SetValue(int32 value)
 void
 BRadioButton::GetPreferredSize(float* width, float* height)
 {
-	font_height fontHeight;
-	GetFontHeight(&fontHeight);
-	float textHeight = ceilf(fontHeight.ascent + fontHeight.descent) + 2;
-	if (width != NULL)
-		*width = kDotSize + kLabelGap + ceilf(StringWidth(Label())) + 2;
-	if (height != NULL)
-		*height = textHeight > kDotSize + 2 ? textHeight : kDotSize + 2;
+	_GetMarkedLabelSize(kDotSize, width, height);
 }
 
 void
