@@ -29,6 +29,21 @@ seek_target(off_t position, uint32 seekMode, off_t current, off_t end)
 	return base + position;
 }
 
+// Reads from a buffer in memory of length bytes: what there is of size bytes at position.
+ssize_t
+read_from(const char* data, size_t length, off_t position, void* buffer, size_t size)
+{
+	if (buffer == nullptr || position < 0)
+		return B_BAD_VALUE;
+	if ((size_t)position >= length)
+		return 0;
+	size_t available = length - (size_t)position;
+	if (size > available)
+		size = available;
+	memcpy(buffer, data + position, size);
+	return size;
+}
+
 } // namespace
 
 BDataIO::BDataIO()
@@ -99,15 +114,7 @@ BMallocIO::~BMallocIO()
 ssize_t
 BMallocIO::ReadAt(off_t position, void* buffer, size_t size)
 {
-	if (buffer == nullptr || position < 0)
-		return B_BAD_VALUE;
-	if ((size_t)position >= fLength)
-		return 0;
-	size_t available = fLength - (size_t)position;
-	if (size > available)
-		size = available;
-	memcpy(buffer, fData + position, size);
-	return size;
+	return read_from(fData, fLength, position, buffer, size);
 }
 
 ssize_t
@@ -194,15 +201,7 @@ BMemoryIO::~BMemoryIO()
 ssize_t
 BMemoryIO::ReadAt(off_t position, void* buffer, size_t size)
 {
-	if (buffer == nullptr || position < 0)
-		return B_BAD_VALUE;
-	if ((size_t)position >= fLength)
-		return 0;
-	size_t available = fLength - (size_t)position;
-	if (size > available)
-		size = available;
-	memcpy(buffer, fData + position, size);
-	return size;
+	return read_from(fData, fLength, position, buffer, size);
 }
 
 ssize_t
