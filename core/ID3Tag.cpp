@@ -62,16 +62,6 @@ ID3Tag::Read()
 	return status;
 }
 
-void
-ID3Tag::Take(const char* tag, int tagSize)
-{
-	_debugPrintf("ID3Tag::Take(const char*, int)\n");
-	char* scratch = (char*)calloc(fLength + 1, 1);
-	memcpy(scratch, tag + tagSize + fOffset, fLength);
-	SetValue(scratch);
-	free(scratch);
-}
-
 // The write is flushed at once on a buffered stream too, so that a full disk shows in the
 // status and not only when the file is closed.
 status_t

@@ -18,8 +18,6 @@ public:
 	// Fields wider than one byte are trimmed of surrounding white space, then cut to width.
 	virtual void SetValue(const char* text);
 	virtual status_t Read();
-	// Takes the field's bytes from the whole tag, already read at once.
-	void Take(const char* tag, int tagSize);
 	virtual status_t Write();
 
 private:

@@ -4,7 +4,6 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <Debug.h>
@@ -45,7 +44,8 @@ ID3Tags::ID3Tags(const char* path)
 	// fails leaves nothing pending that a later flush could put in the wrong place.
 	if (fFile != nullptr)
 		setvbuf(fFile, nullptr, _IONBF, 0);
-	_ReadTag();
+	if (HasID3Tags())
+		Read();
 }
 
 ID3Tags::~ID3Tags()
@@ -298,7 +298,8 @@ ID3Tags::HasID3Tags()
 	_debugPrintf("ID3Tags::HasID3Tags()\n");
 	if (fMarker->Read() != B_OK)
 		return false;
-	return _MarkerRead();
+	const char* marker = fMarker->Value();
+	return marker != nullptr && strcmp(marker, kMarker) == 0;
 }
 
 status_t
@@ -324,31 +325,6 @@ ID3Tags::CreateID3Tags()
 	return B_OK;
 }
 
-// The whole tag in one read, as a file is listed by the thousand; the fields take their
-// values as each one's own read would give them.
-void
-ID3Tags::_ReadTag()
-{
-	if (fFile == nullptr)
-		return;
-	int fd = fileno(fFile);
-	struct stat st;
-	char tag[kTagSize];
-	if (fstat(fd, &st) != 0 || st.st_size < kTagSize ||
-	    pread(fd, tag, kTagSize, st.st_size - kTagSize) != kTagSize) {
-		return;
-	}
-	fMarker->Take(tag, kTagSize);
-	if (!_MarkerRead())
-		return;
-	ID3Tag* fields[] = {fArtist, fAlbum, fTitle, fYear, fComment, fTrackMarker, fGenre};
-	for (ID3Tag* field : fields)
-		field->Take(tag, kTagSize);
-	// A non-zero byte before the track ends a longer ID3v1.0 comment, as in ReadTrack.
-	if (_Byte(fTrackMarker) == 0)
-		fTrack->Take(tag, kTagSize);
-}
-
 // Without a tag a field's place is the end of the audio data; when no tag could be
 // appended, nothing is written there.
 status_t
@@ -358,13 +334,6 @@ ID3Tags::_EnsureTag()
 		return B_OK;
 	CreateID3Tags();
 	return HasID3Tags() ? B_OK : B_ERROR;
-}
-
-bool
-ID3Tags::_MarkerRead()
-{
-	const char* marker = fMarker->Value();
-	return marker != nullptr && strcmp(marker, kMarker) == 0;
 }
 
 status_t

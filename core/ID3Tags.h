@@ -59,8 +59,6 @@ private:
 	ID3Tags(const ID3Tags&) = delete;
 	ID3Tags& operator=(const ID3Tags&) = delete;
 
-	void _ReadTag();
-	bool _MarkerRead();
 	status_t _EnsureTag();
 	status_t _WriteField(ID3Tag* field);
 	uint8 _Byte(ID3Tag* field);
