@@ -44,8 +44,9 @@ protected:
 	// Runs the program under xvfb-run; its window is pictured, then quit with Ctrl+Q.
 	int RunUnderX(const std::string& program, const std::string& argument)
 	{
-		std::string command = "xvfb-run -a " + kScript + " '" + Shot() + "' '" + kShell + program +
-		                      "' '" + argument + "' 2>&1";
+		// Two xvfb-run -a started at once can pick the same server number: take turns.
+		std::string command = "flock /tmp/quorvane-xvfb.lock xvfb-run -a " + kScript + " '" +
+		                      Shot() + "' '" + kShell + program + "' '" + argument + "' 2>&1";
 		int status;
 		fOutput = output_of(command, &status);
 		return status;
