@@ -42,7 +42,7 @@ TEST(XServer, RunsTheSmokeTestUnderXvfb)
 	ASSERT_GT(length, 0);
 	self[length] = '\0';
 	// Two xvfb-run -a started at once can pick the same server number: take turns.
-	std::string command = std::string("flock /tmp/quorvane-xvfb.lock xvfb-run -a -s '-screen 0 "
+	std::string command = std::string("flock -o /tmp/quorvane-xvfb.lock xvfb-run -a -s '-screen 0 "
 	                                  "1024x768x24' env QT_QPA_PLATFORM=xcb '") +
 	                      self + "' --gtest_filter=" + kOnXServer + " 2>&1";
 	FILE* output = popen(command.c_str(), "r");

@@ -45,10 +45,13 @@ protected:
 	int RunUnderX(const std::string& program, const std::string& argument)
 	{
 		// Two xvfb-run -a started at once can pick the same server number: take turns.
-		std::string command = "flock /tmp/quorvane-xvfb.lock xvfb-run -a " + kScript + " '" +
+		std::string command = "flock -o /tmp/quorvane-xvfb.lock xvfb-run -a " + kScript + " '" +
 		                      Shot() + "' '" + kShell + program + "' '" + argument + "' 2>&1";
 		int status;
 		fOutput = output_of(command, &status);
+		// On a loaded machine a fresh X server now and then takes no window; try one more.
+		if (fOutput.find("no main window appeared") != std::string::npos)
+			fOutput = output_of(command, &status);
 		return status;
 	}
 

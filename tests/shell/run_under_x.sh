@@ -20,7 +20,7 @@ for attempt in $(seq 1 600); do
 done
 if [ -z "$window" ]; then
 	echo "no main window appeared" >&2
-	kill "$pid" 2>/dev/null
+	kill -9 "$pid" 2>/dev/null
 	exit 2
 fi
 
@@ -46,5 +46,5 @@ for attempt in $(seq 1 300); do
 	sleep 0.1
 done
 echo "the program did not end after Ctrl+Q" >&2
-kill "$pid" 2>/dev/null
+kill -9 "$pid" 2>/dev/null
 exit 4
