@@ -29,6 +29,16 @@ seek_target(off_t position, uint32 seekMode, off_t current, off_t end)
 	return base + position;
 }
 
+// Moves current as Seek does; the new position, or the error that leaves it where it was.
+off_t
+seek_to(off_t* current, off_t position, uint32 seekMode, off_t end)
+{
+	off_t target = seek_target(position, seekMode, *current, end);
+	if (target >= 0)
+		*current = target;
+	return target;
+}
+
 // Reads from a buffer in memory of length bytes: what there is of size bytes at position.
 ssize_t
 read_from(const char* data, size_t length, off_t position, void* buffer, size_t size)
@@ -137,11 +147,7 @@ BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 off_t
 BMallocIO::Seek(off_t position, uint32 seekMode)
 {
-	off_t target = seek_target(position, seekMode, fPosition, fLength);
-	if (target < 0)
-		return target;
-	fPosition = target;
-	return fPosition;
+	return seek_to(&fPosition, position, seekMode, fLength);
 }
 
 off_t
@@ -223,11 +229,7 @@ BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size)
 off_t
 BMemoryIO::Seek(off_t position, uint32 seekMode)
 {
-	off_t target = seek_target(position, seekMode, fPosition, fLength);
-	if (target < 0)
-		return target;
-	fPosition = target;
-	return fPosition;
+	return seek_to(&fPosition, position, seekMode, fLength);
 }
 
 off_t
