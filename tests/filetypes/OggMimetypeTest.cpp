@@ -13,7 +13,7 @@
 
 #include "filetypes/OggIcons.h"
 #include "filetypes/OggMimetype.h"
-#include "storage/FreshSettings.h"
+#include "common/FreshSettings.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <TextView.h>
 #include <UserInput.h>
 
-#include "RecordingWindow.h"
+#include "common/Recording.h"
 
 using namespace BPrivate;
 

@@ -8,7 +8,7 @@
 #include <StringView.h>
 #include <Window.h>
 
-#include "RecordingWindow.h"
+#include "common/Recording.h"
 
 namespace {
 

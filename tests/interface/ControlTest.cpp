@@ -9,7 +9,7 @@
 #include <View.h>
 #include <Window.h>
 
-#include "RecordingWindow.h"
+#include "common/Recording.h"
 
 using namespace BPrivate;
 

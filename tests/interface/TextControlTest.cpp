@@ -10,7 +10,7 @@
 #include <UserInput.h>
 #include <Window.h>
 
-#include "RecordingWindow.h"
+#include "common/Recording.h"
 
 using namespace BPrivate;
 

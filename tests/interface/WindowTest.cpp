@@ -17,7 +17,7 @@
 #include <Window.h>
 
 #include "DisplayLink.h"
-#include "RecordingWindow.h"
+#include "common/Recording.h"
 
 using namespace BPrivate;
 

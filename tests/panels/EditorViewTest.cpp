@@ -16,7 +16,7 @@
 #include <TextView.h>
 #include <UserInput.h>
 
-#include "ExternalReaders.h"
+#include "common/ExternalReaders.h"
 #include "core/AudioAttributes.h"
 #include "core/GenreList.h"
 #include "core/ID3Tags.h"

@@ -15,7 +15,7 @@
 #include <TypeConstants.h>
 #include <UserInput.h>
 
-#include "ExternalReaders.h"
+#include "common/ExternalReaders.h"
 #include "core/AudioAttributes.h"
 #include "core/MessageCodes.h"
 #include "panels/NAView.h"

@@ -10,7 +10,7 @@
 #include <TypeConstants.h>
 #include <UserInput.h>
 
-#include "ExternalReaders.h"
+#include "common/ExternalReaders.h"
 #include "core/AudioAttributes.h"
 #include "core/ID3Tags.h"
 #include "panels/AudioFields.h"

@@ -10,7 +10,7 @@
 #include <TextControl.h>
 #include <UserInput.h>
 
-#include "../panels/ExternalReaders.h"
+#include "common/ExternalReaders.h"
 #include "shell/AppWindow.h"
 
 using namespace BPrivate;

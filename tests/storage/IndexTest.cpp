@@ -10,7 +10,7 @@
 #include <TypeConstants.h>
 #include <fs_index.h>
 
-#include "FreshSettings.h"
+#include "common/FreshSettings.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <Message.h>
 #include <MimeType.h>
 
-#include "storage/FreshSettings.h"
+#include "common/FreshSettings.h"
 
 namespace {
 

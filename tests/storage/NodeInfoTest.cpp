@@ -15,7 +15,7 @@
 #include <StorageDefs.h>
 #include <TypeConstants.h>
 
-#include "storage/FreshSettings.h"
+#include "common/FreshSettings.h"
 
 namespace {
 

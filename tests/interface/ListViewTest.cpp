@@ -10,7 +10,7 @@
 #include <ListView.h>
 #include <UserInput.h>
 
-#include "Recording.h"
+#include "common/Recording.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ExternalReaders.h"
+#include "common/ExternalReaders.h"
 
 #include <stdio.h>
 #include <string.h>

@@ -8,7 +8,7 @@
 #include <ScrollView.h>
 #include <UserInput.h>
 
-#include "Recording.h"
+#include "common/Recording.h"
 
 TEST(ScrollView, FrameIsTheTargetsPlusBorderAndBars)
 {

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "Recording.h"
+#include "common/Recording.h"
 
 namespace {
 

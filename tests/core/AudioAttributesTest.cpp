@@ -19,7 +19,7 @@
 
 #include "core/AudioAttribute.h"
 #include "core/AudioAttributes.h"
-#include "storage/FreshSettings.h"
+#include "common/FreshSettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <PopUpMenu.h>
 #include <UserInput.h>
 
-#include "Recording.h"
+#include "common/Recording.h"
 
 namespace {
 
