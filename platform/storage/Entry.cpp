@@ -16,6 +16,7 @@
 #include <StorageDefs.h>
 
 #include "DirectoryPathCache.h"
+#include "NoReplaceRename.h"
 #include "StorageErrors.h"
 
 using BPrivate::DirectoryPathCache;
@@ -223,20 +224,17 @@ BEntry::Rename(const char* name, bool clobber)
 	status_t status = open_folder(fRef, &folder);
 	if (status != B_OK)
 		return status;
-	int result = clobber ? renameat(folder, fRef.name, folder, name)
-	                     : renameat2(folder, fRef.name, folder, name, RENAME_NOREPLACE);
-	int error = errno;
+	status = clobber
+	             ? (renameat(folder, fRef.name, folder, name) == 0 ? B_OK : status_for_errno(errno))
+	             : BPrivate::rename_no_replace(folder, fRef.name, folder, name);
+	// A file system blind to letter case takes the new name for this very entry.
+	if (status == B_FILE_EXISTS && !clobber)
+		status = BPrivate::rename_case_only(folder, fRef.name, name);
 	close(folder);
-	if (result != 0) {
-		// A file system that cannot promise not to replace is refused, never worked around.
-		if (!clobber && (error == EINVAL || error == ENOSYS)) {
-			_debugPrintf("BEntry::Rename(): the file system cannot rename %s without "
-			             "replacing\n",
-			             fRef.name);
-			return B_NOT_SUPPORTED;
-		}
-		_debugPrintf("BEntry::Rename(): %s to %s failed: %s\n", fRef.name, name, strerror(error));
-		return status_for_errno(error);
+	if (status != B_OK) {
+		_debugPrintf("BEntry::Rename(): %s to %s failed (status %d)\n", fRef.name, name,
+		             (int)status);
+		return status;
 	}
 	return fRef.set_name(name);
 }

@@ -58,7 +58,8 @@ public:
 	status_t GetParent(BEntry* parent) const;
 
 	// Renames within the entry's own folder. Without clobber an existing entry is never
-	// replaced, and where the file system cannot promise that the rename is refused.
+	// replaced; where the file system has no such rename a hard link stands in, and where
+	// it has neither the rename is refused.
 	status_t Rename(const char* name, bool clobber = false);
 	status_t Remove();
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <File.h>
 #include <Path.h>
 
+#include "NoReplaceRename.h"
 #include "common/TempDir.h"
 
 namespace {
@@ -164,6 +166,76 @@ TEST(Entry, RenameMovesWithinTheFolderAndUpdatesTheRef)
 	EXPECT_STREQ(ref.name, "Artist - Title.mp3");
 	EXPECT_TRUE(entry.Exists());
 	EXPECT_EQ(entry.Rename("Artist - Title.mp3", false), B_OK);
+}
+
+// File systems without a no-replace rename (NFS, CIFS, FUSE) or without hard links are
+// played by a fault hook; the other file's bytes and the ref tell what happened.
+TEST(Entry, RenameWithoutTheKernelsNoReplaceFlag)
+{
+	struct Case
+	{
+		uint32 faults;
+		const char* newName;
+		status_t expected;
+	};
+	const Case kCases[] = {
+	    {BPrivate::B_RENAME_FAULT_NO_NOREPLACE, "free", B_OK},
+	    {BPrivate::B_RENAME_FAULT_NO_NOREPLACE, "taken", B_FILE_EXISTS},
+	    {BPrivate::B_RENAME_FAULT_NO_NOREPLACE | BPrivate::B_RENAME_FAULT_NO_LINK, "free",
+	     B_NOT_SUPPORTED},
+	    {BPrivate::B_RENAME_FAULT_NO_NOREPLACE | BPrivate::B_RENAME_FAULT_NO_LINK, "taken",
+	     B_NOT_SUPPORTED},
+	};
+	for (const Case& test : kCases) {
+		SCOPED_TRACE(std::string(test.newName) + " with faults " + std::to_string(test.faults));
+		TempDir dir;
+		write_file(dir.File("old"), "mine");
+		write_file(dir.File("taken"), "other");
+		BEntry entry(dir.File("old").c_str());
+		BPrivate::set_rename_faults(test.faults);
+		status_t status = entry.Rename(test.newName, false);
+		BPrivate::set_rename_faults(BPrivate::B_RENAME_FAULT_NONE);
+		EXPECT_EQ(status, test.expected);
+		bool moved = test.expected == B_OK;
+		EXPECT_EQ(read_file(dir.File("old")), moved ? "(missing)" : "mine");
+		EXPECT_EQ(read_file(dir.File(test.newName)),
+		          moved ? "mine" : (strcmp(test.newName, "taken") == 0 ? "other" : "(missing)"));
+		entry_ref ref;
+		ASSERT_EQ(entry.GetRef(&ref), B_OK);
+		EXPECT_STREQ(ref.name, moved ? test.newName : "old");
+		struct stat st;
+		ASSERT_EQ(stat(dir.File(moved ? test.newName : "old").c_str(), &st), 0);
+		EXPECT_EQ(st.st_nlink, 1u);
+	}
+}
+
+// Two names of one file that differ in case are what a case-blind file system shows for a
+// case-only rename; here they are two real entries, so the rename must not take the other.
+TEST(Entry, CaseOnlyRenameOntoASecondLinkIsRefusedAndKeepsBothNames)
+{
+	for (uint32 faults : {0u, (uint32)BPrivate::B_RENAME_FAULT_NO_NOREPLACE}) {
+		SCOPED_TRACE(faults);
+		TempDir dir;
+		write_file(dir.File("song.mp3"), "audio");
+		ASSERT_EQ(link(dir.File("song.mp3").c_str(), dir.File("Song.mp3").c_str()), 0);
+		BEntry entry(dir.File("song.mp3").c_str());
+		BPrivate::set_rename_faults(faults);
+		status_t status = entry.Rename("Song.mp3", false);
+		BPrivate::set_rename_faults(BPrivate::B_RENAME_FAULT_NONE);
+		EXPECT_EQ(status, B_FILE_EXISTS);
+		EXPECT_EQ(read_file(dir.File("song.mp3")), "audio");
+		EXPECT_EQ(read_file(dir.File("Song.mp3")), "audio");
+		struct stat st;
+		ASSERT_EQ(stat(dir.File("song.mp3").c_str(), &st), 0);
+		EXPECT_EQ(st.st_nlink, 2u);
+		FILE* list = popen(("ls -A '" + std::string(dir.Path()) + "'").c_str(), "r");
+		char buffer[256];
+		std::string names;
+		while (fgets(buffer, sizeof(buffer), list) != nullptr)
+			names += buffer;
+		pclose(list);
+		EXPECT_EQ(names, "Song.mp3\nsong.mp3\n");
+	}
 }
 
 TEST(Entry, RenameRefusesNamesThatAreNotLeafNames)
