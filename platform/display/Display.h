@@ -26,6 +26,18 @@ status_t render_window_png(BWindow* window, const char* path);
 // Posting input is the test API's job (UserInput.h); this is only the display's side.
 void flush_display();
 
+// For benchmarks, from any thread: what the display's syncs have cost so far. A sync holds
+// the window's lock while it copies the change, then shows it in Qt unlocked.
+struct display_sync_info
+{
+	int64 syncs;
+	bigtime_t lastLocked; // the last sync: time under the window's lock
+	bigtime_t lastTotal;  // and in all
+	bigtime_t longestLocked;
+	bigtime_t longestTotal;
+};
+void get_display_sync_info(display_sync_info* info);
+
 } // namespace BPrivate
 
 #endif // _DISPLAY_H

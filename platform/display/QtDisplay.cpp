@@ -1,5 +1,7 @@
 #include "QtDisplay.h"
 
+#include <mutex>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include <Display.h>
 #include <InputMessages.h>
 
 #include "QtWindow.h"
@@ -20,6 +23,30 @@ namespace BPrivate {
 // How long the display waits for a busy window, and when it asks again.
 static const bigtime_t kSyncLockTimeout = 5000;
 static const int kSyncRetryMilliseconds = 25;
+// At most this often per window: changes made meanwhile go into the next sync, so rows
+// pouring in cost a few dozen syncs a second, not one each.
+static const bigtime_t kSyncInterval = 30000;
+
+static std::mutex sSyncInfoLock;
+static display_sync_info sSyncInfo = {};
+
+static void
+count_sync(bigtime_t locked, bigtime_t total)
+{
+	std::lock_guard<std::mutex> hold(sSyncInfoLock);
+	sSyncInfo.syncs++;
+	sSyncInfo.lastLocked = locked;
+	sSyncInfo.lastTotal = total;
+	sSyncInfo.longestLocked = std::max(sSyncInfo.longestLocked, locked);
+	sSyncInfo.longestTotal = std::max(sSyncInfo.longestTotal, total);
+}
+
+void
+get_display_sync_info(display_sync_info* info)
+{
+	std::lock_guard<std::mutex> hold(sSyncInfoLock);
+	*info = sSyncInfo;
+}
 
 QtDisplay*
 QtDisplay::Default()
@@ -101,6 +128,11 @@ QtDisplay::Flush()
 	for (int round = 0; round < 4; round++) {
 		QCoreApplication::sendPostedEvents();
 		QCoreApplication::processEvents(QEventLoop::AllEvents);
+		// Syncs held back by the rate run now; their timers then find nothing to do.
+		std::unordered_set<int32> waiting;
+		waiting.swap(fWaiting);
+		for (int32 token : waiting)
+			_SyncNow(token);
 	}
 	QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -132,15 +164,28 @@ QtDisplay::_Queue(int32 token, void (QtDisplay::*work)(int32))
 	    this, [this, token, work] { (this->*work)(token); }, Qt::QueuedConnection);
 }
 
-// Shows, hides and changes alike: the window's state says which.
 void
 QtDisplay::_Sync(int32 token)
 {
+	auto last = fSyncTimes.find(token);
+	bigtime_t since = last != fSyncTimes.end() ? system_time() - last->second : kSyncInterval;
+	if (since < kSyncInterval) {
+		_SyncLater(token, int((kSyncInterval - since + 999) / 1000));
+		return;
+	}
+	_SyncNow(token);
+}
+
+// Shows, hides and changes alike: the window's state says which.
+void
+QtDisplay::_SyncNow(int32 token)
+{
 	bool hidden = true;
 	status_t status = B_OK;
+	fSyncTimes[token] = system_time();
 	QtWindow* window = _SyncLocked(token, false, kSyncLockTimeout, &status, &hidden);
 	if (status == B_TIMED_OUT)
-		_RetryLater(token);
+		_SyncLater(token, kSyncRetryMilliseconds);
 	if (window == nullptr)
 		return;
 	if (hidden) {
@@ -159,6 +204,7 @@ QtDisplay::_Sync(int32 token)
 void
 QtDisplay::_Forget(int32 token)
 {
+	fSyncTimes.erase(token);
 	auto found = fWindows.find(token);
 	if (found == fWindows.end())
 		return;
@@ -168,15 +214,15 @@ QtDisplay::_Forget(int32 token)
 	window->deleteLater();
 }
 
-// One retry per window at a time: the sync it runs copies every change made meanwhile.
+// One waiting sync per window at a time: it copies every change made meanwhile.
 void
-QtDisplay::_RetryLater(int32 token)
+QtDisplay::_SyncLater(int32 token, int milliseconds)
 {
-	if (!fRetries.insert(token).second)
+	if (!fWaiting.insert(token).second)
 		return;
-	QTimer::singleShot(kSyncRetryMilliseconds, this, [this, token] {
-		fRetries.erase(token);
-		_Sync(token);
+	QTimer::singleShot(milliseconds, this, [this, token] {
+		if (fWaiting.erase(token) > 0)
+			_SyncNow(token);
 	});
 }
 
@@ -205,9 +251,16 @@ QtDisplay::_SyncLocked(int32 token, bool create, bigtime_t timeout, status_t* st
 		qtWindow = new QtWindow(window);
 		fWindows[token] = qtWindow;
 	}
-	if (qtWindow != nullptr)
-		qtWindow->Sync(window);
+	if (qtWindow == nullptr) {
+		looper->Unlock();
+		return nullptr;
+	}
+	bigtime_t locked = system_time();
+	qtWindow->Sync(window);
 	looper->Unlock();
+	bigtime_t unlocked = system_time();
+	qtWindow->SyncUnlocked();
+	count_sync(unlocked - locked, system_time() - locked);
 	return qtWindow;
 }
 

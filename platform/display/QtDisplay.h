@@ -54,16 +54,19 @@ private:
 
 	void _Queue(int32 token, void (QtDisplay::*work)(int32));
 	void _Sync(int32 token);
+	void _SyncNow(int32 token);
 	void _Forget(int32 token);
-	void _RetryLater(int32 token);
+	void _SyncLater(int32 token, int milliseconds);
 	QtWindow* _SyncLocked(int32 token, bool create, bigtime_t timeout, status_t* status,
 	                      bool* hidden);
 	void _ShowExistingWindows();
 	void _FocusChanged(QWidget* now);
 
 	std::unordered_map<int32, QtWindow*> fWindows;
-	// The windows whose sync waits for their thread to let go of the lock.
-	std::unordered_set<int32> fRetries;
+	// When each window was last synced, and the windows whose sync waits: for the next
+	// turn of the bounded rate, or for their thread to let go of the lock.
+	std::unordered_map<int32, bigtime_t> fSyncTimes;
+	std::unordered_set<int32> fWaiting;
 	std::atomic<bool> fStopRequested;
 };
 

@@ -52,69 +52,99 @@ QtListView::QtListView(QtWindow* window, BListView* list, QWidget* parent)
 	SetWidget(fList);
 }
 
+// Under the window's lock: copies only, Qt is told in SyncUnlocked().
 void
 QtListView::SyncState(BView* view)
 {
 	BListView* list = static_cast<BListView*>(view);
-	fSyncing = true;
-	bool layout = fModel->Update(list, fList->fontMetrics());
-	fList->setSelectionMode(list->ListType() == B_MULTIPLE_SELECTION_LIST
-	                            ? QAbstractItemView::ExtendedSelection
-	                            : QAbstractItemView::SingleSelection);
-	_SyncSelection(list);
+	fModel->Take(list);
+	fCopy.taken = true;
+	fCopy.multiple = list->ListType() == B_MULTIPLE_SELECTION_LIST;
+	fCopy.base = to_qcolor(list->ViewColor());
+	fCopy.text = to_qcolor(list->HighColor());
+	fCopy.scroll = list->_ScrollOffset();
+	_TakeSelection(list);
+	_TakeScrollBars(list);
+}
 
+void
+QtListView::SyncUnlocked()
+{
+	if (!fCopy.taken)
+		return;
+	fCopy.taken = false;
+	fSyncing = true;
+	bool layout = fModel->Apply(fList->fontMetrics());
+	fList->setSelectionMode(fCopy.multiple ? QAbstractItemView::ExtendedSelection
+	                                       : QAbstractItemView::SingleSelection);
+	_ShowSelection();
 	QPalette palette = fList->palette();
-	palette.setColor(QPalette::Base, to_qcolor(list->ViewColor()));
-	palette.setColor(QPalette::Text, to_qcolor(list->HighColor()));
+	palette.setColor(QPalette::Base, fCopy.base);
+	palette.setColor(QPalette::Text, fCopy.text);
 	if (palette != fList->palette())
 		fList->setPalette(palette);
-	_SyncScrolling(list, layout);
+	_ShowScrolling(layout);
 	fSyncing = false;
 }
 
 // Only after the rows or the selection changed: a click must not cost a pass over every row.
 void
-QtListView::_SyncSelection(BListView* list)
+QtListView::_TakeSelection(BListView* list)
 {
 	uint32 changeCount = list->_SelectionChangeCount() + list->_ItemsChangeCount();
 	if (fSelectionSynced && changeCount == fSelectionChangeCount)
 		return;
 	fSelectionSynced = true;
 	fSelectionChangeCount = changeCount;
-
-	QItemSelection selection;
+	fCopy.selectionTaken = true;
+	fCopy.selection.clear();
 	int32 first = list->CurrentSelection(0);
 	for (int32 i = 0; first >= 0;) {
 		int32 last = first;
 		int32 next;
 		while ((next = list->CurrentSelection(++i)) == last + 1)
 			last = next;
-		selection.select(fModel->index(first), fModel->index(last));
+		fCopy.selection.emplace_back(first, last);
 		first = next;
 	}
+}
+
+void
+QtListView::_TakeScrollBars(BListView* list)
+{
+	fVerticalBarToken = -1;
+	fHorizontalBarToken = -1;
+	BScrollView* scrollView = dynamic_cast<BScrollView*>(list->Parent());
+	if (scrollView == NULL || scrollView->Target() != list)
+		return;
+	if (BScrollBar* bar = scrollView->ScrollBar(B_VERTICAL))
+		fVerticalBarToken = bar->Token();
+	if (BScrollBar* bar = scrollView->ScrollBar(B_HORIZONTAL))
+		fHorizontalBarToken = bar->Token();
+}
+
+void
+QtListView::_ShowSelection()
+{
+	if (!fCopy.selectionTaken)
+		return;
+	fCopy.selectionTaken = false;
+	QItemSelection selection;
+	for (const auto& run : fCopy.selection)
+		selection.select(fModel->index(run.first), fModel->index(run.second));
 	QItemSelectionModel* model = fList->selectionModel();
 	if (model->selection() != selection)
 		model->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void
-QtListView::_SyncScrolling(BListView* list, bool layout)
+QtListView::_ShowScrolling(bool layout)
 {
-	fVerticalBarToken = -1;
-	fHorizontalBarToken = -1;
-	BScrollView* scrollView = dynamic_cast<BScrollView*>(list->Parent());
-	if (scrollView != NULL && scrollView->Target() == list) {
-		if (BScrollBar* bar = scrollView->ScrollBar(B_VERTICAL))
-			fVerticalBarToken = bar->Token();
-		if (BScrollBar* bar = scrollView->ScrollBar(B_HORIZONTAL))
-			fHorizontalBarToken = bar->Token();
-	}
-
 	// Qt lays rows out later; the scroll position needs them now.
 	if (layout)
 		fList->doItemsLayout();
-	fList->verticalScrollBar()->setValue(int(list->_ScrollOffset().y));
-	fList->horizontalScrollBar()->setValue(int(list->_ScrollOffset().x));
+	fList->verticalScrollBar()->setValue(int(fCopy.scroll.y));
+	fList->horizontalScrollBar()->setValue(int(fCopy.scroll.x));
 }
 
 void

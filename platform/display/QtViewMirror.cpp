@@ -119,6 +119,11 @@ QtViewMirror::Sync(BView* view)
 }
 
 void
+QtViewMirror::SyncUnlocked()
+{
+}
+
+void
 QtViewMirror::SetWidget(QWidget* widget)
 {
 	fWidget = widget;

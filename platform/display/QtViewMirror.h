@@ -37,6 +37,9 @@ public:
 
 	// Copies frame, visibility and font always, the rest when the view changed.
 	void Sync(BView* view);
+	// Runs after every sync, once the window is unlocked: shows what SyncState() copied
+	// where that costs more than the copy.
+	virtual void SyncUnlocked();
 
 protected:
 	// The state of this kind of widget; runs when the view's change count moved.

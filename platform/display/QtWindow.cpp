@@ -114,6 +114,13 @@ QtWindow::Sync(BWindow* window)
 	_SyncAlertIcon(window);
 }
 
+void
+QtWindow::SyncUnlocked()
+{
+	for (auto& entry : fMirrors)
+		entry.second->SyncUnlocked();
+}
+
 status_t
 QtWindow::PostInput(BMessage* input) const
 {

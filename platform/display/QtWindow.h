@@ -37,6 +37,8 @@ public:
 
 	// Copies the window's and its views' state into Qt; the window is locked.
 	void Sync(BWindow* window);
+	// Finishes the sync once the window is unlocked.
+	void SyncUnlocked();
 	// Posts an input message to the window's looper; fails when the window is gone.
 	status_t PostInput(BMessage* input) const;
 

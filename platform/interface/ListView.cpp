@@ -20,16 +20,16 @@ static const char* const kSelectedField = "_sel";
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
                      uint32 flags)
     : BView(frame, name, resizingMode, flags), fSelectedCount(0), fListType(type),
-      fSelectionMessage(NULL), fItemsChangeCount(0), fSelectionChangeCount(0), fTopsValid(0),
-      fSelectionValid(true)
+      fSelectionMessage(NULL), fItemsChangeCount(0), fSelectionChangeCount(0), fChangedFrom(0),
+      fChangedTo(INT32_MAX), fTopsValid(0), fSelectionValid(true)
 {
 }
 
 BListView::BListView(BMessage* archive)
     : BView(archive), fSelectedCount(0),
       fListType(list_view_type(archive->GetInt32(kListTypeField, B_SINGLE_SELECTION_LIST))),
-      fSelectionMessage(NULL), fItemsChangeCount(0), fSelectionChangeCount(0), fTopsValid(0),
-      fSelectionValid(true)
+      fSelectionMessage(NULL), fItemsChangeCount(0), fSelectionChangeCount(0), fChangedFrom(0),
+      fChangedTo(INT32_MAX), fTopsValid(0), fSelectionValid(true)
 {
 	BMessage message;
 	if (archive->FindMessage(kInvocationField, &message) == B_OK)
@@ -557,8 +557,10 @@ BListView::InvalidateItem(int32 index)
 {
 	if (!_IsValid(index))
 		return;
-	// The row's text may have changed: the display copies rows only when they did.
+	// The row's text may have changed: the display copies this row again.
 	fItemsChangeCount++;
+	fChangedFrom = std::min(fChangedFrom, index);
+	fChangedTo = std::max(fChangedTo, index);
 	_StateChanged();
 	Invalidate(ItemFrame(index));
 }
@@ -602,6 +604,15 @@ uint32
 BListView::_SelectionChangeCount() const
 {
 	return fSelectionChangeCount;
+}
+
+void
+BListView::_TakeChangedRows(int32* from, int32* to)
+{
+	*from = fChangedFrom;
+	*to = std::min(fChangedTo, CountItems() - 1);
+	fChangedFrom = INT32_MAX;
+	fChangedTo = -1;
 }
 
 void
@@ -739,6 +750,8 @@ BListView::_ItemsChanged(int32 firstChanged)
 {
 	fTopsValid = std::min(fTopsValid, firstChanged);
 	fItemsChangeCount++;
+	fChangedFrom = std::min(fChangedFrom, firstChanged);
+	fChangedTo = INT32_MAX;
 	_StateChanged();
 	Invalidate();
 }

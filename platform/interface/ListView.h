@@ -92,6 +92,9 @@ public:
 	uint32 _ItemsChangeCount() const;
 	// For the display: a number that grows whenever the selection changes.
 	uint32 _SelectionChangeCount() const;
+	// For the display, which alone calls it: the rows added, moved or invalidated since the
+	// last call (from > to when none), so a sync copies only those.
+	void _TakeChangedRows(int32* from, int32* to);
 
 private:
 	virtual void _ApplyInput(BMessage* input) override;
@@ -116,6 +119,8 @@ private:
 	BMessage* fSelectionMessage;
 	uint32 fItemsChangeCount;
 	uint32 fSelectionChangeCount;
+	int32 fChangedFrom;
+	int32 fChangedTo;
 
 	// Filled on demand: the top of each row (the first fTopsValid are right), and the
 	// selected rows in order.

@@ -4,6 +4,11 @@
 #include "DisplayTesting.h"
 
 #include <stdio.h>
+#include <string.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include <QItemSelectionModel>
 #include <QListView>
@@ -166,6 +171,111 @@ TEST_F(List, ARowTheCodeChangesShowsItsNewTextButASelectionLeavesTheRowsAlone)
 	Settle(fWindow);
 	EXPECT_EQ(view->model()->index(7, 0).data().toString(), QString("Renamed.mp3"));
 	EXPECT_TRUE(view->selectionModel()->isRowSelected(4));
+}
+
+// Every row Qt holds says what the model's row says.
+void
+expect_rows_as_in_the_model(BWindow* window, BListView* list, QAbstractItemModel* rows)
+{
+	ASSERT_TRUE(window->Lock());
+	ASSERT_EQ(rows->rowCount(), list->CountItems());
+	for (int32 i = 0; i < list->CountItems(); i++) {
+		ASSERT_EQ(rows->index(i, 0).data().toString(),
+		          QString::fromUtf8(static_cast<BStringItem*>(list->ItemAt(i))->Text()))
+		    << "row " << i;
+	}
+	window->Unlock();
+}
+
+int
+compare_backwards(const void* a, const void* b)
+{
+	return -strcmp((*static_cast<BStringItem* const*>(a))->Text(),
+	               (*static_cast<BStringItem* const*>(b))->Text());
+}
+
+// Each change is copied alone: the rows Qt is told changed are the rows that did.
+TEST_F(List, ASyncCopiesTheRowsThatChangedAndEveryRowStaysRight)
+{
+	AddRows(1000);
+	ShowWindow(fWindow);
+	QListView* view = WidgetOf<QListView>(fList);
+	ASSERT_NE(view, nullptr);
+	QAbstractItemModel* rows = view->model();
+	int changed = 0;
+	QObject::connect(rows, &QAbstractItemModel::dataChanged, view,
+	                 [&changed](const QModelIndex& from, const QModelIndex& to) {
+		                 changed += to.row() - from.row() + 1;
+	                 });
+	std::vector<BListItem*> removed;
+	struct Case
+	{
+		const char* change;
+		std::function<void()> apply;
+		int rowsChanged;
+	} cases[] = {
+	    {"a longer text in the middle",
+	     [&] {
+		     static_cast<BStringItem*>(fList->ItemAt(500))->SetText("A much longer name.mp3");
+		     fList->InvalidateItem(500);
+	     },
+	     1},
+	    {"a shorter text in two rows",
+	     [&] {
+		     static_cast<BStringItem*>(fList->ItemAt(10))->SetText("x");
+		     static_cast<BStringItem*>(fList->ItemAt(12))->SetText("");
+		     fList->InvalidateItem(12);
+		     fList->InvalidateItem(10);
+	     },
+	     3},
+	    {"rows added at the end", [&] { fList->AddItem(new BStringItem("Zebra.mp3")); }, 0},
+	    {"a row added in front", [&] { fList->AddItem(new BStringItem("Aardvark.mp3"), 0); }, 1001},
+	    {"a row removed near the end", [&] { removed.push_back(fList->RemoveItem(998)); }, 3},
+	    {"rows sorted", [&] { fList->SortItems(compare_backwards); }, 1001},
+	    {"a selection only", [&] { fList->Select(3); }, 0},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.change);
+		changed = 0;
+		ASSERT_TRUE(fWindow->Lock());
+		test.apply();
+		fWindow->Unlock();
+		Settle(fWindow);
+		EXPECT_EQ(changed, test.rowsChanged);
+		expect_rows_as_in_the_model(fWindow, fList, rows);
+	}
+	for (BListItem* item : removed)
+		delete item;
+}
+
+// Rows added one by one from another thread, as the adding of files does.
+TEST_F(List, RowsPouringInAreSyncedAtABoundedRate)
+{
+	ShowWindow(fWindow);
+	BPrivate::display_sync_info before;
+	BPrivate::get_display_sync_info(&before);
+	std::atomic<bool> done(false);
+	bigtime_t started = system_time();
+	std::thread adder([this, &done] {
+		for (int32 i = 0; i < 300; i++) {
+			if (fWindow->Lock()) {
+				fList->AddItem(new BStringItem("Poured in.mp3"));
+				fWindow->Unlock();
+			}
+			snooze(1000);
+		}
+		done = true;
+	});
+	while (!done)
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+	adder.join();
+	bigtime_t elapsed = system_time() - started;
+	Settle(fWindow);
+	BPrivate::display_sync_info after;
+	BPrivate::get_display_sync_info(&after);
+	// One sync per 30 ms at most, with one more at either end.
+	EXPECT_LE(after.syncs - before.syncs, elapsed / 30000 + 3);
+	EXPECT_EQ(WidgetOf<QListView>(fList)->model()->rowCount(), 300);
 }
 
 // A list that scrolls both ways, with one name far wider than the list.
