@@ -56,7 +56,7 @@ QtDisplay::Default()
 	return sDisplay;
 }
 
-QtDisplay::QtDisplay() : QObject(nullptr), fStopRequested(false)
+QtDisplay::QtDisplay() : QObject(nullptr), fWaitSerial(0), fStopRequested(false)
 {
 	QApplication::setQuitOnLastWindowClosed(false);
 	connect(qApp, &QApplication::focusChanged, this,
@@ -129,10 +129,10 @@ QtDisplay::Flush()
 		QCoreApplication::sendPostedEvents();
 		QCoreApplication::processEvents(QEventLoop::AllEvents);
 		// Syncs held back by the rate run now; their timers then find nothing to do.
-		std::unordered_set<int32> waiting;
+		std::unordered_map<int32, uint32> waiting;
 		waiting.swap(fWaiting);
-		for (int32 token : waiting)
-			_SyncNow(token);
+		for (const auto& entry : waiting)
+			_SyncNow(entry.first);
 	}
 	QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -218,11 +218,17 @@ QtDisplay::_Forget(int32 token)
 void
 QtDisplay::_SyncLater(int32 token, int milliseconds)
 {
-	if (!fWaiting.insert(token).second)
+	if (fWaiting.count(token) > 0)
 		return;
-	QTimer::singleShot(milliseconds, this, [this, token] {
-		if (fWaiting.erase(token) > 0)
-			_SyncNow(token);
+	// A timer whose wait was ended early (by Flush) finds another serial and does nothing.
+	uint32 serial = ++fWaitSerial;
+	fWaiting[token] = serial;
+	QTimer::singleShot(milliseconds, this, [this, token, serial] {
+		auto found = fWaiting.find(token);
+		if (found == fWaiting.end() || found->second != serial)
+			return;
+		fWaiting.erase(found);
+		_SyncNow(token);
 	});
 }
 

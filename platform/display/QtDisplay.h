@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <QObject>
 
@@ -66,7 +65,8 @@ private:
 	// When each window was last synced, and the windows whose sync waits: for the next
 	// turn of the bounded rate, or for their thread to let go of the lock.
 	std::unordered_map<int32, bigtime_t> fSyncTimes;
-	std::unordered_set<int32> fWaiting;
+	std::unordered_map<int32, uint32> fWaiting;
+	uint32 fWaitSerial;
 	std::atomic<bool> fStopRequested;
 };
 
