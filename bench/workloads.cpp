@@ -38,6 +38,7 @@
 #include <UserInput.h>
 #include <Window.h>
 
+#include "core/MessageCodes.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
 #include "shell/Application.h"
@@ -152,7 +153,7 @@ Session::List(const char* folder)
 	fWindow->PostMessage(&refs);
 	// Once the window has handled the message the adding thread exists.
 	BPrivate::wait_until_idle(fWindow);
-	wait_for_threads("AddRefs", fWindow);
+	wait_for_threads(kAddRefsThreadName, fWindow);
 
 	BListView* list = dynamic_cast<BListView*>(fWindow->FindView("listView"));
 	if (list == NULL || !fWindow->Lock())

@@ -50,4 +50,7 @@ enum
 #define kRefField "ref"
 #define kRefsField "refs"
 
+// Thread names, shared by a thread and those that look it up.
+#define kAddRefsThreadName "AddRefs"
+
 #endif // MESSAGE_CODES_H

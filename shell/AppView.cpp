@@ -4,27 +4,18 @@
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
-#include <set>
-#include <string_view>
-#include <unordered_set>
-#include <utility>
 
 #include <Beep.h>
 #include <Button.h>
-#include <Directory.h>
 #include <Entry.h>
 #include <List.h>
 #include <ListView.h>
-#include <Looper.h>
 #include <Message.h>
-#include <Node.h>
-#include <NodeInfo.h>
+#include <Messenger.h>
 #include <StatusBar.h>
-#include <StorageDefs.h>
 #include <StringView.h>
 #include <Window.h>
 
@@ -36,72 +27,47 @@
 #include "panels/TAView.h"
 #include "settings/Preferences.h"
 #include "shell/EntryRefItem.h"
+#include "shell/ListedRefs.h"
+#include "shell/RefsAdder.h"
 #include "views/BetterScrollView.h"
 #include "views/PickListView.h"
 
+// The layout, in pixels.
 static const float kSpacing = 6;
-static const char* const kAddRefsThreadName = "AddRefs";
-static const char* const kAudioTypePrefix = "audio";
-
-// Only an adding thread ends itself on SIGQUIT: the handler is the process's, and a
-// SIGQUIT from outside may land on any thread.
-static thread_local bool sIsAddingThread = false;
-
-void
-quit_requested(int signal)
-{
-	if (sIsAddingThread)
-		exit_thread(0);
-}
+static const float kListBottomMargin = 50;
+static const float kListInset = 12;
+static const float kCountTextDrop = 15;
+static const float kCountTextHeight = 10;
+static const float kCountTextWidth = 150;
+static const float kCountTextFontSize = 10;
+static const float kButtonWidth = 70;
+static const float kButtonHeight = 30;
+static const float kStatusBarHeight = 35;
+static const float kPreferredMargins = 3 * 10;
 
 namespace {
 
-// The duplicate index holds the items' own references, compared by what they refer to.
-struct RefHash
-{
-	size_t operator()(const entry_ref* ref) const noexcept
-	{
-		size_t hash = std::hash<dev_t>()(ref->device) * 31 + std::hash<ino_t>()(ref->directory);
-		const char* name = ref->name != NULL ? ref->name : "";
-		return hash * 31 + std::hash<std::string_view>()(name);
-	}
-};
-
-struct RefEqual
-{
-	bool operator()(const entry_ref* a, const entry_ref* b) const noexcept
-	{
-		const char* nameA = a->name != NULL ? a->name : "";
-		const char* nameB = b->name != NULL ? b->name : "";
-		return a->device == b->device && a->directory == b->directory && strcmp(nameA, nameB) == 0;
-	}
-};
-
-// An adding thread's argument: the view, its window's token (the thread reaches the window
+// An adding thread's argument: the view, a messenger to it (the thread reaches the window
 // only through it) and the thread's own copy of the message.
 struct AddRefsArgument
 {
 	AppView* view;
-	int32 windowToken;
+	BMessenger window;
 	std::unique_ptr<BMessage> message;
 };
 
 } // namespace
 
-struct AppView::ListedRefs
-{
-	std::unordered_set<const entry_ref*, RefHash, RefEqual> refs;
-};
+// Set on an adding thread only: a SIGQUIT from outside may land on any thread, and only an
+// adding thread ends itself on it.
+static thread_local const BMessenger* sAddingWindow = NULL;
 
-// One walk of an adding thread. The window is reached through its token only, so a walk
-// whose window has closed never touches freed memory.
-struct AppView::Walk
+void
+quit_requested(int signal)
 {
-	AppView* target;
-	int32 windowToken;
-	bool windowGone = false;
-	std::set<std::pair<dev_t, ino_t>> folders;
-};
+	if (sAddingWindow != NULL)
+		exit_thread(0);
+}
 
 AppView::AppView(BRect frame)
     : BView(frame, "AppView", B_FOLLOW_ALL, B_WILL_DRAW | B_NAVIGABLE_JUMP | B_FRAME_EVENTS),
@@ -185,7 +151,8 @@ AppView::GetPreferredSize(float* width, float* height)
 	if (width != NULL)
 		*width = Bounds().Width();
 	if (height != NULL)
-		*height = fPickListView->Frame().Height() + fStatusBar->Frame().Height() + 3 * 10;
+		*height =
+		    fPickListView->Frame().Height() + fStatusBar->Frame().Height() + kPreferredMargins;
 }
 
 void
@@ -215,11 +182,11 @@ AppView::_BuildList(float spacing)
 {
 	BRect bounds = Bounds();
 	BRect frame = fPickListView->Frame();
-	frame.bottom = bounds.bottom - 50;
+	frame.bottom = bounds.bottom - kListBottomMargin;
 	frame.OffsetBy(frame.Width() + spacing, 0);
-	frame.InsetBy(0, 12);
-	frame.right = bounds.right - spacing - 14;
-	frame.bottom -= 14;
+	frame.InsetBy(0, kListInset);
+	frame.right = bounds.right - spacing - B_V_SCROLL_BAR_WIDTH;
+	frame.bottom -= B_H_SCROLL_BAR_HEIGHT;
 
 	fListView = new BListView(frame, "listView", B_MULTIPLE_SELECTION_LIST, B_FOLLOW_ALL,
 	                          B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
@@ -232,13 +199,13 @@ AppView::_BuildList(float spacing)
 	AddChild(fScrollView);
 
 	BRect textFrame = fScrollView->Frame();
-	textFrame.bottom += 15;
-	textFrame.top = textFrame.bottom - 10;
-	textFrame.left = textFrame.right - 150;
+	textFrame.bottom += kCountTextDrop;
+	textFrame.top = textFrame.bottom - kCountTextHeight;
+	textFrame.left = textFrame.right - kCountTextWidth;
 	fSelectedStringView = new BStringView(textFrame, "selectedStringView", "",
 	                                      B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW);
 	fSelectedStringView->SetAlignment(B_ALIGN_RIGHT);
-	fSelectedStringView->SetFontSize(10);
+	fSelectedStringView->SetFontSize(kCountTextFontSize);
 	AddChild(fSelectedStringView);
 }
 
@@ -246,8 +213,8 @@ void
 AppView::_BuildButtons(float spacing)
 {
 	BRect applyFrame = Bounds().InsetByCopy(spacing, spacing);
-	applyFrame.top = applyFrame.bottom - 30;
-	applyFrame.left = applyFrame.right - 70;
+	applyFrame.top = applyFrame.bottom - kButtonHeight;
+	applyFrame.left = applyFrame.right - kButtonWidth;
 	fApplyButton = new BButton(applyFrame, "applyButton", "Apply", new BMessage(MSG_APPLY),
 	                           B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
 	fApplyButton->SetEnabled(false);
@@ -261,7 +228,7 @@ AppView::_BuildButtons(float spacing)
 
 	BRect statusFrame = Bounds().InsetByCopy(spacing, spacing);
 	statusFrame.right = resetFrame.left - spacing;
-	statusFrame.top = statusFrame.bottom - 35;
+	statusFrame.top = statusFrame.bottom - kStatusBarHeight;
 	fStatusBar = new BStatusBar(statusFrame, "statusBar", "0%", "100%");
 	fStatusBar->SetResizingMode(B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
 	AddChild(fStatusBar);
@@ -335,7 +302,7 @@ AppView::ClearList()
 	int32 count = fListView->CountItems();
 	for (int32 i = 0; i < count; i++)
 		delete fListView->RemoveItem((int32)0);
-	fListedRefs->refs.clear();
+	fListedRefs->Clear();
 	fListView->Invalidate();
 	fScrollView->SetDataRect(BRect(0, 0, 0, 0), true);
 }
@@ -428,9 +395,9 @@ AppView::_EntryRenamed(BMessage* message)
 	EntryRefItem* item = static_cast<EntryRefItem*>(pointer);
 	if (!fListView->HasItem(item))
 		return;
-	fListedRefs->refs.erase(item->EntryRef());
+	fListedRefs->Remove(item->EntryRef());
 	item->SetEntryRef(&ref);
-	fListedRefs->refs.insert(item->EntryRef());
+	fListedRefs->Add(item->EntryRef());
 	fListView->InvalidateItem(fListView->IndexOf(item));
 }
 
@@ -454,11 +421,8 @@ AppView::SortFunc(const void* a, const void* b)
 void
 AppView::AddRefs(BMessage* message)
 {
-	AddRefsArgument* argument = new AddRefsArgument;
-	argument->view = this;
-	argument->windowToken = Window()->Token();
-	argument->message.reset(new BMessage(*message));
-
+	AddRefsArgument* argument =
+	    new AddRefsArgument{this, BMessenger(this), std::make_unique<BMessage>(*message)};
 	thread_id thread =
 	    spawn_thread(AddRefsThreadFunc, kAddRefsThreadName, B_NORMAL_PRIORITY, argument);
 	if (thread < 0) {
@@ -473,27 +437,22 @@ AppView::AddRefs(BMessage* message)
 int32
 AppView::AddRefsThreadFunc(void* data)
 {
-	sIsAddingThread = true;
-	signal(SIGQUIT, quit_requested);
-
 	// Owned here, so that an end by signal frees it too.
 	std::unique_ptr<AddRefsArgument> argument(static_cast<AddRefsArgument*>(data));
-	AppView* view = argument->view;
-	Walk walk;
-	walk.target = view;
-	walk.windowToken = argument->windowToken;
+	sAddingWindow = &argument->window;
+	signal(SIGQUIT, quit_requested);
 
-	BLooper* window = NULL;
-	if (!BPrivate::lock_looper_by_token(walk.windowToken, &window))
+	AppView* view = argument->view;
+	if (!sAddingWindow->LockTarget())
 		return 0;
 	view->fListView->DeselectAll();
-	window->Unlock();
+	view->Window()->Unlock();
 
-	view->_WalkRefs(&walk, argument->message.get());
-	if (walk.windowGone || !BPrivate::lock_looper_by_token(walk.windowToken, &window))
+	view->AddRefsHelper(view, argument->message.get());
+	if (!sAddingWindow->LockTarget())
 		return 0;
 	view->_FinishAdding(find_thread(NULL));
-	window->Unlock();
+	view->Window()->Unlock();
 	// A walk frees as much as it keeps (folder listings, paths, nodes): hand it back, so
 	// that a large listing costs no more than its entries.
 	malloc_trim(0);
@@ -503,10 +462,11 @@ AppView::AddRefsThreadFunc(void* data)
 void
 AppView::AddRefsHelper(AppView* target, BMessage* refs)
 {
-	Walk walk;
-	walk.target = target;
-	walk.windowToken = target->Window() != NULL ? target->Window()->Token() : -1;
-	_WalkRefs(&walk, refs);
+	// An adding thread reaches the window only through the messenger it was started with,
+	// as the view may be gone by the time a file is found.
+	BMessenger window = sAddingWindow != NULL ? *sAddingWindow : BMessenger(target);
+	RefsAdder adder(this, target, window);
+	adder.AddRefs(refs);
 }
 
 void
@@ -515,90 +475,6 @@ AppView::StopAddingThreads()
 	for (thread_id thread : fAddingThreads)
 		send_signal(thread, SIGQUIT);
 	fAddingThreads.clear();
-}
-
-void
-AppView::_WalkRefs(Walk* walk, BMessage* refs)
-{
-	entry_ref ref;
-	for (int32 i = 0; !walk->windowGone && refs->FindRef(kRefsField, i, &ref) == B_OK; i++)
-		_WalkEntry(walk, ref);
-}
-
-void
-AppView::_WalkEntry(Walk* walk, const entry_ref& ref)
-{
-	BNode node(&ref);
-	if (node.InitCheck() != B_OK)
-		return;
-	struct stat st;
-	if (node.GetStat(&st) != B_OK)
-		return;
-
-	if (S_ISREG(st.st_mode)) {
-		char type[B_MIME_TYPE_LENGTH];
-		BNodeInfo info(&node);
-		if (info.GetType(type) == B_OK &&
-		    strncmp(type, kAudioTypePrefix, strlen(kAudioTypePrefix)) == 0)
-			_AddAudioFile(walk, ref);
-	} else if (S_ISDIR(st.st_mode)) {
-		_WalkFolder(walk, ref, st.st_dev, st.st_ino);
-	} else if (S_ISLNK(st.st_mode)) {
-		_WalkLink(walk, ref);
-	}
-}
-
-void
-AppView::_WalkFolder(Walk* walk, const entry_ref& ref, dev_t device, ino_t node)
-{
-	// A link back into the tree would otherwise walk it again, without end.
-	if (!walk->folders.insert(std::make_pair(device, node)).second)
-		return;
-	BDirectory folder(&ref);
-	if (folder.InitCheck() != B_OK)
-		return;
-	BMessage contents(B_REFS_RECEIVED);
-	entry_ref entry;
-	while (folder.GetNextRef(&entry) == B_OK)
-		contents.AddRef(kRefsField, &entry);
-	_WalkRefs(walk, &contents);
-}
-
-void
-AppView::_WalkLink(Walk* walk, const entry_ref& ref)
-{
-	BEntry entry(&ref, true);
-	entry_ref target;
-	if (entry.InitCheck() != B_OK || entry.GetRef(&target) != B_OK)
-		return;
-	BMessage resolved(B_REFS_RECEIVED);
-	resolved.AddRef(kRefsField, &target);
-	_WalkRefs(walk, &resolved);
-}
-
-bool
-AppView::_AddAudioFile(Walk* walk, const entry_ref& ref)
-{
-	BLooper* window = NULL;
-	if (!BPrivate::lock_looper_by_token(walk->windowToken, &window)) {
-		walk->windowGone = true;
-		return false;
-	}
-	// The duplicate check is this view's; the new entry goes to the target's list, whose
-	// index alone holds it, as only that list owns it.
-	ListedRefs* listed = walk->target->fListedRefs;
-	bool added = fListedRefs->refs.count(&ref) == 0 && listed->refs.count(&ref) == 0;
-	if (added) {
-		entry_ref copy(ref);
-		EntryRefItem* item = new EntryRefItem(&copy, 0, true);
-		added = walk->target->fListView->AddItem(item);
-		if (added)
-			listed->refs.insert(item->EntryRef());
-		else
-			delete item;
-	}
-	window->Unlock();
-	return added;
 }
 
 void

@@ -12,6 +12,7 @@ class BStatusBar;
 class BStringView;
 class BetterScrollView;
 class EntryRefItem;
+class ListedRefs;
 class PickListView;
 struct entry_ref;
 
@@ -52,14 +53,9 @@ public:
 	bool IsBusy() const { return fBusy; }
 
 private:
-	struct Walk;
-	struct ListedRefs;
+	// The walk fills the list and its index under the window's lock.
+	friend class RefsAdder;
 
-	void _WalkRefs(Walk* walk, BMessage* refs);
-	void _WalkEntry(Walk* walk, const entry_ref& ref);
-	void _WalkFolder(Walk* walk, const entry_ref& ref, dev_t device, ino_t node);
-	void _WalkLink(Walk* walk, const entry_ref& ref);
-	bool _AddAudioFile(Walk* walk, const entry_ref& ref);
 	void _FinishAdding(thread_id thread);
 	void _FitDataRect();
 	void _ForgetAddingThread(thread_id thread);
@@ -80,7 +76,6 @@ private:
 	BButton* fResetButton;
 	BStatusBar* fStatusBar;
 	bool fBusy;
-	// The references listed, so that a duplicate is found without a search of the list.
 	ListedRefs* fListedRefs;
 	// The running adding threads; under the window's lock.
 	std::vector<thread_id> fAddingThreads;

@@ -123,7 +123,7 @@ AppWindow::QuitRequested()
 void
 AppWindow::_StopAdding()
 {
-	thread_id thread = find_thread("AddRefs");
+	thread_id thread = find_thread(kAddRefsThreadName);
 	if (thread != B_NAME_NOT_FOUND)
 		send_signal(thread, SIGQUIT);
 	// One adding thread runs per drop; every one of them is stopped, not only the first.

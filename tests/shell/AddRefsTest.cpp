@@ -193,14 +193,14 @@ TEST_F(AddRefsTest, ClosingTheWindowStopsEveryAddingThread)
 	    B_OK);
 	snooze(20000);
 	// Both walks are still under way when the window closes.
-	ASSERT_GE(find_thread("AddRefs"), 0);
+	ASSERT_GE(find_thread(kAddRefsThreadName), 0);
 
 	ASSERT_EQ(BPrivate::user_close(fWindow, BPrivate::UserWait::kNoWait), B_OK);
 	fWindow = nullptr;
 	bigtime_t end = system_time() + 5000000;
-	while (find_thread("AddRefs") >= 0 && system_time() < end)
+	while (find_thread(kAddRefsThreadName) >= 0 && system_time() < end)
 		snooze(1000);
-	EXPECT_LT(find_thread("AddRefs"), 0);
+	EXPECT_LT(find_thread(kAddRefsThreadName), 0);
 }
 
 // Root reads every folder; the threads of this test run without that power, so that a

@@ -12,6 +12,7 @@
 #include <OS.h>
 #include <UserInput.h>
 
+#include "core/MessageCodes.h"
 #include "shell/AppWindow.h"
 #include "shell/Application.h"
 
@@ -65,7 +66,7 @@ listed_after_adding(AppWindow* window)
 {
 	bigtime_t end = system_time() + kWaitLimit;
 	snooze(20000);
-	while (find_thread("AddRefs") >= 0 && system_time() < end)
+	while (find_thread(kAddRefsThreadName) >= 0 && system_time() < end)
 		snooze(2000);
 	for (int round = 0; round < 3; round++)
 		wait_until_idle(window, kWaitLimit);

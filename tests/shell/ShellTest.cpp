@@ -14,6 +14,7 @@
 #include <UserInput.h>
 #include <Window.h>
 
+#include "core/MessageCodes.h"
 #include "filetypes/OggMimetype.h"
 #include "settings/Preferences.h"
 #include "shell/AppView.h"
@@ -158,9 +159,9 @@ ShellTest::WaitForAdding()
 {
 	Settle();
 	bigtime_t end = system_time() + kWaitLimit;
-	while (find_thread("AddRefs") >= 0 && system_time() < end)
+	while (find_thread(kAddRefsThreadName) >= 0 && system_time() < end)
 		snooze(2000);
-	EXPECT_LT(find_thread("AddRefs"), 0) << "an adding thread is still running";
+	EXPECT_LT(find_thread(kAddRefsThreadName), 0) << "an adding thread is still running";
 	Settle();
 }
 

@@ -1,0 +1,107 @@
+#include "shell/RefsAdder.h"
+
+#include <string.h>
+#include <sys/stat.h>
+
+#include <Directory.h>
+#include <Entry.h>
+#include <ListView.h>
+#include <Looper.h>
+#include <Message.h>
+#include <Node.h>
+#include <NodeInfo.h>
+#include <StorageDefs.h>
+
+#include "core/MessageCodes.h"
+#include "shell/AppView.h"
+#include "shell/EntryRefItem.h"
+#include "shell/ListedRefs.h"
+
+static const char* const kAudioTypePrefix = "audio";
+
+RefsAdder::RefsAdder(AppView* searched, AppView* target, const BMessenger& window)
+    : fSearched(searched), fTarget(target), fWindow(window), fWindowGone(false)
+{
+}
+
+bool
+RefsAdder::AddRefs(BMessage* refs)
+{
+	entry_ref ref;
+	for (int32 i = 0; !fWindowGone && refs->FindRef(kRefsField, i, &ref) == B_OK; i++)
+		_WalkEntry(ref);
+	return !fWindowGone;
+}
+
+void
+RefsAdder::_WalkEntry(const entry_ref& ref)
+{
+	BNode node(&ref);
+	if (node.InitCheck() != B_OK)
+		return;
+	struct stat st;
+	if (node.GetStat(&st) != B_OK)
+		return;
+
+	if (S_ISREG(st.st_mode)) {
+		char type[B_MIME_TYPE_LENGTH];
+		BNodeInfo info(&node);
+		if (info.GetType(type) == B_OK &&
+		    strncmp(type, kAudioTypePrefix, strlen(kAudioTypePrefix)) == 0)
+			_AddAudioFile(ref);
+	} else if (S_ISDIR(st.st_mode)) {
+		_WalkFolder(ref, st.st_dev, st.st_ino);
+	} else if (S_ISLNK(st.st_mode)) {
+		_WalkLink(ref);
+	}
+}
+
+void
+RefsAdder::_WalkFolder(const entry_ref& ref, dev_t device, ino_t node)
+{
+	if (!fFolders.insert(std::make_pair(device, node)).second)
+		return;
+	BDirectory folder(&ref);
+	if (folder.InitCheck() != B_OK)
+		return;
+	BMessage contents(B_REFS_RECEIVED);
+	entry_ref entry;
+	while (folder.GetNextRef(&entry) == B_OK)
+		contents.AddRef(kRefsField, &entry);
+	AddRefs(&contents);
+}
+
+void
+RefsAdder::_WalkLink(const entry_ref& ref)
+{
+	BEntry entry(&ref, true);
+	entry_ref target;
+	if (entry.InitCheck() != B_OK || entry.GetRef(&target) != B_OK)
+		return;
+	BMessage resolved(B_REFS_RECEIVED);
+	resolved.AddRef(kRefsField, &target);
+	AddRefs(&resolved);
+}
+
+void
+RefsAdder::_AddAudioFile(const entry_ref& ref)
+{
+	if (!fWindow.LockTarget()) {
+		fWindowGone = true;
+		return;
+	}
+	// The new entry goes to the target's list, whose index alone holds it, as only that
+	// list owns it.
+	ListedRefs* listed = fTarget->fListedRefs;
+	if (!fSearched->fListedRefs->Contains(ref) && !listed->Contains(ref)) {
+		entry_ref copy(ref);
+		EntryRefItem* item = new EntryRefItem(&copy, 0, true);
+		if (fTarget->fListView->AddItem(item))
+			listed->Add(item->EntryRef());
+		else
+			delete item;
+	}
+	BLooper* window = NULL;
+	fWindow.Target(&window);
+	window->Unlock();
+}

@@ -1,0 +1,41 @@
+#ifndef REFS_ADDER_H
+#define REFS_ADDER_H
+
+#include <sys/types.h>
+
+#include <Messenger.h>
+
+#include <set>
+#include <utility>
+
+class AppView;
+class BMessage;
+struct entry_ref;
+
+// The adding thread's walk: lists every audio file that a reference message names, once,
+// walking folders recursively and following links. The views are touched only while their
+// window is locked through the messenger, so a walk whose window has closed stops cleanly.
+class RefsAdder
+{
+public:
+	// New entries go to the list of target; a duplicate is looked for in the lists of both.
+	RefsAdder(AppView* searched, AppView* target, const BMessenger& window);
+
+	// Walks every reference of refs; false when the window went away during the walk.
+	bool AddRefs(BMessage* refs);
+
+private:
+	void _WalkEntry(const entry_ref& ref);
+	void _WalkFolder(const entry_ref& ref, dev_t device, ino_t node);
+	void _WalkLink(const entry_ref& ref);
+	void _AddAudioFile(const entry_ref& ref);
+
+	AppView* fSearched;
+	AppView* fTarget;
+	BMessenger fWindow;
+	bool fWindowGone;
+	// The folders walked, so that a link back into the tree does not walk it again.
+	std::set<std::pair<dev_t, ino_t>> fFolders;
+};
+
+#endif // REFS_ADDER_H
