@@ -92,11 +92,17 @@ BFile::SetTo(const char* path, uint32 openMode)
 		return B_BAD_VALUE;
 	}
 	BPrivate::check_pending_signals();
+	// A file opened for change is never reached through a link: an entry swapped for a
+	// link since it was listed must not lead a write into a file nobody chose.
+	bool follow = (openMode & O_ACCMODE) == O_RDONLY;
 	struct stat st;
-	status_t status = stat(path, &st) == 0 ? check_regular(st) : B_OK;
+	int found = follow ? stat(path, &st) : lstat(path, &st);
+	status_t status = found == 0 ? check_regular(st) : B_OK;
 	int fd = -1;
 	if (status == B_OK) {
 		int flags = (int)(openMode & kOpenFlags) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+		if (!follow)
+			flags |= O_NOFOLLOW;
 		fd = open(path, flags, 0666);
 		if (fd < 0)
 			status = status_for_errno(errno);

@@ -8,7 +8,8 @@
 class BEntry;
 struct entry_ref;
 
-// A regular file opened for reading and/or writing; links are followed.
+// A regular file opened for reading and/or writing. Links are followed only when it is opened
+// for reading alone; an open for writing refuses a link (B_BAD_TYPE).
 class BFile : public BNode, public BPositionIO
 {
 public:

@@ -67,6 +67,34 @@ TEST(File, MissingFileIsNotOpenAndNeitherReadableNorWritable)
 	EXPECT_EQ(access(dir.File("missing").c_str(), F_OK), -1);
 }
 
+// Only a file opened for reading alone is reached through a link; an open for writing,
+// creating or erasing refuses it and leaves the link's target as it was.
+TEST(File, OpenForWritingRefusesALink)
+{
+	TempDir dir;
+	std::string target = dir.File("target");
+	std::string link = dir.File("link");
+	std::string dangling = dir.File("dangling");
+	{
+		BFile file(target.c_str(), B_READ_WRITE | B_CREATE_FILE);
+		file.Write("keep", 4);
+	}
+	ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+	ASSERT_EQ(symlink(dir.File("nowhere").c_str(), dangling.c_str()), 0);
+
+	EXPECT_EQ(BFile(link.c_str(), B_READ_ONLY).InitCheck(), B_OK);
+	for (uint32 mode : {(uint32)B_READ_WRITE, (uint32)B_WRITE_ONLY,
+	                    (uint32)(B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE)}) {
+		SCOPED_TRACE(mode);
+		BFile file(link.c_str(), mode);
+		EXPECT_NE(file.InitCheck(), B_OK);
+		EXPECT_FALSE(file.IsWritable());
+		EXPECT_NE(BFile(dangling.c_str(), mode | B_CREATE_FILE).InitCheck(), B_OK);
+	}
+	EXPECT_EQ(file_size(target), 4);
+	EXPECT_EQ(access(dir.File("nowhere").c_str(), F_OK), -1) << "no file made through a link";
+}
+
 TEST(File, FolderIsRefused)
 {
 	TempDir dir;
