@@ -3,14 +3,16 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <DataIO.h>
 #include <Debug.h>
 
 #include "core/String.h"
 
-ID3Tag::ID3Tag(FILE* file, int length, int offset)
-    : fFile(file), fLength(length), fOffset(offset), fValue((char*)calloc(length + 1, 1))
+ID3Tag::ID3Tag(BPositionIO* file, const off_t* fileSize, int length, int offset)
+    : fFile(file), fFileSize(fileSize), fLength(length), fOffset(offset),
+      fValue((char*)calloc(length + 1, 1))
 {
-	_debugPrintf("ID3Tag::ID3Tag(FILE*, int, int)\n");
+	_debugPrintf("ID3Tag::ID3Tag(BPositionIO*, const off_t*, int, int)\n");
 }
 
 ID3Tag::~ID3Tag()
@@ -50,9 +52,12 @@ ID3Tag::Read()
 	_debugPrintf("ID3Tag::Read()\n");
 	if (fFile == nullptr)
 		return B_ERROR;
+	off_t position = _Position();
+	if (position < 0)
+		return B_ERROR;
 	char* scratch = (char*)calloc(fLength + 1, 1);
-	status_t status = _Seek();
-	if (status == B_OK && fread(scratch, 1, fLength, fFile) != (size_t)fLength) {
+	status_t status = B_OK;
+	if (fFile->ReadAt(position, scratch, fLength) != fLength) {
 		_debugPrintf("Error reading tag.\n");
 		status = B_ERROR;
 	}
@@ -62,29 +67,36 @@ ID3Tag::Read()
 	return status;
 }
 
-// The write is flushed at once on a buffered stream too, so that a full disk shows in the
-// status and not only when the file is closed.
 status_t
 ID3Tag::Write()
 {
 	_debugPrintf("ID3Tag::Write()\n");
 	if (fFile == nullptr)
 		return B_ERROR;
-	if (_Seek() != B_OK)
+	off_t position = _Position();
+	if (position < 0)
 		return B_ERROR;
-	if (fwrite(fValue, 1, fLength, fFile) != (size_t)fLength || fflush(fFile) != 0) {
+	if (fFile->WriteAt(position, fValue, fLength) != fLength) {
 		_debugPrintf("Error writing tag.\n");
 		return B_ERROR;
 	}
 	return B_OK;
 }
 
-status_t
-ID3Tag::_Seek()
+void
+ID3Tag::CopyTo(char* tag, int tagSize) const
 {
-	if (fseek(fFile, fOffset, SEEK_END) != 0) {
+	if (tagSize + fOffset >= 0)
+		memcpy(tag + tagSize + fOffset, fValue, fLength);
+}
+
+off_t
+ID3Tag::_Position() const
+{
+	off_t position = *fFileSize + fOffset;
+	if (*fFileSize < 0 || position < 0) {
 		_debugPrintf("Error seeking tag.\n");
-		return B_ERROR;
+		return -1;
 	}
-	return B_OK;
+	return position;
 }

@@ -1,16 +1,18 @@
 #ifndef ID3_TAG_H
 #define ID3_TAG_H
 
-#include <stdio.h>
-
 #include <SupportDefs.h>
 
+class BPositionIO;
+
 // One field of an ID3v1 tag: its width and its place, counted back from the end of the
-// file. It reads and writes only its own bytes; the file belongs to the owning ID3Tags.
+// file. It reads and writes only its own bytes, each in one call at its own position; the
+// file and the file's size belong to the owning ID3Tags.
 class ID3Tag
 {
 public:
-	ID3Tag(FILE* file, int length, int offset);
+	// fileSize points at the owner's size of the file, which the owner keeps up to date.
+	ID3Tag(BPositionIO* file, const off_t* fileSize, int length, int offset);
 	virtual ~ID3Tag();
 
 	// Null when the field is empty.
@@ -20,13 +22,20 @@ public:
 	virtual status_t Read();
 	virtual status_t Write();
 
+	// Puts the bytes that Write() would write into their place in a whole tag of tagSize
+	// bytes, for a tag that is written in one piece.
+	void CopyTo(char* tag, int tagSize) const;
+
 private:
 	ID3Tag(const ID3Tag&) = delete;
 	ID3Tag& operator=(const ID3Tag&) = delete;
 
-	status_t _Seek();
+	// The field's position in the file, or -1 (with the seek error line) when the file
+	// is too short to hold it.
+	off_t _Position() const;
 
-	FILE* fFile;
+	BPositionIO* fFile;
+	const off_t* fFileSize;
 	int fLength;
 	int fOffset;
 	char* fValue;

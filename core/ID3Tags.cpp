@@ -2,11 +2,12 @@
 
 #include <errno.h>
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <Debug.h>
+#include <File.h>
 
 #include "core/GenreList.h"
 #include "core/ID3Tag.h"
@@ -16,6 +17,9 @@ namespace {
 const int kTagSize = 128;
 const char kMarker[] = "TAG";
 const int kTrackTextSize = 4;
+// Every reader takes genre byte 255 as "no genre"; 0 would be a genre nobody chose.
+const uint8 kNoGenre = 255;
+const int kHeadSize = 10;
 
 // The number at the start of text as atoi reads it, without atoi's undefined overflow: a
 // number too large for a long saturates and so falls outside every byte range.
@@ -29,30 +33,56 @@ leading_number(const char* text)
 	return errno == ERANGE ? LONG_MAX : number;
 }
 
+// "ID3", a version and flags, and a size of four 7-bit bytes.
+bool
+is_id3v2_header(const uint8* head, ssize_t size)
+{
+	return size >= kHeadSize && memcmp(head, "ID3", 3) == 0 && head[3] != 0xff && head[4] != 0xff &&
+	       (head[6] | head[7] | head[8] | head[9]) < 0x80;
+}
+
+// Eleven set sync bits, then a version, a layer, a bit rate and a sample rate that are
+// not the reserved values.
+bool
+is_mpeg_frame_header(const uint8* head, ssize_t size)
+{
+	if (size < 4 || head[0] != 0xff || (head[1] & 0xe0) != 0xe0)
+		return false;
+	int version = (head[1] >> 3) & 3;
+	int layer = (head[1] >> 1) & 3;
+	int bitRate = head[2] >> 4;
+	int sampleRate = (head[2] >> 2) & 3;
+	return version != 1 && layer != 0 && bitRate != 15 && sampleRate != 3;
+}
+
 } // namespace
 
 ID3Tags::ID3Tags(const char* path)
-    : fFile(path != nullptr ? fopen(path, "r+") : nullptr), fMarker(new ID3Tag(fFile, 3, -128)),
-      fArtist(new ID3Tag(fFile, 30, -95)), fAlbum(new ID3Tag(fFile, 30, -65)),
-      fTitle(new ID3Tag(fFile, 30, -125)), fYear(new ID3Tag(fFile, 4, -35)),
-      fComment(new ID3Tag(fFile, 28, -31)), fTrackMarker(new ID3Tag(fFile, 1, -3)),
-      fTrack(new ID3Tag(fFile, 1, -2)), fGenre(new ID3Tag(fFile, 1, -1)),
-      fTrackText((char*)calloc(kTrackTextSize, 1))
+    : fOwnFile(nullptr), fFile(nullptr), fSize(-1), fHasTag(false), fMarker(nullptr),
+      fArtist(nullptr), fAlbum(nullptr), fTitle(nullptr), fYear(nullptr), fComment(nullptr),
+      fTrackMarker(nullptr), fTrack(nullptr), fGenre(nullptr), fTrackText(nullptr)
 {
 	_debugPrintf("ID3Tags::ID3Tags(const char*)\n");
-	// Unbuffered: each field is one read or one write of its own bytes, and a write that
-	// fails leaves nothing pending that a later flush could put in the wrong place.
-	if (fFile != nullptr)
-		setvbuf(fFile, nullptr, _IONBF, 0);
-	if (HasID3Tags())
-		Read();
+	if (path != nullptr) {
+		fOwnFile = new BFile(path, B_READ_WRITE);
+		if (fOwnFile->InitCheck() == B_OK)
+			fFile = fOwnFile;
+	}
+	_Init();
+}
+
+ID3Tags::ID3Tags(BPositionIO* file)
+    : fOwnFile(nullptr), fFile(file), fSize(-1), fHasTag(false), fMarker(nullptr), fArtist(nullptr),
+      fAlbum(nullptr), fTitle(nullptr), fYear(nullptr), fComment(nullptr), fTrackMarker(nullptr),
+      fTrack(nullptr), fGenre(nullptr), fTrackText(nullptr)
+{
+	_debugPrintf("ID3Tags::ID3Tags(BPositionIO*)\n");
+	_Init();
 }
 
 ID3Tags::~ID3Tags()
 {
 	_debugPrintf("ID3Tags::~ID3Tags()\n");
-	if (fFile != nullptr)
-		fclose(fFile);
 	delete fMarker;
 	delete fArtist;
 	delete fAlbum;
@@ -63,6 +93,7 @@ ID3Tags::~ID3Tags()
 	delete fTrack;
 	delete fGenre;
 	free(fTrackText);
+	delete fOwnFile;
 }
 
 const char*
@@ -224,12 +255,11 @@ ID3Tags::ReadGenre()
 	return fGenre->Read();
 }
 
+// The first field written to a file without a tag appends the tag holding it.
 status_t
 ID3Tags::Write()
 {
 	_debugPrintf("ID3Tags::Write()\n");
-	if (!HasID3Tags())
-		CreateID3Tags();
 	return AudioInfo::Write();
 }
 
@@ -275,8 +305,10 @@ status_t
 ID3Tags::WriteTrack()
 {
 	_debugPrintf("ID3Tags::WriteTrack()\n");
-	if (_EnsureTag() != B_OK)
+	if (fFile == nullptr)
 		return B_ERROR;
+	if (!fHasTag)
+		return _AppendTag(fTrack);
 	if (_Byte(fTrack) == 0 && fTrackMarker->Read() == B_OK && _Byte(fTrackMarker) != 0)
 		return B_OK;
 	fTrackMarker->SetValue(nullptr);
@@ -296,51 +328,85 @@ bool
 ID3Tags::HasID3Tags()
 {
 	_debugPrintf("ID3Tags::HasID3Tags()\n");
-	if (fMarker->Read() != B_OK)
-		return false;
-	const char* marker = fMarker->Value();
-	return marker != nullptr && strcmp(marker, kMarker) == 0;
+	return fHasTag;
 }
 
 status_t
 ID3Tags::CreateID3Tags()
 {
 	_debugPrintf("ID3Tags::CreateID3Tags()\n");
-	if (fFile == nullptr)
-		return B_ERROR;
-	char tag[kTagSize] = {};
-	memcpy(tag, kMarker, strlen(kMarker));
-	if (fseek(fFile, 0, SEEK_END) != 0) {
-		_debugPrintf("Error seeking tag.\n");
-		return B_ERROR;
-	}
-	long audioEnd = ftell(fFile);
-	if (fwrite(tag, 1, kTagSize, fFile) != kTagSize || fflush(fFile) != 0) {
-		_debugPrintf("Error writing tag.\n");
-		// A part of a tag would read as the end of the audio: cut it off again.
-		if (audioEnd >= 0 && ftruncate(fileno(fFile), audioEnd) != 0)
-			_debugPrintf("ID3Tags::CreateID3Tags(): cannot cut the partial tag off\n");
-		return B_ERROR;
-	}
-	return B_OK;
+	return _AppendTag(nullptr);
 }
 
-// Without a tag a field's place is the end of the audio data; when no tag could be
-// appended, nothing is written there.
-status_t
-ID3Tags::_EnsureTag()
+// The size is taken once: the store's own appends are the only changes it expects.
+void
+ID3Tags::_Init()
 {
-	if (HasID3Tags())
-		return B_OK;
-	CreateID3Tags();
-	return HasID3Tags() ? B_OK : B_ERROR;
+	if (fFile != nullptr && fFile->GetSize(&fSize) != B_OK) {
+		fFile = nullptr;
+		fSize = -1;
+	}
+	fMarker = new ID3Tag(fFile, &fSize, 3, -128);
+	fArtist = new ID3Tag(fFile, &fSize, 30, -95);
+	fAlbum = new ID3Tag(fFile, &fSize, 30, -65);
+	fTitle = new ID3Tag(fFile, &fSize, 30, -125);
+	fYear = new ID3Tag(fFile, &fSize, 4, -35);
+	fComment = new ID3Tag(fFile, &fSize, 28, -31);
+	fTrackMarker = new ID3Tag(fFile, &fSize, 1, -3);
+	fTrack = new ID3Tag(fFile, &fSize, 1, -2);
+	fGenre = new ID3Tag(fFile, &fSize, 1, -1);
+	fTrackText = (char*)calloc(kTrackTextSize, 1);
+
+	const char* marker = fMarker->Read() == B_OK ? fMarker->Value() : nullptr;
+	fHasTag = marker != nullptr && strcmp(marker, kMarker) == 0;
+	if (fHasTag)
+		Read();
+}
+
+// The start of MPEG audio, as the usual readers recognise it. A name or a type only claims
+// it; an Ogg, FLAC, RIFF, AIFF or MP4 stream starts otherwise.
+bool
+ID3Tags::_IsMpegAudio()
+{
+	uint8 head[kHeadSize];
+	ssize_t size = fFile->ReadAt(0, head, sizeof(head));
+	return is_id3v2_header(head, size) || is_mpeg_frame_header(head, size);
+}
+
+// The whole new tag goes in one write, already holding field (if any), so the file is
+// never seen with a tag that lacks the value it was appended for. A write cut short is cut
+// off again: part of a tag would read as the end of the audio.
+status_t
+ID3Tags::_AppendTag(const ID3Tag* field)
+{
+	if (fFile == nullptr)
+		return B_ERROR;
+	if (!_IsMpegAudio()) {
+		_debugPrintf("ID3Tags: the file's content is not MPEG audio; no tag is appended.\n");
+		return B_ERROR;
+	}
+	char tag[kTagSize] = {};
+	memcpy(tag, kMarker, strlen(kMarker));
+	tag[kTagSize - 1] = (char)kNoGenre;
+	if (field != nullptr)
+		field->CopyTo(tag, kTagSize);
+	ssize_t written = fFile->WriteAt(fSize, tag, kTagSize);
+	if (written != kTagSize) {
+		_debugPrintf("Error writing tag.\n");
+		if (written > 0 && fFile->SetSize(fSize) != B_OK)
+			_debugPrintf("ID3Tags: cannot cut the partial tag off\n");
+		return B_ERROR;
+	}
+	fSize += kTagSize;
+	fHasTag = true;
+	return B_OK;
 }
 
 status_t
 ID3Tags::_WriteField(ID3Tag* field)
 {
-	if (_EnsureTag() != B_OK)
-		return B_ERROR;
+	if (!fHasTag)
+		return _AppendTag(field);
 	return field->Write();
 }
 

@@ -1,20 +1,25 @@
 #ifndef ID3_TAGS_H
 #define ID3_TAGS_H
 
-#include <stdio.h>
-
 #include "core/AudioInfo.h"
 
+class BFile;
+class BPositionIO;
 class ID3Tag;
 
 // The seven fields in the ID3v1.1 tag, the last 128 bytes of an MP3 file. Each field reads
-// and writes only its own bytes; a file without a tag gets a new empty one on its first
-// write. A file that cannot be opened for reading and writing answers as an empty tag and
-// fails every read and write.
+// and writes only its own bytes. A file without a tag gets one on its first field write,
+// in one write that already holds that field, and only when its content is MPEG audio: a
+// tag appended to any other stream would damage it. A file that cannot be opened for
+// reading and writing answers as an empty tag and fails every read and write.
 class ID3Tags : public AudioInfo
 {
 public:
+	// Opens the file at path for reading and writing (never through a link).
 	ID3Tags(const char* path);
+	// Works on the caller's open file, which must stay open for the store's life; the
+	// file is not read again by path, so it stays the file the caller opened.
+	ID3Tags(BPositionIO* file);
 	virtual ~ID3Tags() override;
 
 	virtual const char* Artist() override;
@@ -52,19 +57,27 @@ public:
 	virtual status_t WriteTrack() override;
 	virtual status_t WriteGenre() override;
 
+	// The marker is read once, when the store is built; the store's own appends keep the
+	// answer up to date.
 	virtual bool HasID3Tags();
+	// Appends a tag with no values: "TAG", zeros, and genre byte 255 (no genre).
 	virtual status_t CreateID3Tags();
 
 private:
 	ID3Tags(const ID3Tags&) = delete;
 	ID3Tags& operator=(const ID3Tags&) = delete;
 
-	status_t _EnsureTag();
+	void _Init();
+	bool _IsMpegAudio();
+	status_t _AppendTag(const ID3Tag* field);
 	status_t _WriteField(ID3Tag* field);
 	uint8 _Byte(ID3Tag* field);
 	void _SetByte(ID3Tag* field, uint8 value);
 
-	FILE* fFile;
+	BFile* fOwnFile;
+	BPositionIO* fFile;
+	off_t fSize;
+	bool fHasTag;
 	ID3Tag* fMarker;
 	ID3Tag* fArtist;
 	ID3Tag* fAlbum;

@@ -11,7 +11,6 @@
 #include <MenuField.h>
 #include <MenuItem.h>
 #include <Message.h>
-#include <Path.h>
 #include <RadioButton.h>
 #include <TextControl.h>
 
@@ -383,9 +382,8 @@ EditorView::_LoadFirstEntry()
 		return;
 	}
 
-	BPath path(ref);
-	if (file.InitCheck() == B_OK && AudioFields::IsMpeg(&file) && path.InitCheck() == B_OK) {
-		ID3Tags tags(path.Path());
+	if (file.InitCheck() == B_OK && AudioFields::IsMpeg(&file)) {
+		ID3Tags tags(&file);
 		_ShowValues(&tags, false);
 		return;
 	}

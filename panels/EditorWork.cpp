@@ -1,7 +1,6 @@
 #include "panels/EditorWork.h"
 
 #include <File.h>
-#include <Path.h>
 
 #include "core/AudioAttributes.h"
 #include "core/ID3Tags.h"
@@ -53,10 +52,7 @@ EditorWork::ProcessEntry(const Entry& entry)
 		_WriteChosen(&attributes);
 	}
 	if (fWriteTags && AudioFields::IsMpeg(&file)) {
-		BPath path(&entry.ref);
-		if (path.InitCheck() != B_OK)
-			return;
-		ID3Tags tags(path.Path());
+		ID3Tags tags(&file);
 		_WriteChosen(&tags);
 	}
 }

@@ -1,6 +1,7 @@
 #include "panels/NAWork.h"
 
 #include <string.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -73,13 +74,14 @@ NAWork::_NameToAttributes(const Entry& entry) const
 void
 NAWork::_AttributesToName(const Entry& entry) const
 {
+	BEntry fileEntry(&entry.ref, false);
 	BString name;
 	{
 		// Reading is all this direction does to the file, so a read-only file is renamed
 		// from its values too. A file that cannot be read keeps its name rather than
 		// getting one made of empty values.
 		BFile file(&entry.ref, B_READ_ONLY);
-		if (file.InitCheck() != B_OK)
+		if (file.InitCheck() != B_OK || !_IsEntryItself(&file, &fileEntry))
 			return;
 		AudioAttributes attributes(&file);
 		name = NameFor(fPattern.String(), &attributes);
@@ -88,7 +90,6 @@ NAWork::_AttributesToName(const Entry& entry) const
 	if (!IsRenameable(name) || name == entry.ref.name)
 		return;
 
-	BEntry fileEntry(&entry.ref, false);
 	entry_ref renamed;
 	if (fileEntry.InitCheck() != B_OK || fileEntry.Rename(name.String(), false) != B_OK ||
 	    fileEntry.GetRef(&renamed) != B_OK)
@@ -98,4 +99,15 @@ NAWork::_AttributesToName(const Entry& entry) const
 	message.AddPointer(kItemField, entry.item);
 	message.AddRef(kRefField, &renamed);
 	Send(&message);
+}
+
+// A read-only open follows links, so an entry swapped for a link since it was listed
+// would be renamed from the values of a file nobody chose.
+bool
+NAWork::_IsEntryItself(const BFile* file, const BEntry* entry)
+{
+	struct stat opened;
+	struct stat named;
+	return file->GetStat(&opened) == B_OK && entry->GetStat(&named) == B_OK &&
+	       opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }

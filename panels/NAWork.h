@@ -6,6 +6,8 @@
 #include "panels/BatchWork.h"
 
 class AudioAttributes;
+class BEntry;
+class BFile;
 
 // The Name & Attributes run: fills each entry's attributes from its file name by the
 // pattern, or renames each file from its attributes by the pattern. A rename never
@@ -37,6 +39,7 @@ protected:
 private:
 	void _NameToAttributes(const Entry& entry) const;
 	void _AttributesToName(const Entry& entry) const;
+	static bool _IsEntryItself(const BFile* file, const BEntry* entry);
 
 	direction fDirection;
 	BString fPattern;

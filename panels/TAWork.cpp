@@ -1,7 +1,6 @@
 #include "panels/TAWork.h"
 
 #include <File.h>
-#include <Path.h>
 
 #include "core/AudioAttributes.h"
 #include "core/ID3Tags.h"
@@ -26,12 +25,8 @@ TAWork::ProcessEntry(const Entry& entry)
 	if (file.InitCheck() != B_OK || !AudioFields::IsMpeg(&file))
 		return;
 
-	BPath path(&entry.ref);
-	if (path.InitCheck() != B_OK)
-		return;
-
 	AudioAttributes attributes(&file);
-	ID3Tags tags(path.Path());
+	ID3Tags tags(&file);
 	if (fDirection == kAttributesToTags) {
 		_Copy(&attributes, &tags);
 		return;

@@ -4,7 +4,11 @@
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
+
+#include <DataIO.h>
 #include <DebugCapture.h>
 #include <gtest/gtest.h>
 
@@ -51,6 +55,7 @@ TEST_F(ID3TagsTest, FileWithoutTagReadsEmptyAndGetsATagOnItsFirstWrite)
 	}
 	TagFields expected;
 	expected.artist = "Band";
+	expected.genre = 255;
 	EXPECT_EQ(ReadFile(path), Audio() + Tag(expected));
 }
 
@@ -292,25 +297,158 @@ TEST_F(ID3TagsTest, MarkerMustBeTagInCapitals)
 	}
 	TagFields expected;
 	expected.title = "New";
+	expected.genre = 255;
 	EXPECT_EQ(ReadFile(path), Audio() + tag + Tag(expected));
 }
 
 TEST_F(ID3TagsTest, ShortFileHasNoTagUntilTheFirstWrite)
 {
-	std::string path = _File("tiny");
+	std::string path = _File(Audio(20));
 	BPrivate::DebugCapture capture;
 	{
 		ID3Tags tags(path.c_str());
 		EXPECT_FALSE(tags.HasID3Tags());
 		EXPECT_EQ(tags.ReadArtist(), B_ERROR);
 		EXPECT_TRUE(capture.Contains("Error seeking tag.\n"));
-		EXPECT_EQ(ReadFile(path), "tiny");
+		EXPECT_EQ(ReadFile(path), Audio(20));
 		tags.SetYear("2024");
 		EXPECT_EQ(tags.WriteYear(), B_OK);
 	}
 	TagFields expected;
 	expected.year = "2024";
-	EXPECT_EQ(ReadFile(path), "tiny" + Tag(expected));
+	expected.genre = 255;
+	EXPECT_EQ(ReadFile(path), Audio(20) + Tag(expected));
+}
+
+struct ContentCase
+{
+	const char* what;
+	std::string start;
+	bool tagged;
+};
+
+// Only MPEG audio gets a tag appended, whatever the file is called; a tag already there
+// is updated whatever precedes it.
+TEST_F(ID3TagsTest, OnlyMpegAudioGetsANewTag)
+{
+	const ContentCase cases[] = {
+	    {"MPEG-1 layer III frame", "\xff\xfb\x90\x64", true},
+	    {"MPEG-2 layer II frame", "\xff\xf4\x80\x00", true},
+	    {"ID3v2 header", std::string("ID3\x04\x00\x00\x00\x00\x02\x01", 10), true},
+	    {"Ogg", "OggS", false},
+	    {"FLAC", "fLaC", false},
+	    {"RIFF WAVE", "RIFF\x24\x08\x00\x00WAVEfmt ", false},
+	    {"AIFF",
+	     "FORM\x00\x00\x08\x24"
+	     "AIFFCOMM",
+	     false},
+	    {"MP4",
+	     std::string("\x00\x00\x00\x20"
+	                 "ftypM4A ",
+	                 12),
+	     false},
+	    {"ADTS AAC (layer bits 00)", "\xff\xf1\x50\x80", false},
+	    {"reserved MPEG version", "\xff\xeb\x90\x64", false},
+	    {"bad bit rate", "\xff\xfb\xf0\x64", false},
+	    {"ID3v2 with a size byte over 127", std::string("ID3\x04\x00\x00\x80\x00\x00\x00", 10),
+	     false},
+	    {"text", "Just some words", false},
+	    {"empty", "", false},
+	};
+	for (const ContentCase& content : cases) {
+		SCOPED_TRACE(content.what);
+		std::string bytes = content.start + (content.start.empty() ? "" : std::string(300, 'z'));
+		std::string path = _File(bytes);
+		status_t artist, track, all;
+		{
+			BPrivate::DebugCapture capture;
+			ID3Tags tags(path.c_str());
+			tags.SetArtist("Band");
+			tags.SetTrack("3");
+			artist = tags.WriteArtist();
+			track = tags.WriteTrack();
+			all = tags.Write();
+			EXPECT_EQ(capture.Contains("not MPEG audio"), !content.tagged);
+		}
+		std::string after = ReadFile(path);
+		if (content.tagged) {
+			EXPECT_EQ(artist, B_OK);
+			EXPECT_EQ(after.size(), bytes.size() + 128);
+		} else {
+			EXPECT_EQ(artist, B_ERROR);
+			EXPECT_EQ(track, B_ERROR);
+			EXPECT_EQ(all, B_ERROR);
+			EXPECT_EQ(after, bytes);
+		}
+	}
+
+	std::string tagged = _File("OggS" + std::string(300, 'z') + Tag({"Song", "", "", "", ""}));
+	{
+		ID3Tags tags(tagged.c_str());
+		tags.SetArtist("Band");
+		EXPECT_EQ(tags.WriteArtist(), B_OK);
+	}
+	EXPECT_EQ(ReadFile(tagged), "OggS" + std::string(300, 'z') + Tag({"Song", "Band", "", "", ""}));
+}
+
+class CountedWrites : public BMallocIO
+{
+public:
+	virtual ssize_t WriteAt(off_t position, const void* buffer, size_t size) override
+	{
+		writes++;
+		return BMallocIO::WriteAt(position, buffer, size);
+	}
+
+	int writes = 0;
+};
+
+// A new tag is written whole, already holding the field it was made for and genre byte
+// 255: no file ever holds a tag without that value, or with a genre nobody chose.
+TEST_F(ID3TagsTest, NewTagIsOneWriteHoldingItsFirstField)
+{
+	struct Case
+	{
+		const char* what;
+		std::function<status_t(ID3Tags&)> write;
+		TagFields expected;
+	};
+	TagFields genre;
+	genre.genre = 17;
+	TagFields track;
+	track.track = 9;
+	track.genre = 255;
+	TagFields empty;
+	empty.genre = 255;
+	const Case cases[] = {
+	    {"genre",
+	     [](ID3Tags& tags) {
+		     tags.SetGenre("Rock");
+		     return tags.WriteGenre();
+	     },
+	     genre},
+	    {"track",
+	     [](ID3Tags& tags) {
+		     tags.SetTrack("9");
+		     return tags.WriteTrack();
+	     },
+	     track},
+	    {"no field", [](ID3Tags& tags) { return tags.CreateID3Tags(); }, empty},
+	};
+	for (const Case& write : cases) {
+		SCOPED_TRACE(write.what);
+		CountedWrites file;
+		file.WriteAt(0, Audio().data(), Audio().size());
+		file.writes = 0;
+		{
+			ID3Tags tags(&file);
+			EXPECT_EQ(write.write(tags), B_OK);
+			EXPECT_TRUE(tags.HasID3Tags());
+		}
+		EXPECT_EQ(file.writes, 1);
+		EXPECT_EQ(std::string((const char*)file.Buffer(), file.BufferLength()),
+		          Audio() + Tag(write.expected));
+	}
 }
 
 TEST_F(ID3TagsTest, MissingFileAnswersAsAnEmptyTagAndFailsEveryAccess)
@@ -327,7 +465,7 @@ TEST_F(ID3TagsTest, MissingFileAnswersAsAnEmptyTagAndFailsEveryAccess)
 	EXPECT_EQ(tags.CreateID3Tags(), B_ERROR);
 	EXPECT_NE(access(fFolder.File("missing.mp3").c_str(), F_OK), 0) << "no file is created";
 
-	ID3Tags none(nullptr);
+	ID3Tags none((const char*)nullptr);
 	EXPECT_EQ(none.WriteGenre(), B_ERROR);
 }
 
@@ -381,30 +519,46 @@ TEST_F(ID3TagsTest, FailedAppendLeavesTheAudioAlone)
 	}
 }
 
-TEST_F(ID3TagsTest, DeviceFilesGiveTheFixedErrorLines)
+// A stream whose writes all fail, as on a full or failing disk.
+class FailingWrites : public BMallocIO
+{
+public:
+	virtual ssize_t WriteAt(off_t, const void*, size_t) override { return B_IO_ERROR; }
+};
+
+TEST_F(ID3TagsTest, FailuresGiveTheFixedErrorLines)
 {
 	BPrivate::DebugCapture capture;
+	std::string path = _Tagged({"Song", "Band", "", "", ""});
 	{
-		ID3Tags empty("/dev/null");
-		EXPECT_FALSE(empty.HasID3Tags());
-		EXPECT_EQ(empty.ReadTitle(), B_ERROR);
+		ID3Tags tags(path.c_str());
+		ASSERT_EQ(truncate(path.c_str(), Audio().size() + 20), 0);
+		EXPECT_EQ(tags.ReadTitle(), B_ERROR) << "the tag was cut short after the store was built";
 		EXPECT_TRUE(capture.Contains("Error reading tag.\n"));
-		empty.SetTitle("x");
-		EXPECT_EQ(empty.WriteTitle(), B_ERROR);
+		EXPECT_STREQ(tags.Title(), "Song") << "a failed read keeps the held value";
 	}
 	capture.Clear();
-	FILE* full = fopen("/dev/full", "r+");
-	ASSERT_NE(full, nullptr);
-	ID3Tag field(full, 3, -128);
+	FailingWrites failing;
+	off_t size = 128;
+	ID3Tag field(&failing, &size, 3, -128);
 	field.SetValue("abc");
 	EXPECT_EQ(field.Write(), B_ERROR);
 	EXPECT_TRUE(capture.Contains("Error writing tag.\n"));
-	fclose(full);
+}
+
+TEST_F(ID3TagsTest, DeviceFilesAreNeverOpened)
+{
+	ID3Tags empty("/dev/null");
+	EXPECT_FALSE(empty.HasID3Tags());
+	EXPECT_EQ(empty.ReadTitle(), B_ERROR);
+	empty.SetTitle("x");
+	EXPECT_EQ(empty.WriteTitle(), B_ERROR);
 }
 
 TEST(ID3Tag, OneByteFieldsKeepTheirByteUntrimmed)
 {
-	ID3Tag field(nullptr, 1, -2);
+	off_t size = -1;
+	ID3Tag field(nullptr, &size, 1, -2);
 	field.SetValue(" ");
 	EXPECT_STREQ(field.Value(), " ");
 	field.SetValue("xyz");

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/MpegAudio.h"
+
 namespace mp3_fixture {
 
 namespace {
@@ -22,11 +24,7 @@ put_field(std::string& tag, size_t offset, size_t width, const std::string& text
 std::string
 Audio(size_t size)
 {
-	// MPEG-1 layer III, 128 kbit/s, 44.1 kHz.
-	std::string audio = "\xff\xfb\x90\x64";
-	for (size_t index = audio.size(); index < size; index++)
-		audio += (char)(0x55 + index % 7);
-	return audio;
+	return mpeg_audio(size);
 }
 
 std::string

@@ -11,6 +11,7 @@
 #include <Window.h>
 
 #include "StandInAppView.h"
+#include "common/MpegAudio.h"
 #include "common/TempDir.h"
 #include "panels/AddOnView.h"
 #include "shell/EntryRefItem.h"
@@ -35,8 +36,9 @@ protected:
 		return panel;
 	}
 
-	// A file of the given bytes in the test folder, and a list item for it.
-	EntryRefItem* AddFile(const char* name, const std::string& contents = std::string(1000, 'x'));
+	// A file of the given bytes (by default 1000 bytes of MPEG audio) in the test folder,
+	// and a list item for it.
+	EntryRefItem* AddFile(const char* name, const std::string& contents = mpeg_audio(1000));
 	// Where the item's file is now.
 	std::string PathOf(EntryRefItem* item) const;
 	std::string TextOf(EntryRefItem* item);
