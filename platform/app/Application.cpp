@@ -90,6 +90,20 @@ BApplication::Quit()
 bool
 BApplication::QuitRequested()
 {
+	// A window's thread may be waiting for the application's lock while it holds its own:
+	// asking it with this lock held would wait for ever. The lock is given up meanwhile.
+	int32 locks = IsLocked() ? CountLocks() : 0;
+	for (int32 i = 0; i < locks; i++)
+		Unlock();
+	bool agreed = _QuitWindows();
+	for (int32 i = 0; i < locks; i++)
+		Lock();
+	return agreed;
+}
+
+bool
+BApplication::_QuitWindows()
+{
 	std::vector<BLooper*> windows;
 	{
 		std::lock_guard<std::mutex> guard(fWindows->lock);

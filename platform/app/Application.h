@@ -39,6 +39,8 @@ private:
 	friend struct BPrivate::ApplicationTester;
 
 	static int32 _LoopThread(void* data);
+	// Asks every window to quit and quits those that agree, until one refuses.
+	bool _QuitWindows();
 
 	// Windows register here while they exist.
 	void _AddWindow(BLooper* window);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <stdlib.h>
+
 #include <atomic>
 #include <vector>
 
@@ -167,5 +170,90 @@ TEST(Application, WithADisplayTheLoopRunsOnItsOwnThread)
 	EXPECT_EQ(display.fRunThread, find_thread(NULL));
 	EXPECT_NE(loop, find_thread(NULL));
 	EXPECT_EQ(app->fEvents.front(), (uint32)B_READY_TO_RUN);
+	delete app;
+}
+
+namespace {
+
+class AskingApplication : public TestApplication
+{
+public:
+	bool QuitRequested() override
+	{
+		fAsking = true;
+		return TestApplication::QuitRequested();
+	}
+
+	std::atomic<bool> fAsking{false};
+};
+
+// Its thread, in the middle of a message and so holding its own lock, waits for the
+// application's lock just as the application starts asking the windows.
+class AppLockingWindow : public TestWindow
+{
+public:
+	AppLockingWindow(AskingApplication* app, std::atomic<int>* destroyed,
+	                 std::atomic<bool>* gotAppLock)
+	    : TestWindow("locking", true, destroyed), fApp(app), fGotAppLock(gotAppLock)
+	{
+	}
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != 'prob') {
+			TestWindow::MessageReceived(message);
+			return;
+		}
+		fEntered = true;
+		while (!fApp->fAsking)
+			snooze(1000);
+		if (be_app->Lock()) {
+			*fGotAppLock = true;
+			be_app->Unlock();
+		}
+	}
+
+	std::atomic<bool> fEntered{false};
+
+private:
+	AskingApplication* fApp;
+	std::atomic<bool>* fGotAppLock;
+};
+
+} // namespace
+
+TEST(Application, AWindowWaitingForTheApplicationsLockDoesNotHoldUpQuitting)
+{
+	std::atomic<int> destroyed{0};
+	std::atomic<bool> gotAppLock{false};
+	AskingApplication* app = new AskingApplication;
+	AppLockingWindow* window = new AppLockingWindow(app, &destroyed, &gotAppLock);
+	window->Run();
+	window->PostMessage('prob');
+	while (!window->fEntered)
+		snooze(1000);
+
+	// A deadlock never returns: the probe ends the process instead of hanging the run.
+	static std::atomic<bool> sDone{false};
+	thread_id watchdog = spawn_thread(
+	    [](void*) -> int32 {
+		    for (int i = 0; i < 3000 && !sDone; i++)
+			    snooze(10000);
+		    if (!sDone) {
+			    fprintf(stderr, "the application and a window wait for each other\n");
+			    abort();
+		    }
+		    return 0;
+	    },
+	    "Watchdog", B_NORMAL_PRIORITY, NULL);
+	resume_thread(watchdog);
+
+	app->PostMessage(B_QUIT_REQUESTED);
+	app->Run();
+	sDone = true;
+	wait_for_thread(watchdog, NULL);
+
+	// The window got the lock, finished its message, and then agreed to quit.
+	EXPECT_TRUE(gotAppLock.load());
+	EXPECT_EQ(destroyed.load(), 1);
 	delete app;
 }
