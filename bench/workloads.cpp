@@ -8,6 +8,8 @@
 //   workloads totag FOLDER     Name & Attributes: names to attributes by the pattern
 //   workloads fromtag FOLDER   Name & Attributes: attributes to names by the pattern
 //   workloads memory FOLDER    bytes per listed entry above the program with an empty list
+//   workloads clear FOLDER     Clear List (its shortcut) on FOLDER's entries, all selected
+//   workloads close FOLDER     the main window closed with FOLDER's entries, all selected
 //   workloads startup          process start to the first window shown (offscreen display)
 //
 // Each prints one line, "seconds S" or "bytes B", with a second "entries N" line for the
@@ -320,6 +322,39 @@ run_panel(const char* workload, const char* folder)
 	return 0;
 }
 
+// Empties the list of everything in the folder, by Clear List or by closing the window.
+int
+run_emptying(const char* workload, const char* folder)
+{
+	Session session;
+	if (session.InitCheck() != B_OK)
+		return fail("no main window");
+	int32 count = session.List(folder);
+	if (count <= 0)
+		return fail("nothing listed");
+
+	BWindow* window = session.Window();
+	double start = now();
+	if (strcmp(workload, "clear") == 0) {
+		BPrivate::user_shortcut(window, 'K');
+		BPrivate::wait_until_idle(window);
+		BListView* list = dynamic_cast<BListView*>(window->FindView("listView"));
+		if (list == NULL || !window->Lock())
+			return fail("no list");
+		bool empty = list->IsEmpty();
+		window->Unlock();
+		if (!empty)
+			return fail("the list was not emptied");
+	} else {
+		// Quit from another thread waits until the window and its entries are gone.
+		if (!window->Lock())
+			return fail("no window");
+		window->Quit();
+	}
+	printf("seconds %.6f\nentries %d\n", now() - start, (int)count);
+	return 0;
+}
+
 // What the process holds: anonymous resident memory and the heap in use.
 void
 measure_memory(double* resident, double* heap)
@@ -401,7 +436,7 @@ run_startup(const char* self)
 int
 usage()
 {
-	fprintf(stderr, "usage: workloads list|editor|tags|totag|fromtag|memory FOLDER\n"
+	fprintf(stderr, "usage: workloads list|editor|tags|totag|fromtag|memory|clear|close FOLDER\n"
 	                "       workloads startup\n");
 	return 2;
 }
@@ -420,6 +455,8 @@ run(int argc, char** argv)
 		return run_list(argv[2]);
 	if (workload == "memory")
 		return run_memory(argv[2]);
+	if (workload == "clear" || workload == "close")
+		return run_emptying(argv[1], argv[2]);
 	if (workload == "editor" || workload == "tags" || workload == "totag" || workload == "fromtag")
 		return run_panel(argv[1], argv[2]);
 	return usage();

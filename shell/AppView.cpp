@@ -12,6 +12,7 @@
 #include <Button.h>
 #include <Entry.h>
 #include <List.h>
+#include <ListItem.h>
 #include <ListView.h>
 #include <Message.h>
 #include <Messenger.h>
@@ -80,11 +81,8 @@ AppView::AppView(BRect frame)
 AppView::~AppView()
 {
 	StopAddingThreads();
-	if (fListView != NULL) {
-		// The entries are this view's; the list view only shows them.
-		while (!fListView->IsEmpty())
-			delete fListView->RemoveItem((int32)0);
-	}
+	if (fListView != NULL)
+		_DeleteEntries();
 	delete fListedRefs;
 }
 
@@ -299,12 +297,27 @@ AppView::ClearList()
 	if (fBusy)
 		return;
 	fListView->DeselectAll();
-	int32 count = fListView->CountItems();
-	for (int32 i = 0; i < count; i++)
-		delete fListView->RemoveItem((int32)0);
-	fListedRefs->Clear();
+	// The panels learn the empty selection now rather than from the queued message, so
+	// that nothing queued behind Clear List (an Apply, a Reset) reaches a deleted entry.
+	SelectionChanged();
+	_DeleteEntries();
 	fListView->Invalidate();
 	fScrollView->SetDataRect(BRect(0, 0, 0, 0), true);
+}
+
+// The entries are this view's; the list view only shows them. They leave the list in one
+// step, so that emptying a long list takes one pass and at most one selection change.
+void
+AppView::_DeleteEntries()
+{
+	std::vector<BListItem*> entries;
+	entries.reserve(fListView->CountItems());
+	for (int32 i = 0; i < fListView->CountItems(); i++)
+		entries.push_back(fListView->ItemAt(i));
+	fListView->MakeEmpty();
+	fListedRefs->Clear();
+	for (BListItem* entry : entries)
+		delete entry;
 }
 
 void

@@ -7,6 +7,7 @@
 #include <vector>
 
 class BButton;
+class BListItem;
 class BListView;
 class BStatusBar;
 class BStringView;
@@ -66,6 +67,7 @@ private:
 	void _WorkFinished();
 	void _EntryRenamed(BMessage* message);
 	void _SetButtonsEnabled(bool enabled);
+	void _DeleteEntries();
 	void _Select(int32 index);
 
 	PickListView* fPickListView;

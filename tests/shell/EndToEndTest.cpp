@@ -11,6 +11,8 @@
 #include <UserInput.h>
 
 #include "common/ExternalReaders.h"
+#include "core/MessageCodes.h"
+#include "shell/AppView.h"
 #include "shell/AppWindow.h"
 
 using namespace BPrivate;
@@ -104,4 +106,32 @@ TEST_F(EndToEndTest, NameAndAttributesRenamesAndTheListFollowsInOrder)
 	// The renamed entries are the listed ones: dropping them again adds nothing.
 	Drop({Path("Zebras - First.mp3")});
 	EXPECT_EQ(Listed().size(), 2u);
+}
+
+TEST_F(EndToEndTest, AnApplyAndAResetQueuedBehindClearListTouchNoClearedFile)
+{
+	std::string first = make_mp3(Path("first.mp3"));
+	std::string second = make_mp3(Path("second.mp3"));
+	Drop({first, second});
+	ASSERT_EQ(user_click(Control("Attributes")), B_OK);
+	for (const char* field : {"Artist", "Album", "Title", "Year", "Comment", "Track", "Genre"})
+		SetTicked(field, strcmp(field, "Artist") == 0);
+	fWindow->Lock();
+	BTextControl* artistText = dynamic_cast<BTextControl*>(Control("Artist")->NextSibling());
+	fWindow->Unlock();
+	ASSERT_NE(artistText, nullptr);
+	ASSERT_EQ(user_type(artistText, "Cleared"), B_OK);
+
+	// Queued together, as quick keystrokes are: the entries go before the Apply is read.
+	ASSERT_TRUE(fWindow->Lock());
+	fWindow->PostMessage(MSG_CLEAR_LIST);
+	fWindow->PostMessage(MSG_APPLY);
+	fWindow->PostMessage(MSG_RESET, fAppView);
+	fWindow->Unlock();
+	WaitForBatch();
+
+	EXPECT_TRUE(Listed().empty());
+	EXPECT_EQ(CountText(), "0 / 0 selected");
+	for (const std::string& path : {first, second})
+		EXPECT_EQ(getfattr_text(path, "Audio:Artist"), "(none)") << path;
 }
