@@ -15,8 +15,15 @@
 #include <OS.h>
 #include <image.h>
 
+#include "shell/AppIcon.h"
+#include "shell/CommandLine.h"
+
 static const char* const kSignature = "application/x-vnd.dunmarrowsoftware.quorvane-open";
 static const char* const kAddOnName = "libquorvane-addon.so";
+static const char* const kUsage =
+    "Usage: quorvane-open [OPTION]... [FILE]...\n"
+    "Open the audio files and folders given in Quorvane's window, as a file manager's\n"
+    "\"Open With\" does, inside a host of its own; ends when the window is closed.\n";
 
 typedef void (*process_refs_func)(entry_ref directory, BMessage* message, void* reserved);
 
@@ -110,16 +117,22 @@ prepare_text_measures()
 int
 main(int argc, char** argv)
 {
+	CommandLine commandLine("quorvane-open", kUsage);
+	if (!commandLine.Parse(argc, argv))
+		return commandLine.ExitStatus();
+
 	BMessage refs(B_REFS_RECEIVED);
-	for (int i = 1; i < argc; i++) {
+	for (int i = 1; i < commandLine.CountArguments(); i++) {
+		const char* path = commandLine.Arguments()[i];
 		entry_ref ref;
-		if (BEntry(argv[i]).Exists() && get_ref_for_path(argv[i], &ref) == B_OK)
+		if (BEntry(path).Exists() && get_ref_for_path(path, &ref) == B_OK)
 			refs.AddRef("refs", &ref);
 		else
-			fprintf(stderr, "quorvane-open: %s: no such file or folder\n", argv[i]);
+			fprintf(stderr, "quorvane-open: %s: no such file or folder\n", path);
 	}
 
 	BPrivate::use_display();
+	use_app_icon();
 	prepare_text_measures();
 	OpenHost* host = new OpenHost(refs);
 	host->Run();

@@ -1,15 +1,29 @@
 #include <Display.h>
 #include <LaunchMessages.h>
 
+#include "shell/AppIcon.h"
 #include "shell/Application.h"
+#include "shell/CommandLine.h"
+
+static const char* const kUsage =
+    "Usage: quorvane [OPTION]... [FILE]...\n"
+    "Edit Artist, Album, Title, Year, Comment, Track and Genre of many audio files at once,\n"
+    "in their extended attributes and in the ID3v1 tags of MP3s. Every FILE is listed when it\n"
+    "is an audio file, and every folder with the audio files inside it.\n";
 
 int
-main()
+main(int argc, char** argv)
 {
+	CommandLine commandLine("quorvane", kUsage);
+	if (!commandLine.Parse(argc, argv))
+		return commandLine.ExitStatus();
+
 	BPrivate::use_display();
+	use_app_icon();
 	Application* application = new Application();
 	// Documents given on the command line arrive as B_REFS_RECEIVED, as from a launch.
-	BPrivate::post_launch_messages(application);
+	BPrivate::post_launch_messages(application, commandLine.CountArguments(),
+	                               commandLine.Arguments());
 	application->Run();
 	// A batch still running after the window closed is let finish first.
 	Application::WaitForRunningBatch();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
@@ -74,6 +75,27 @@ bool
 display_in_use()
 {
 	return display_driver() != nullptr && display_link() != nullptr;
+}
+
+void
+set_desktop_entry(const char* name)
+{
+	if (display_in_use())
+		QGuiApplication::setDesktopFileName(QString::fromUtf8(name));
+}
+
+status_t
+add_window_icon(const void* png, size_t length)
+{
+	if (!display_in_use())
+		return B_NO_INIT;
+	QPixmap image;
+	if (png == nullptr || !image.loadFromData(static_cast<const uchar*>(png), (uint)length, "PNG"))
+		return B_BAD_DATA;
+	QIcon icon = QApplication::windowIcon();
+	icon.addPixmap(image);
+	QApplication::setWindowIcon(icon);
+	return B_OK;
 }
 
 status_t

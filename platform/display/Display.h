@@ -17,6 +17,13 @@ namespace BPrivate {
 void use_display();
 bool display_in_use();
 
+// How the desktop knows the program's windows, after use_display(): the name of its desktop
+// entry without ".desktop" (a Wayland compositor finds the windows' name and icon through
+// it), and its icon, one picture given as PNG images of several sizes, shown by every
+// window. An image that is no PNG is refused with B_BAD_DATA and changes nothing.
+void set_desktop_entry(const char* name);
+status_t add_window_icon(const void* png, size_t length);
+
 // Renders a window as the display shows it into a PNG file, for tests, documentation and
 // bug reports. On the main thread; works for hidden windows too, and without
 // use_display() (Qt is then started for the rendering alone).

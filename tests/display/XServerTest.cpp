@@ -20,6 +20,8 @@
 
 #include <Button.h>
 
+#include "common/XvfbRun.h"
+
 namespace {
 
 const char* const kOnXServer = "XServerSmoke.ShowsAndClicksARealWindow";
@@ -41,10 +43,8 @@ TEST(XServer, RunsTheSmokeTestUnderXvfb)
 	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
 	ASSERT_GT(length, 0);
 	self[length] = '\0';
-	// Two xvfb-run -a started at once can pick the same server number: take turns.
-	std::string command = std::string("flock -o /tmp/quorvane-xvfb.lock xvfb-run -a -s '-screen 0 "
-	                                  "1024x768x24' env QT_QPA_PLATFORM=xcb '") +
-	                      self + "' --gtest_filter=" + kOnXServer + " 2>&1";
+	std::string command = xvfb_run("-screen 0 1024x768x24") + "env QT_QPA_PLATFORM=xcb '" + self +
+	                      "' --gtest_filter=" + kOnXServer + " 2>&1";
 	FILE* output = popen(command.c_str(), "r");
 	ASSERT_NE(output, nullptr);
 	std::string text;

@@ -2,32 +2,13 @@
 // Ctrl+Q.
 #include "ShellTest.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <fstream>
+
+#include "common/RunCommand.h"
+#include "common/XvfbRun.h"
 
 static const std::string kShell = QUORVANE_BINARY_DIR "/shell/";
 static const std::string kScript = QUORVANE_SOURCE_DIR "/tests/shell/run_under_x.sh";
-
-static std::string
-output_of(const std::string& command, int* status)
-{
-	std::string output;
-	FILE* pipe = popen(command.c_str(), "r");
-	if (pipe == nullptr) {
-		*status = -1;
-		return output;
-	}
-	char buffer[512];
-	size_t length;
-	while ((length = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-		output.append(buffer, length);
-	int result = pclose(pipe);
-	*status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-	return output;
-}
 
 static bool
 is_png(const std::string& path)
@@ -44,14 +25,13 @@ protected:
 	// Runs the program under xvfb-run; its window is pictured, then quit with Ctrl+Q.
 	int RunUnderX(const std::string& program, const std::string& argument)
 	{
-		// Two xvfb-run -a started at once can pick the same server number: take turns.
-		std::string command = "flock -o /tmp/quorvane-xvfb.lock xvfb-run -a " + kScript + " '" +
-		                      Shot() + "' '" + kShell + program + "' '" + argument + "' 2>&1";
+		std::string command = xvfb_run() + kScript + " '" + Shot() + "' '" + kShell + program +
+		                      "' '" + argument + "' 2>&1";
 		int status;
-		fOutput = output_of(command, &status);
+		fOutput = run_command(command, &status);
 		// On a loaded machine a fresh X server now and then takes no window; try one more.
 		if (fOutput.find("no main window appeared") != std::string::npos)
-			fOutput = output_of(command, &status);
+			fOutput = run_command(command, &status);
 		return status;
 	}
 
@@ -64,6 +44,14 @@ protected:
 			return "";
 		start += 5;
 		return fOutput.substr(start, fOutput.find('\n', start) - start);
+	}
+	// The icon sizes the script printed, such as "16x16 32x32".
+	std::string IconSizes() const
+	{
+		size_t start = fOutput.find("icons");
+		if (start == std::string::npos)
+			return "";
+		return fOutput.substr(start + 5, fOutput.find('\n', start) - start - 5) + " ";
 	}
 	std::string Folder()
 	{
@@ -80,12 +68,16 @@ TEST_F(ProgramTest, ProgramShowsItsWindowUnderXAndQuitsOnCtrlQ)
 {
 	EXPECT_EQ(RunUnderX("quorvane", Folder()), 0) << fOutput;
 	EXPECT_TRUE(is_png(Shot()));
+	EXPECT_NE(IconSizes().find(" 16x16 "), std::string::npos) << fOutput;
+	EXPECT_NE(IconSizes().find(" 128x128 "), std::string::npos) << fOutput;
 }
 
 TEST_F(ProgramTest, HostOpensTheAddOnsWindowAndEndsAfterIt)
 {
 	EXPECT_EQ(RunUnderX("quorvane-open", Folder()), 0) << fOutput;
 	EXPECT_TRUE(is_png(Shot()));
+	// The host's window is the program's: it shows the program's icon.
+	EXPECT_NE(IconSizes().find(" 48x48 "), std::string::npos) << fOutput;
 }
 
 // The add-on builds its window on the host's calling thread, not on the main thread; its
@@ -104,21 +96,50 @@ TEST_F(ProgramTest, AddOnExportsProcessRefsAndCarriesNoPlatform)
 {
 	int status;
 	std::string library = kShell + "libquorvane-addon.so";
-	std::string exported = output_of("nm -D --defined-only '" + library + "'", &status);
+	std::string exported = run_command("nm -D --defined-only '" + library + "'", &status);
 	ASSERT_EQ(status, 0);
 	EXPECT_NE(exported.find(" T process_refs\n"), std::string::npos) << exported;
 	// The host's platform serves the add-on: one application object, one display.
 	EXPECT_EQ(exported.find("be_app"), std::string::npos) << exported;
-	std::string needed = output_of("nm -D --undefined-only '" + library + "'", &status);
+	std::string needed = run_command("nm -D --undefined-only '" + library + "'", &status);
 	EXPECT_NE(needed.find("be_app"), std::string::npos);
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheProgramSaysSoAndFails)
 {
 	int status;
-	std::string output = output_of("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '" +
-	                                   kShell + "quorvane' 2>&1",
-	                               &status);
+	std::string output = run_command("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '" +
+	                                     kShell + "quorvane' 2>&1",
+	                                 &status);
 	EXPECT_NE(status, 0);
 	EXPECT_NE(output.find("cannot open the display"), std::string::npos) << output;
+}
+
+// The options are answered before any display is looked for: with none reachable, help and
+// version still print and end with 0, and an unknown option is refused with 2.
+TEST_F(ProgramTest, OptionsAreAnsweredWithoutOpeningAWindow)
+{
+	struct Case
+	{
+		const char* option;
+		int status;
+		const char* output;
+	} cases[] = {
+	    {"--help", 0, "Usage: "},
+	    {"--version", 0, " " QUORVANE_VERSION "\n"},
+	    {"--no-such-option", 2, ": unknown option '--no-such-option'"},
+	};
+	for (const char* program : {"quorvane", "quorvane-open"}) {
+		for (const Case& test : cases) {
+			SCOPED_TRACE(std::string(program) + " " + test.option);
+			int status;
+			std::string output =
+			    run_command("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '" + kShell +
+			                    program + "' " + test.option + " 2>&1",
+			                &status);
+			EXPECT_EQ(status, test.status);
+			EXPECT_NE(output.find(test.output), std::string::npos) << output;
+			EXPECT_EQ(output.find("display"), std::string::npos) << output;
+		}
+	}
 }

@@ -32,6 +32,8 @@ xwd -silent -id "$window" -out "$shot.xwd" &&
 rm -f "$shot.xwd"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "size ${WIDTH}x${HEIGHT}"
+# The sizes of the icon the window gives the window manager, such as "icons 16x16 32x32".
+echo "icons" $(xprop -id "$window" _NET_WM_ICON | sed -n 's/^.*Icon (\([0-9]*\) x \([0-9]*\)).*$/\1x\2/p')
 
 # A key pressed before the window takes input is lost: press again until it ends.
 for attempt in $(seq 1 300); do

@@ -1,0 +1,22 @@
+#include "common/RunCommand.h"
+
+#include <stdio.h>
+#include <sys/wait.h>
+
+std::string
+run_command(const std::string& command, int* status)
+{
+	std::string output;
+	FILE* pipe = popen(command.c_str(), "r");
+	if (pipe == nullptr) {
+		*status = -1;
+		return output;
+	}
+	char buffer[512];
+	size_t length;
+	while ((length = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+		output.append(buffer, length);
+	int result = pclose(pipe);
+	*status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+	return output;
+}

@@ -1,0 +1,15 @@
+#include "common/XvfbRun.h"
+
+#include <stdlib.h>
+
+std::string
+xvfb_run(const std::string& serverArguments)
+{
+	const char* runtime = getenv("XDG_RUNTIME_DIR");
+	std::string lock =
+	    std::string(runtime != nullptr ? runtime : QUORVANE_BINARY_DIR) + "/quorvane-xvfb.lock";
+	std::string command = "flock -o '" + lock + "' xvfb-run -a ";
+	if (!serverArguments.empty())
+		command += "-s '" + serverArguments + "' ";
+	return command;
+}
