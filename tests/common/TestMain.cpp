@@ -4,18 +4,33 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <string>
 
 #include "common/TempDir.h"
 
+static const char* const kTestHome = "QUORVANE_TEST_HOME";
+
 int
 main(int argc, char** argv)
 {
 	setenv("QT_QPA_PLATFORM", "offscreen", 0);
-	static TempDir home;
-	setenv("HOME", home.Path(), 1);
-	setenv("XDG_CONFIG_HOME", (std::string(home.Path()) + "/config").c_str(), 1);
+	// A death test's child runs this main again and may end without running destructors:
+	// it keeps the home of its parent, which removes it.
+	if (getenv(kTestHome) == nullptr) {
+		static TempDir home;
+		setenv(kTestHome, home.Path(), 1);
+	}
+	std::string home = getenv(kTestHome);
+	setenv("HOME", home.c_str(), 1);
+	setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+	// Without a session's runtime folder Qt would make one in /tmp and leave it there.
+	if (getenv("XDG_RUNTIME_DIR") == nullptr) {
+		std::string runtime = QUORVANE_BINARY_DIR "/runtime";
+		mkdir(runtime.c_str(), 0700);
+		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+	}
 	::testing::InitGoogleTest(&argc, argv);
 	return RUN_ALL_TESTS();
 }
