@@ -6,6 +6,8 @@
 #include <Node.h>
 #include <TypeConstants.h>
 
+#include "common/RunCommand.h"
+
 static const char* const kMutagenScript = R"(
 import sys
 from mutagen.id3 import ID3, ID3NoHeaderError
@@ -38,30 +40,13 @@ quoted(const std::string& text)
 	return result + "'";
 }
 
-static std::string
-run(const std::string& command, int* status)
-{
-	std::string output;
-	FILE* pipe = popen(command.c_str(), "r");
-	if (pipe == NULL) {
-		*status = -1;
-		return output;
-	}
-	char buffer[4096];
-	size_t length;
-	while ((length = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-		output.append(buffer, length);
-	*status = pclose(pipe);
-	return output;
-}
-
 std::map<std::string, std::string>
 mutagen_tags(const std::string& path)
 {
 	std::string command =
 	    std::string(QUORVANE_SYSTEM_PYTHON) + " -c " + quoted(kMutagenScript) + " " + quoted(path);
 	int status;
-	std::string output = run(command, &status);
+	std::string output = run_command(command, &status);
 	std::map<std::string, std::string> tags;
 	if (status != 0) {
 		tags["error"] = "mutagen failed";
@@ -88,7 +73,7 @@ getfattr_value(const std::string& path, const char* attribute, uint32* type, std
 	                      quoted(std::string("user.haiku.") + attribute) + " " + quoted(path) +
 	                      " 2>/dev/null";
 	int status;
-	std::string raw = run(command, &status);
+	std::string raw = run_command(command, &status);
 	if (status != 0 || raw.size() < sizeof(uint32))
 		return false;
 	memcpy(type, raw.data(), sizeof(uint32));
