@@ -3,16 +3,19 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 #include <DataIO.h>
 #include <Debug.h>
 
+#include "core/Latin1.h"
 #include "core/String.h"
 
 ID3Tag::ID3Tag(BPositionIO* file, const off_t* fileSize, int length, int offset)
-    : fFile(file), fFileSize(fileSize), fLength(length), fOffset(offset),
-      fValue((char*)calloc(length + 1, 1))
+    : fFile(file), fFileSize(fileSize), fLength(length), fOffset(offset), fValue(nullptr)
 {
 	_debugPrintf("ID3Tag::ID3Tag(BPositionIO*, const off_t*, int, int)\n");
+	fValue = (char*)calloc(_Capacity(), 1);
 }
 
 ID3Tag::~ID3Tag()
@@ -28,11 +31,13 @@ ID3Tag::Value()
 	return fValue[0] != '\0' ? fValue : nullptr;
 }
 
+// Text is held as UTF-8 and stored as Latin-1 where it can be (see Latin1), so a field
+// of 30 bytes holds up to 30 characters of Latin-1 or 30 bytes of other UTF-8 text.
 void
 ID3Tag::SetValue(const char* text)
 {
 	_debugPrintf("ID3Tag::SetValue(const char*)\n");
-	memset(fValue, 0, fLength + 1);
+	memset(fValue, 0, _Capacity());
 	if (text == nullptr)
 		return;
 	// A one-byte field holds a number, where a blank or a tab is a value like any other.
@@ -40,10 +45,9 @@ ID3Tag::SetValue(const char* text)
 		fValue[0] = text[0];
 		return;
 	}
-	String trimmed(text);
+	String trimmed(Latin1::ToUtf8(text).c_str());
 	trimmed.Trim();
-	size_t length = strlen(trimmed.Value());
-	memcpy(fValue, trimmed.Value(), length < (size_t)fLength ? length : fLength);
+	memcpy(fValue, trimmed.Value(), Latin1::FitLength(trimmed.Value(), fLength));
 }
 
 status_t
@@ -76,7 +80,9 @@ ID3Tag::Write()
 	off_t position = _Position();
 	if (position < 0)
 		return B_ERROR;
-	if (fFile->WriteAt(position, fValue, fLength) != fLength) {
+	std::string stored(fLength, '\0');
+	_Stored(stored.data());
+	if (fFile->WriteAt(position, stored.data(), fLength) != fLength) {
 		_debugPrintf("Error writing tag.\n");
 		return B_ERROR;
 	}
@@ -87,7 +93,7 @@ void
 ID3Tag::CopyTo(char* tag, int tagSize) const
 {
 	if (tagSize + fOffset >= 0)
-		memcpy(tag + tagSize + fOffset, fValue, fLength);
+		_Stored(tag + tagSize + fOffset);
 }
 
 off_t
@@ -99,4 +105,23 @@ ID3Tag::_Position() const
 		return -1;
 	}
 	return position;
+}
+
+// A Latin-1 character takes up to two bytes in UTF-8.
+size_t
+ID3Tag::_Capacity() const
+{
+	return 2 * (size_t)fLength + 1;
+}
+
+void
+ID3Tag::_Stored(char* bytes) const
+{
+	memset(bytes, 0, fLength);
+	if (fLength == 1) {
+		bytes[0] = fValue[0];
+		return;
+	}
+	std::string stored = Latin1::Store(fValue);
+	memcpy(bytes, stored.data(), stored.size() < (size_t)fLength ? stored.size() : fLength);
 }

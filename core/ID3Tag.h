@@ -15,9 +15,10 @@ public:
 	ID3Tag(BPositionIO* file, const off_t* fileSize, int length, int offset);
 	virtual ~ID3Tag();
 
-	// Null when the field is empty.
+	// Null when the field is empty; otherwise UTF-8 for the text fields.
 	virtual const char* Value();
-	// Fields wider than one byte are trimmed of surrounding white space, then cut to width.
+	// Fields wider than one byte take text that is not valid UTF-8 as Latin-1, trim it
+	// of surrounding white space, then cut it after the last whole character that fits.
 	virtual void SetValue(const char* text);
 	virtual status_t Read();
 	virtual status_t Write();
@@ -33,6 +34,9 @@ private:
 	// The field's position in the file, or -1 (with the seek error line) when the file
 	// is too short to hold it.
 	off_t _Position() const;
+	size_t _Capacity() const;
+	// The field's bytes as they go into the file: fLength bytes, padded with 0.
+	void _Stored(char* bytes) const;
 
 	BPositionIO* fFile;
 	const off_t* fFileSize;

@@ -83,12 +83,23 @@ struct Record
 
 const std::string kThirty(30, 'w');
 const std::string kComment(28, 'q');
+std::string
+repeated(const char* text, int times)
+{
+	std::string result;
+	for (int time = 0; time < times; time++)
+		result += text;
+	return result;
+}
+// Thirty characters of Latin-1: 60 bytes of UTF-8 that fill a field exactly.
+const std::string kThirtyAccents = repeated("\xc3\xa9", 30);
 
 const Record kRecords[] = {
     {"Song", "Band", "Record", "1999", "Fine", "7", "Rock"},
     {kThirty.c_str(), kThirty.c_str(), kThirty.c_str(), "2024", kComment.c_str(), "255",
      "Folklore"},
-    {"Caf\xe9", "Bj\xf6rk", "\xc0 la", "1970", "na\xefve", "1", "Blues"},
+    {"Caf\xc3\xa9", "Bj\xc3\xb6rk", "\xc3\x80 la", "1970", "na\xc3\xafve", "1", "Blues"},
+    {kThirtyAccents.c_str(), "\xc2\xbf\xc3\xbe\xc3\xb0", "Gr\xc3\xbc\xc3\x9f", "", "", "", "Jazz"},
     {"Only Title", "", "", "", "", "", "Jazz"},
 };
 
@@ -153,6 +164,68 @@ TEST_F(ID3TagsMutagenTest, WeReadTheTagsMutagenWrites)
 		EXPECT_EQ(we_read(path), theirs);
 		EXPECT_EQ(theirs["title"], record.title);
 		EXPECT_EQ(theirs["track"], record.track);
+	}
+}
+
+// Text beyond Latin-1 cannot be Latin-1: it is written as UTF-8, cut after the last whole
+// character, so that it reads back as the text that fitted and never as half a character.
+TEST_F(ID3TagsMutagenTest, OtherTextIsWrittenAsWholeUtf8Characters)
+{
+	const struct
+	{
+		const char* typed;
+		const char* stored;
+	} cases[] = {
+	    {"\xd0\x9a\xd0\xb8\xd0\xbd\xd0\xbe", "\xd0\x9a\xd0\xb8\xd0\xbd\xd0\xbe"},
+	    // Ten CJK characters of three bytes fill 30; the eleventh does not fit.
+	    {"\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1"
+	     "\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1",
+	     "\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac\xe6\x9d\xb1"
+	     "\xe4\xba\xac\xe6\x9d\xb1\xe4\xba\xac"},
+	    // 29 ASCII bytes and a two-byte character: the character is left out whole.
+	    {"abcdefghijklmnopqrstuvwxyzabc\xd0\x96", "abcdefghijklmnopqrstuvwxyzabc"},
+	};
+	for (const auto& text : cases) {
+		SCOPED_TRACE(text.typed);
+		std::string path = _Audio();
+		{
+			ID3Tags tags(path.c_str());
+			tags.SetArtist(text.typed);
+			ASSERT_EQ(tags.WriteArtist(), B_OK);
+		}
+		std::string field = ReadFile(path).substr(Audio().size() + 33, 30);
+		EXPECT_EQ(field.substr(0, field.find('\0')), text.stored);
+		ID3Tags reread(path.c_str());
+		EXPECT_STREQ(reread.Artist(), text.stored);
+	}
+}
+
+// Tags that earlier versions wrote as UTF-8 keep reading right, and are written back as
+// Latin-1; Latin-1 bytes that another tagger wrote read as the same characters.
+TEST_F(ID3TagsMutagenTest, StoredBytesReadAsUtf8OrElseLatin1)
+{
+	const struct
+	{
+		std::string stored;
+		const char* read;
+	} cases[] = {
+	    {"Bj\xc3\xb6rk", "Bj\xc3\xb6rk"},
+	    {"Bj\xf6rk", "Bj\xc3\xb6rk"},
+	    {"\xe6\x9d\xb1\xe6", "\xc3\xa6\xc2\x9d\xc2\xb1\xc3\xa6"},
+	};
+	for (const auto& text : cases) {
+		SCOPED_TRACE(text.read);
+		TagFields fields;
+		fields.artist = text.stored;
+		std::string path = fFolder.File("tagged.mp3");
+		WriteFile(path, Audio() + Tag(fields));
+		{
+			ID3Tags tags(path.c_str());
+			EXPECT_STREQ(tags.Artist(), text.read);
+			ASSERT_EQ(tags.WriteArtist(), B_OK);
+		}
+		Values theirs = mutagen_reads(path);
+		EXPECT_EQ(theirs["artist"], text.read);
 	}
 }
 

@@ -2,9 +2,9 @@
 
 read FILE        prints the tag's seven values, one "name<TAB>value" line each, in the
                  order title, artist, album, year, comment, track, genre (the genre as its
-                 number); values are Latin-1 bytes as they stand in the tag.
+                 number), in UTF-8 as mutagen decodes the tag's text.
 write FILE VALUES  appends the ID3v1 tag that mutagen makes from VALUES, a file of
-                 "name<TAB>value" lines in Latin-1 (genre as a name).
+                 "name<TAB>value" lines in UTF-8 (genre as a name).
 """
 
 import sys
@@ -25,14 +25,14 @@ def read(path):
     out = sys.stdout.buffer
     for name, key in FIELDS:
         value = str(frames[key].text[0]) if key in frames else ""
-        out.write(name.encode() + b"\t" + value.encode("latin1") + b"\n")
+        out.write(name.encode() + b"\t" + value.encode("utf-8") + b"\n")
 
 
 def write(path, values):
     frames = {}
     keys = dict(FIELDS)
     with open(values, "rb") as file:
-        for line in file.read().decode("latin1").splitlines():
+        for line in file.read().decode("utf-8").splitlines():
             name, value = line.split("\t", 1)
             key = keys[name]
             if key == "COMM":
