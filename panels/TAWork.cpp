@@ -28,21 +28,27 @@ TAWork::ProcessEntry(const Entry& entry)
 	AudioAttributes attributes(&file);
 	ID3Tags tags(&file);
 	if (fDirection == kAttributesToTags) {
-		_Copy(&attributes, &tags);
+		// A missing attribute is no value to copy: the tag field keeps what it holds, and
+		// a file without any of the chosen attributes gets no tag.
+		_Copy(&attributes, &tags, kSkipMissing);
 		return;
 	}
 
 	// A file without a tag has nothing to copy: its attributes are kept rather than
 	// emptied (and its genre set to the tag's default for genre byte 0).
 	if (tags.HasID3Tags())
-		_Copy(&tags, &attributes);
+		_Copy(&tags, &attributes, kCopyMissing);
 }
 
 void
-TAWork::_Copy(AudioInfo* from, AudioInfo* to) const
+TAWork::_Copy(AudioInfo* from, AudioInfo* to, missing_values missing) const
 {
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
-		if (fChosen[field])
-			AudioFields::SetAndWrite(to, field, AudioFields::Get(from, field));
+		if (!fChosen[field])
+			continue;
+		const char* value = AudioFields::Get(from, field);
+		if (value == NULL && missing == kSkipMissing)
+			continue;
+		AudioFields::SetAndWrite(to, field, value);
 	}
 }

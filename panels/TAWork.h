@@ -25,7 +25,13 @@ protected:
 	virtual void ProcessEntry(const Entry& entry) override;
 
 private:
-	void _Copy(AudioInfo* from, AudioInfo* to) const;
+	enum missing_values
+	{
+		kCopyMissing,
+		kSkipMissing
+	};
+
+	void _Copy(AudioInfo* from, AudioInfo* to, missing_values missing) const;
 
 	direction fDirection;
 	bool fChosen[AudioFields::kCount];

@@ -4,9 +4,8 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 
-#include "common/MpegAudio.h"
+#include "common/AudioFiles.h"
 
 namespace mp3_fixture {
 
@@ -52,8 +51,7 @@ WriteFile(const std::string& path, const std::string& bytes)
 std::string
 ReadFile(const std::string& path)
 {
-	std::ifstream file(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+	return read_file(path);
 }
 
 int

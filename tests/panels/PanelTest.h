@@ -11,7 +11,7 @@
 #include <Window.h>
 
 #include "StandInAppView.h"
-#include "common/MpegAudio.h"
+#include "common/AudioFiles.h"
 #include "common/TempDir.h"
 #include "panels/AddOnView.h"
 #include "shell/EntryRefItem.h"

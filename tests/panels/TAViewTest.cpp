@@ -144,18 +144,24 @@ TEST_F(TATest, AttributesToTagsWritesTheTagOfMpegFilesOnly)
 	EXPECT_EQ(file_size(PathOf(shouting)), 1000);
 }
 
-TEST_F(TATest, AttributesToTagsEmptiesAFieldWithoutAttribute)
+// A missing attribute is no value: the tag field keeps its bytes, and a file without any of
+// the chosen attributes gets no tag. An attribute that exists and is empty empties it.
+TEST_F(TATest, AttributesToTagsCopiesOnlyAttributesThatExist)
 {
-	EntryRefItem* item =
-	    AddFile("a.mp3", std::string(1000, 'x') + id3v1_tag("Song", "Old Band", "", "", "", 1, 0));
-	Select({item});
-	ChooseOnly(AudioFields::kArtist);
+	const std::string tagged = mpeg_audio(1000) + id3v1_tag("Song", "Old Band", "", "", "", 1, 0);
+	EntryRefItem* kept = AddFile("kept.mp3", tagged);
+	EntryRefItem* fresh = AddFile("fresh.mp3");
+	EntryRefItem* emptied = AddFile("emptied.mp3", tagged);
+	write_string_attribute(PathOf(emptied), "Audio:Artist", "");
+	SelectAll();
 
 	ApplyAndWait();
-	std::map<std::string, std::string> tags = mutagen_tags(PathOf(item));
+	EXPECT_EQ(read_file(PathOf(kept)), tagged);
+	EXPECT_EQ(read_file(PathOf(fresh)), mpeg_audio(1000));
+	std::map<std::string, std::string> tags = mutagen_tags(PathOf(emptied));
 	EXPECT_EQ(tags.count("artist"), 0u);
 	EXPECT_EQ(tags["title"], "Song");
-	EXPECT_EQ(file_size(PathOf(item)), 1000 + 128);
+	EXPECT_EQ(tags["genre"], "Blues") << "genre byte 0 was in the tag before";
 }
 
 TEST_F(TATest, TagsToAttributesCopiesTheChosenFields)

@@ -1,5 +1,5 @@
-#ifndef MPEG_AUDIO_H
-#define MPEG_AUDIO_H
+#ifndef AUDIO_FILES_H
+#define AUDIO_FILES_H
 
 #include <string>
 
@@ -7,4 +7,7 @@
 // header (128 kbit/s, 44.1 kHz) followed by recognisable bytes, size bytes in all.
 std::string mpeg_audio(size_t size = 417);
 
-#endif // MPEG_AUDIO_H
+// Every byte of the file; empty when it cannot be read.
+std::string read_file(const std::string& path);
+
+#endif // AUDIO_FILES_H
