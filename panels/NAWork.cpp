@@ -31,6 +31,21 @@ NAWork::NameFor(const char* pattern, AudioAttributes* attributes)
 }
 
 bool
+NAWork::HasValueFor(const char* pattern, AudioAttributes* attributes)
+{
+	bool hasToken = false;
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		if (strstr(pattern, AudioFields::Token(field)) == NULL)
+			continue;
+		hasToken = true;
+		const char* value = AudioFields::Get(attributes, field);
+		if (value != NULL && value[0] != '\0')
+			return true;
+	}
+	return !hasToken;
+}
+
+bool
 NAWork::IsRenameable(const BString& name)
 {
 	return name.Length() > 0 && name != "." && name != ".." && name.FindFirst('/') < 0;
@@ -84,6 +99,8 @@ NAWork::_AttributesToName(const Entry& entry) const
 		if (file.InitCheck() != B_OK || !_IsEntryItself(&file, &fileEntry))
 			return;
 		AudioAttributes attributes(&file);
+		if (!HasValueFor(fPattern.String(), &attributes))
+			return;
 		name = NameFor(fPattern.String(), &attributes);
 	}
 	// A file that has its new name already is not renamed, and AppView is not told.

@@ -29,6 +29,9 @@ public:
 
 	// The file name the pattern makes from a store's values.
 	static BString NameFor(const char* pattern, AudioAttributes* attributes);
+	// False when the pattern has field tokens and none of them has a value: such a name
+	// would keep only the pattern's separators and lose the one the file has.
+	static bool HasValueFor(const char* pattern, AudioAttributes* attributes);
 	// False for a name that holds "/" or is empty, "." or "..".
 	static bool IsRenameable(const BString& name);
 

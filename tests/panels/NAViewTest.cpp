@@ -253,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Two blanks where the album would be.
         RenameCase{"Band", NULL, 3, "Song", NULL, "Band -  - 03 - Song.mp3"},
-        RenameCase{NULL, NULL, 0, NULL, NULL, " -  -  - .mp3"},
+        // No value for any token (missing or empty): the name is all the file has.
+        RenameCase{NULL, NULL, 0, NULL, NULL, NULL}, RenameCase{"", "", 0, NULL, NULL, NULL},
+        // A pattern without tokens has nothing to lose.
+        RenameCase{NULL, NULL, 0, NULL, "Fixed.mp3", "Fixed.mp3"},
         RenameCase{"AC/DC", "Record", 3, "Song", NULL, NULL},
         RenameCase{"Band", NULL, 0, NULL, "/a /*.mp3", NULL},
         // The title replaces a "/t" that the artist brought in.
