@@ -3,6 +3,7 @@
 #include <ctype.h>
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -33,6 +34,15 @@
 namespace BPrivate {
 
 static const char* const kTokenProperty = "quorvaneViewToken";
+
+// A Wayland client is told its windows' sizes but never their places: there the model keeps
+// the place it has, and only sizes go both ways.
+static bool
+places_are_known()
+{
+	static const bool sKnown = !QGuiApplication::platformName().startsWith("wayland");
+	return sKnown;
+}
 
 // The model's key for a Qt key, or 0 for keys it has no use for.
 static int32
@@ -291,8 +301,12 @@ QtWindow::_SyncFrame(BWindow* window)
 	BRect frame = window->Frame();
 	fModelFrame = frame;
 	QRect geometry = to_qrect(frame);
-	if (this->geometry() != geometry)
+	if (!places_are_known()) {
+		if (size() != geometry.size())
+			resize(geometry.size());
+	} else if (this->geometry() != geometry) {
 		setGeometry(geometry);
+	}
 }
 
 void
@@ -420,6 +434,8 @@ QtWindow::_FrameChangedByUser()
 	if (!isVisible())
 		return;
 	BRect frame = to_brect(geometry());
+	if (!places_are_known())
+		frame.OffsetTo(fModelFrame.LeftTop());
 	if (frame == fModelFrame)
 		return;
 	fModelFrame = frame;
