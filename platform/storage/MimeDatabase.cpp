@@ -17,6 +17,7 @@
 #include <FindDirectory.h>
 #include <Path.h>
 
+#include "NoReplaceRename.h"
 #include "StorageErrors.h"
 
 namespace BPrivate {
@@ -56,6 +57,22 @@ const SeedType kSeedTypes[] = {
     {"audio/x-flac", "FLAC Audio", "Free Lossless Audio Codec File", {"flac", nullptr}},
 };
 
+// Other names of the audio types, as the desktop's shared MIME database gives them.
+struct TypeAlias
+{
+	const char* alias;
+	const char* type;
+};
+
+const TypeAlias kAliases[] = {
+    {"audio/mpeg", "audio/x-mpeg"},    {"audio/x-vorbis+ogg", "audio/x-vorbis"},
+    {"audio/ogg", "audio/x-vorbis"},   {"audio/vorbis", "audio/x-vorbis"},
+    {"audio/flac", "audio/x-flac"},    {"audio/wav", "audio/x-wav"},
+    {"audio/vnd.wave", "audio/x-wav"}, {"audio/aiff", "audio/x-aiff"},
+};
+
+const char kDamagedSuffix[] = ".damaged";
+
 std::string
 lower(const char* text)
 {
@@ -94,13 +111,17 @@ storable(const std::string& type)
 	return !super.empty() && !sub.empty() && super[0] != '.' && sub[0] != '.';
 }
 
+// Only a regular file is read, and opening it cannot block: a FIFO or a device put in
+// the database's place is never opened at all.
 bool
 read_all(const std::string& path, std::string* data)
 {
-	int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+	struct stat st;
+	if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxRecordSize)
+		return false;
+	int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
 	if (fd < 0)
 		return false;
-	struct stat st;
 	bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxRecordSize;
 	if (ok) {
 		data->resize((size_t)st.st_size);
@@ -108,6 +129,67 @@ read_all(const std::string& path, std::string* data)
 	}
 	close(fd);
 	return ok;
+}
+
+// Whatever stands where a record or a folder of the database belongs and cannot serve is
+// moved aside as "<name>.damaged" (then ".damaged.2", ...), never deleted.
+bool
+move_aside(const std::string& path)
+{
+	for (int attempt = 1; attempt < 100; attempt++) {
+		std::string target = path + kDamagedSuffix;
+		if (attempt > 1)
+			target += "." + std::to_string(attempt);
+		status_t status = rename_no_replace(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str());
+		if (status == B_OK) {
+			_debugPrintf("MimeDatabase: moved the damaged %s aside as %s\n", path.c_str(),
+			             target.c_str());
+			return true;
+		}
+		if (status != B_FILE_EXISTS)
+			break;
+	}
+	_debugPrintf("MimeDatabase: cannot move the damaged %s aside\n", path.c_str());
+	return false;
+}
+
+bool
+is_folder(const std::string& path)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A folder at path, made when missing; anything else found there is moved aside first.
+bool
+make_folder(const std::string& path)
+{
+	struct stat st;
+	if (is_folder(path))
+		return true;
+	if (lstat(path.c_str(), &st) == 0 && !move_aside(path))
+		return false;
+	return create_directory(path.c_str(), 0755) == B_OK && is_folder(path);
+}
+
+// Names that are not records: temporary files of a write in progress and what was moved
+// aside.
+bool
+ignored_name(const char* leaf)
+{
+	return leaf[0] == '.' || strstr(leaf, kDamagedSuffix) != nullptr;
+}
+
+BMessage
+seed_record(const SeedType& seed)
+{
+	BMessage record(kRecordWhat);
+	record.AddString(kMimeRecordType, seed.type);
+	record.AddString(kMimeRecordShortDescription, seed.shortDescription);
+	record.AddString(kMimeRecordLongDescription, seed.longDescription);
+	for (const char* const* extension = seed.extensions; *extension != nullptr; extension++)
+		record.AddString(kMimeRecordExtensions, *extension);
+	return record;
 }
 
 status_t
@@ -167,7 +249,7 @@ MimeDatabase::Delete(const char* type)
 		return status_for_errno(errno);
 	fTypes.erase(key);
 	_Restamp(supertype_of(key));
-	_IndexExtensions();
+	_Loaded();
 	return B_OK;
 }
 
@@ -242,15 +324,44 @@ MimeDatabase::FindInstalled(const std::vector<std::string>& names, std::string* 
 	std::lock_guard<std::mutex> guard(fLock);
 	_Refresh();
 	for (const std::string& name : names) {
-		auto found = fTypes.find(lower(name.c_str()));
-		if (found == fTypes.end() || found->second.corrupt)
-			continue;
-		const char* stored = nullptr;
-		found->second.record.FindString(kMimeRecordType, &stored);
-		*type = stored != nullptr ? stored : found->first;
-		return true;
+		if (_InstalledName(name, type))
+			return true;
 	}
 	return false;
+}
+
+std::string
+MimeDatabase::DatabaseName(const char* name)
+{
+	// Only a name given exactly is an alias: the audio test of the list compares types
+	// case-sensitively, so "Audio/mpeg" must stay what it says.
+	for (const TypeAlias& alias : kAliases) {
+		if (strcmp(name, alias.alias) != 0)
+			continue;
+		std::lock_guard<std::mutex> guard(fLock);
+		_Refresh();
+		std::string type;
+		if (_InstalledName(alias.type, &type))
+			return type;
+	}
+	return name;
+}
+
+bool
+MimeDatabase::_InstalledName(const std::string& name, std::string* type) const
+{
+	std::string key = lower(name.c_str());
+	for (const TypeAlias& alias : kAliases) {
+		if (key == alias.alias)
+			key = alias.type;
+	}
+	auto found = fTypes.find(key);
+	if (found == fTypes.end() || found->second.corrupt)
+		return false;
+	const char* stored = nullptr;
+	found->second.record.FindString(kMimeRecordType, &stored);
+	*type = stored != nullptr ? stored : found->first;
+	return true;
 }
 
 void
@@ -302,14 +413,18 @@ MimeDatabase::_RefreshByEvents()
 	for (const std::string& folder : changed)
 		_LoadSupertype(folder);
 	if (!changed.empty())
-		_IndexExtensions();
+		_Loaded();
 }
 
 void
 MimeDatabase::_RefreshByStamps()
 {
 	Stamp stamp;
-	if (!_Stat(fRoot, &stamp) || !stamp.Matches(fStamps[""])) {
+	bool present = _Stat(fRoot, &stamp);
+	// Still no database folder: the seeds in memory hold.
+	if (!present && !fWritable)
+		return;
+	if (!present || !stamp.Matches(fStamps[""])) {
 		_LoadAll();
 		return;
 	}
@@ -321,7 +436,7 @@ MimeDatabase::_RefreshByStamps()
 	for (const std::string& folder : changed)
 		_LoadSupertype(folder);
 	if (!changed.empty())
-		_IndexExtensions();
+		_Loaded();
 }
 
 void
@@ -375,10 +490,7 @@ MimeDatabase::_LoadAll()
 	fLoaded = true;
 	fTypes.clear();
 	fStamps.clear();
-	struct stat st;
-	if (!fRoot.empty() && stat(fRoot.c_str(), &st) != 0 && errno == ENOENT)
-		_Seed();
-	fWritable = !fRoot.empty() && stat(fRoot.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+	fWritable = !fRoot.empty() && make_folder(fRoot);
 	_StartWatching();
 	_Stat(fRoot, &fStamps[""]);
 	DIR* dir = fWritable ? opendir(fRoot.c_str()) : nullptr;
@@ -387,13 +499,20 @@ MimeDatabase::_LoadAll()
 		struct dirent* entry = readdir(dir);
 		if (entry == nullptr)
 			break;
-		if (entry->d_name[0] != '.')
+		if (!ignored_name(entry->d_name))
 			supertypes.push_back(entry->d_name);
 	}
 	if (dir != nullptr)
 		closedir(dir);
 	for (const std::string& supertype : supertypes)
 		_LoadSupertype(supertype);
+	_Loaded();
+}
+
+void
+MimeDatabase::_Loaded()
+{
+	_EnsureSeeds();
 	_IndexExtensions();
 }
 
@@ -415,8 +534,7 @@ MimeDatabase::_LoadSupertype(const std::string& supertype)
 	if (dir == nullptr)
 		return;
 	while (struct dirent* entry = readdir(dir)) {
-		// Names starting with a dot are temporary files of a write in progress.
-		if (entry->d_name[0] != '.')
+		if (!ignored_name(entry->d_name))
 			_LoadType(supertype, entry->d_name);
 	}
 	closedir(dir);
@@ -436,22 +554,28 @@ MimeDatabase::_LoadType(const std::string& supertype, const char* leaf)
 	}
 }
 
+// The seeded types are always known: a record that is missing or cannot be read is
+// written afresh, and where that fails the seed still holds in memory for this run.
 void
-MimeDatabase::_Seed()
+MimeDatabase::_EnsureSeeds()
 {
-	if (create_directory(fRoot.c_str(), 0755) != B_OK) {
-		_debugPrintf("MimeDatabase: cannot create %s\n", fRoot.c_str());
-		return;
-	}
-	fWritable = true;
 	for (const SeedType& seed : kSeedTypes) {
-		BMessage record(kRecordWhat);
-		record.AddString(kMimeRecordType, seed.type);
-		record.AddString(kMimeRecordShortDescription, seed.shortDescription);
-		record.AddString(kMimeRecordLongDescription, seed.longDescription);
-		for (const char* const* extension = seed.extensions; *extension != nullptr; extension++)
-			record.AddString(kMimeRecordExtensions, *extension);
-		_Write(seed.type, record);
+		auto found = fTypes.find(seed.type);
+		if (found != fTypes.end() && !found->second.corrupt)
+			continue;
+		BMessage record = seed_record(seed);
+		if (fWritable) {
+			std::string file = _FileFor(seed.type);
+			struct stat st;
+			if (lstat(file.c_str(), &st) == 0)
+				move_aside(file);
+			if (_Write(seed.type, record) == B_OK)
+				continue;
+		}
+		_debugPrintf("MimeDatabase: %s is kept in memory for this run\n", seed.type);
+		Entry& entry = fTypes[seed.type];
+		entry.record = record;
+		entry.corrupt = false;
 	}
 }
 
@@ -513,14 +637,13 @@ MimeDatabase::_Write(const std::string& type, const BMessage& record)
 	if (!fWritable || !storable(type))
 		return B_BAD_VALUE;
 	std::string supertype = supertype_of(type);
-	status_t status = create_directory((fRoot + "/" + supertype).c_str(), 0755);
-	if (status != B_OK)
-		return status;
+	if (!make_folder(fRoot + "/" + supertype))
+		return B_NOT_A_DIRECTORY;
 	ssize_t size = record.FlattenedSize();
 	if (size < 0)
 		return (status_t)size;
 	std::string data((size_t)size, '\0');
-	status = record.Flatten(data.data(), size);
+	status_t status = record.Flatten(data.data(), size);
 	if (status != B_OK)
 		return status;
 

@@ -26,7 +26,9 @@ extern const char kMimeRecordPreferredApp[];
 
 // The file type database: the folder "beos_mime" in the user settings folder, one file per
 // type holding one flattened record. It is read once and kept in memory, read again when
-// a folder of it changes, and seeded with the common audio types when it does not exist.
+// a folder of it changes. The common audio types are seeded and always known: a seed that
+// is missing or damaged is written afresh (what was damaged is moved aside), or held in
+// memory where the folder cannot be written.
 // Changes are learnt from inotify events, so that a look-up costs no system call while
 // nothing changed; where inotify is not at hand, the folders' times are compared instead.
 // Every write goes to a temporary file that is renamed into place.
@@ -47,8 +49,12 @@ public:
 	status_t Change(const char* type, const std::function<status_t(BMessage*)>& edit);
 
 	status_t TypeForExtension(const char* extension, std::string* type);
-	// The first of names that is installed.
+	// The first of names that is installed, itself or through an alias, by the name the
+	// database gives it.
 	bool FindInstalled(const std::vector<std::string>& names, std::string* type);
+	// The database's own name for name when name is exactly an alias of an installed type
+	// (audio/mpeg is audio/x-mpeg); otherwise name as it is.
+	std::string DatabaseName(const char* name);
 
 private:
 	struct Entry
@@ -78,7 +84,9 @@ private:
 	void _LoadAll();
 	void _LoadSupertype(const std::string& supertype);
 	void _LoadType(const std::string& supertype, const char* leaf);
-	void _Seed();
+	void _Loaded();
+	void _EnsureSeeds();
+	bool _InstalledName(const std::string& name, std::string* type) const;
 	void _IndexExtensions();
 	bool _Stat(const std::string& folder, Stamp* stamp) const;
 	void _Restamp(const std::string& supertype);

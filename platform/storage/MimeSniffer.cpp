@@ -16,31 +16,6 @@ namespace BPrivate {
 
 namespace {
 
-// Desktop names and the database's names for the same types.
-struct TypeAlias
-{
-	const char* desktop;
-	const char* database;
-};
-
-const TypeAlias kAliases[] = {
-    {"audio/mpeg", "audio/x-mpeg"},    {"audio/x-vorbis+ogg", "audio/x-vorbis"},
-    {"audio/ogg", "audio/x-vorbis"},   {"audio/vorbis", "audio/x-vorbis"},
-    {"audio/flac", "audio/x-flac"},    {"audio/wav", "audio/x-wav"},
-    {"audio/vnd.wave", "audio/x-wav"}, {"audio/aiff", "audio/x-aiff"},
-};
-
-void
-add_with_alias(std::vector<std::string>* names, const QString& name)
-{
-	std::string text = name.toStdString();
-	names->push_back(text);
-	for (const TypeAlias& alias : kAliases) {
-		if (text == alias.desktop)
-			names->push_back(alias.database);
-	}
-}
-
 std::vector<std::string>
 ask_qt(const void* data, size_t size)
 {
@@ -50,9 +25,9 @@ ask_qt(const void* data, size_t size)
 	    QByteArray::fromRawData(static_cast<const char*>(data), (qsizetype)size));
 	if (!type.isValid() || type.isDefault())
 		return names;
-	add_with_alias(&names, type.name());
+	names.push_back(type.name().toStdString());
 	for (const QString& alias : type.aliases())
-		add_with_alias(&names, alias);
+		names.push_back(alias.toStdString());
 	return names;
 }
 

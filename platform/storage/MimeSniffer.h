@@ -8,9 +8,8 @@
 
 namespace BPrivate {
 
-// The names the desktop's shared MIME database gives to content, most fitting first,
-// followed by the names the file type database knows them by. Nothing when the data
-// says nothing.
+// The names the desktop's shared MIME database gives to content, most fitting first, then
+// its aliases. Nothing when the data says nothing.
 std::vector<std::string> sniff_type_names(const void* data, size_t size);
 
 } // namespace BPrivate

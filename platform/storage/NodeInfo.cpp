@@ -24,12 +24,17 @@ const char kDesktopTypeAttribute[] = "user.mime_type";
 // Enough of the start of a file for the content rules of audio types.
 const size_t kSniffSize = 8192;
 
+// A name found at any step that is an alias of an installed type is given by the
+// database's own name.
 status_t
 copy_type(const std::string& found, char* type)
 {
 	if (found.empty() || found.size() >= B_MIME_TYPE_LENGTH || !BMimeType::IsValid(found.c_str()))
 		return B_BAD_TYPE;
-	strcpy(type, found.c_str());
+	std::string name = BPrivate::MimeDatabase::Default().DatabaseName(found.c_str());
+	if (name.size() >= B_MIME_TYPE_LENGTH)
+		return B_BAD_TYPE;
+	strcpy(type, name.c_str());
 	return B_OK;
 }
 

@@ -76,6 +76,17 @@ TEST_F(SettingsFileTest, LoadFailsForMissingAndForeignFiles)
 	}
 }
 
+// Neither a FIFO nor a folder in a settings file's place is read, and nothing blocks.
+TEST_F(SettingsFileTest, LoadRefusesWhatIsNotARegularFileWithoutBlocking)
+{
+	std::filesystem::create_directories(settings_folder());
+	ASSERT_EQ(0, mkfifo(settings_path("window").c_str(), 0644));
+	ASSERT_EQ(0, mkdir(settings_path("preferences").c_str(), 0755));
+	BMessage message;
+	EXPECT_NE(B_OK, SettingsFile("window").Load(&message));
+	EXPECT_NE(B_OK, SettingsFile("preferences").Load(&message));
+}
+
 TEST_F(SettingsFileTest, FailedSaveLeavesNoTemporaryFileBehind)
 {
 	// A folder where the file should be: the final rename cannot replace it.

@@ -3,15 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include <Bitmap.h>
 #include <DebugCapture.h>
 #include <Message.h>
 #include <MimeType.h>
+#include <Node.h>
+#include <NodeInfo.h>
 
 #include "common/FreshSettings.h"
 
@@ -180,12 +189,12 @@ TEST(MimeType, IconsOfBothSizesRoundTrip)
 TEST(MimeType, CorruptEntryIsAnErrorAndStaysAsItIs)
 {
 	FreshSettings settings;
-	ASSERT_TRUE(BMimeType("audio/x-wav").IsInstalled());
+	ASSERT_EQ(BMimeType("audio/x-test").Install(), B_OK);
 	std::string garbage = "not a flattened message";
-	write_file(settings.Database("audio/x-wav"), garbage);
+	write_file(settings.Database("audio/x-test"), garbage);
 
 	BPrivate::DebugCapture capture;
-	BMimeType type("audio/x-wav");
+	BMimeType type("audio/x-test");
 	EXPECT_TRUE(type.IsInstalled());
 	BMessage info;
 	EXPECT_EQ(type.GetAttrInfo(&info), B_BAD_DATA);
@@ -193,7 +202,7 @@ TEST(MimeType, CorruptEntryIsAnErrorAndStaysAsItIs)
 	EXPECT_EQ(type.SetShortDescription("x"), B_BAD_DATA);
 	EXPECT_EQ(type.Install(), B_FILE_EXISTS);
 	EXPECT_TRUE(capture.Contains("corrupt"));
-	EXPECT_EQ(read_file(settings.Database("audio/x-wav")), garbage);
+	EXPECT_EQ(read_file(settings.Database("audio/x-test")), garbage);
 
 	// Deleting it on purpose clears the way for a fresh entry.
 	ASSERT_EQ(type.Delete(), B_OK);
@@ -275,4 +284,110 @@ TEST(MimeType, WritesLeaveNoTemporaryFiles)
 		names += buffer;
 	pclose(list);
 	EXPECT_EQ(names, "x-aiff\nx-flac\nx-mpeg\nx-test\nx-wav\n");
+}
+
+namespace {
+
+// Runs work on a thread of its own and tells whether it ended in time; a hung thread is
+// left behind, so a hang fails the test instead of stopping the run.
+bool
+finishes_within(int seconds, std::function<void()> work)
+{
+	auto done = std::make_shared<std::promise<void>>();
+	std::future<void> ended = done->get_future();
+	std::thread([done, work] {
+		work();
+		done->set_value();
+	}).detach();
+	return ended.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
+}
+
+std::string
+type_of_new_mp3(const TempDir& dir)
+{
+	write_file(dir.File("song.mp3"), "no audio at all");
+	BNode node(dir.File("song.mp3").c_str());
+	char type[B_MIME_TYPE_LENGTH] = {};
+	if (BNodeInfo(&node).GetType(type) != B_OK)
+		return "(untyped)";
+	return type;
+}
+
+} // namespace
+
+// Whatever damage the database took, the seeded types are known, what was damaged is
+// kept beside it, and nothing blocks.
+TEST(MimeType, DamagedDatabaseStillKnowsTheSeededTypes)
+{
+	struct Case
+	{
+		const char* name;
+		// Damage done before the database is first read; "" names the database folder.
+		const char* damaged;
+		std::function<void(const std::string& path)> damage;
+		// Where the damaged thing is kept afterwards (nullptr when nothing is moved), and
+		// the bytes it still holds when it is a file.
+		const char* keptAs;
+		const char* keptBytes;
+	};
+	auto garbage = [](const std::string& path) { write_file(path, "garbage"); };
+	auto empty = [](const std::string& path) { write_file(path, ""); };
+	auto folder = [](const std::string& path) { mkdir(path.c_str(), 0755); };
+	auto fifo = [](const std::string& path) { mkfifo(path.c_str(), 0644); };
+	const Case kCases[] = {
+	    {"database folder is a file", "", garbage, ".damaged", "garbage"},
+	    {"database folder is empty", "", folder, nullptr, nullptr},
+	    {"supertype folder is a file", "audio", garbage, "audio.damaged", "garbage"},
+	    {"record is corrupt", "audio/x-mpeg", garbage, "audio/x-mpeg.damaged", "garbage"},
+	    {"record is empty", "audio/x-mpeg", empty, "audio/x-mpeg.damaged", ""},
+	    {"record is a folder", "audio/x-mpeg", folder, "audio/x-mpeg.damaged", nullptr},
+	    {"record is a FIFO", "audio/x-mpeg", fifo, "audio/x-mpeg.damaged", nullptr},
+	};
+	for (const Case& test : kCases) {
+		SCOPED_TRACE(test.name);
+		FreshSettings settings;
+		std::string root = settings.Database("");
+		root.pop_back();
+		if (test.damaged[0] != '\0')
+			mkdir(root.c_str(), 0755);
+		if (strcmp(test.damaged, "audio/x-mpeg") == 0)
+			mkdir(settings.Database("audio").c_str(), 0755);
+		std::string damaged = test.damaged[0] != '\0' ? settings.Database(test.damaged) : root;
+		test.damage(damaged);
+
+		TempDir files;
+		std::string type;
+		ASSERT_TRUE(finishes_within(10, [&] { type = type_of_new_mp3(files); }));
+		EXPECT_EQ(type, "audio/x-mpeg");
+		EXPECT_TRUE(BMimeType("audio/x-wav").IsInstalled());
+		EXPECT_EQ(extensions_of("audio/x-aiff"), "aif;aiff;");
+		// The rebuilt record is on disk for the next start, and the damage beside it.
+		BMessage record;
+		std::string data = read_file(settings.Database("audio/x-mpeg"));
+		EXPECT_EQ(record.Unflatten(data.data(), (ssize_t)data.size()), B_OK);
+		if (test.keptAs != nullptr) {
+			std::string kept =
+			    test.keptAs[0] == '.' ? root + test.keptAs : settings.Database(test.keptAs);
+			struct stat st;
+			EXPECT_EQ(lstat(kept.c_str(), &st), 0) << kept;
+			if (test.keptBytes != nullptr) {
+				EXPECT_EQ(read_file(kept), test.keptBytes);
+			}
+		}
+	}
+}
+
+// A settings folder that cannot be made (its parent is a file): the seeds hold in memory.
+TEST(MimeType, SeededTypesHoldInMemoryWhereTheFolderCannotBeWritten)
+{
+	TempDir parent;
+	write_file(parent.File("file"), "");
+	std::string saved = getenv("XDG_CONFIG_HOME") != nullptr ? getenv("XDG_CONFIG_HOME") : "";
+	setenv("XDG_CONFIG_HOME", parent.File("file/config").c_str(), 1);
+	TempDir files;
+	std::string type = type_of_new_mp3(files);
+	bool installed = BMimeType("audio/x-flac").IsInstalled();
+	setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+	EXPECT_EQ(type, "audio/x-mpeg");
+	EXPECT_TRUE(installed);
 }

@@ -81,6 +81,12 @@ TEST(NodeInfo, TypeLookupOrder)
 	LookupCase cases[] = {
 	    {"typed.mp3", ogg_vorbis_content(), "audio/x-wav", "audio/x-flac", "audio/x-wav"},
 	    {"desktop.mp3", ogg_vorbis_content(), nullptr, "audio/x-flac", "audio/x-flac"},
+	    // Desktop names of installed types are given by the database's names.
+	    {"typed-alias.ogg", ogg_vorbis_content(), "audio/mpeg", nullptr, "audio/x-mpeg"},
+	    {"desktop-alias", mp3_content(), nullptr, "audio/flac", "audio/x-flac"},
+	    // Types compare case-sensitively for the list: a name in other letters stays as it is.
+	    {"desktop-alias.wav", mp3_content(), nullptr, "AUDIO/MPEG", "AUDIO/MPEG"},
+	    {"typed-unknown", mp3_content(), "audio/x-unknown", nullptr, "audio/x-unknown"},
 	    {"LOUD.MP3", ogg_vorbis_content(), nullptr, nullptr, "audio/x-mpeg"},
 	    {"extension.AiFf", mp3_content(), nullptr, nullptr, "audio/x-aiff"},
 	    {"content", mp3_content(), nullptr, nullptr, "audio/x-mpeg"},
