@@ -39,6 +39,17 @@ enum
 	// MSG_SORT_LIST: the item ("item", pointer) and its new reference ("ref").
 	MSG_ENTRY_RENAMED = '045',
 
+	// Edit menu: take back the newest journalled batch; list the renames that Name &
+	// Attributes would make.
+	MSG_UNDO_BATCH = '046',
+	MSG_PREVIEW_RENAMES = '047',
+	// Sent by the undo worker before its MSG_WORK_FINISHED: the counts of files restored
+	// ("restored"), left alone ("leftAlone") and missing ("missing"), the text for the
+	// user ("text"), and the entries it renamed back ("from" and "ref", refs).
+	MSG_UNDO_FINISHED = '050',
+	// AppView to its window: a batch started or ended.
+	MSG_BATCH_STATE_CHANGED = '051',
+
 	// The view switcher's menu items.
 	MSG_PICK_VIEW = 'item',
 };
@@ -49,6 +60,11 @@ enum
 #define kItemField "item"
 #define kRefField "ref"
 #define kRefsField "refs"
+#define kFromField "from"
+#define kTextField "text"
+#define kRestoredField "restored"
+#define kLeftAloneField "leftAlone"
+#define kMissingField "missing"
 
 // Thread names, shared by a thread and those that look it up.
 #define kAddRefsThreadName "AddRefs"

@@ -11,6 +11,9 @@ static const char kLetters[AudioFields::kCount + 1] = "antyckg";
 static const char* const kLabels[AudioFields::kCount] = {"Artist",  "Album", "Title", "Year",
                                                          "Comment", "Track", "Genre"};
 static const char* const kTokens[AudioFields::kCount] = {"/a", "/n", "/t", "/y", "/c", "/k", "/g"};
+static const char* const kAttributeNames[AudioFields::kCount] = {
+    "Audio:Artist",  "Audio:Album", "Audio:Title", "Audio:Year",
+    "Audio:Comment", "Audio:Track", "Audio:Genre"};
 
 const char*
 AudioFields::Label(int32 field)
@@ -18,6 +21,14 @@ AudioFields::Label(int32 field)
 	if (field < 0 || field >= kCount)
 		return NULL;
 	return kLabels[field];
+}
+
+const char*
+AudioFields::AttributeName(int32 field)
+{
+	if (field < 0 || field >= kCount)
+		return NULL;
+	return kAttributeNames[field];
 }
 
 const char*

@@ -25,6 +25,8 @@ public:
 
 	// The field's name as the forms show it, such as "Artist".
 	static const char* Label(int32 field);
+	// The typed attribute that holds the field, such as "Audio:Artist".
+	static const char* AttributeName(int32 field);
 
 	static const char* Get(AudioInfo* store, int32 field);
 	// Sets the field and writes that one field at once.

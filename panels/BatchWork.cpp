@@ -2,20 +2,23 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <List.h>
 #include <Message.h>
+#include <Path.h>
 #include <View.h>
 #include <Window.h>
 
 #include "core/MessageCodes.h"
+#include "panels/BatchJournal.h"
 #include "shell/EntryRefItem.h"
 
 // At most one batch worker runs at a time, whatever asks for a second one.
 static std::atomic<bool> sRunning(false);
 
-BatchWork::BatchWork()
+BatchWork::BatchWork() : fJournal(NULL)
 {
 }
 
@@ -49,6 +52,7 @@ BatchWork::Start(BatchWork* work, thread_func function, const char* name)
 		return B_BUSY;
 	}
 
+	work->fName = name;
 	thread_id thread = spawn_thread(function, name, B_NORMAL_PRIORITY, work);
 	if (thread < 0 || resume_thread(thread) != B_OK) {
 		sRunning.store(false);
@@ -99,18 +103,70 @@ BatchWork::Run()
 	max.AddInt32(kMaxValueField, CountEntries());
 	Send(&max);
 
-	for (const Entry& entry : fEntries) {
-		ProcessEntry(entry);
-		Send(MSG_PROGRESS_STEP);
-	}
+	fJournal = _BeginJournal();
+	for (size_t start = 0; start < fEntries.size(); start += BatchJournal::kGroupSize)
+		_RunGroup(start, std::min(fEntries.size(), start + BatchJournal::kGroupSize));
+	if (fJournal != NULL)
+		fJournal->End();
+	delete fJournal;
+	fJournal = NULL;
 
 	Finish();
-	Send(MSG_PROGRESS_RESET);
+	SendEnd();
+}
 
+void
+BatchWork::SendEnd() const
+{
+	Send(MSG_PROGRESS_RESET);
 	// Cleared before the last message, so that once AppView has seen the end of this
 	// batch a new Apply is never refused.
 	sRunning.store(false);
 	Send(MSG_WORK_FINISHED);
+}
+
+BatchJournal*
+BatchWork::_BeginJournal() const
+{
+	BPath folder;
+	if (!BatchJournal::IsEnabled() || BatchJournal::GetFolder(&folder) != B_OK)
+		return NULL;
+	BatchJournal* journal = new BatchJournal;
+	if (journal->Begin(folder.Path(), Name()) != B_OK) {
+		delete journal;
+		return NULL;
+	}
+	return journal;
+}
+
+void
+BatchWork::_RunGroup(size_t start, size_t end)
+{
+	// The journal's record of each entry of the group, or -1.
+	std::vector<int32> records;
+	if (fJournal != NULL) {
+		for (size_t i = start; i < end; i++) {
+			int32 pending = fJournal->CountPending();
+			JournalEntry(fEntries[i], fJournal);
+			records.push_back(fJournal->CountPending() > pending ? pending : -1);
+		}
+		// A journal that cannot be put on the disk would undo only part of the batch:
+		// the batch goes on without one.
+		if (fJournal->Flush() != B_OK) {
+			fJournal->Abandon();
+			delete fJournal;
+			fJournal = NULL;
+		}
+	}
+
+	for (size_t i = start; i < end; i++) {
+		ProcessEntry(fEntries[i]);
+		if (fJournal != NULL && records[i - start] >= 0)
+			fJournal->RecordAfter(records[i - start]);
+		Send(MSG_PROGRESS_STEP);
+	}
+	if (fJournal != NULL)
+		fJournal->EndGroup();
 }
 
 void

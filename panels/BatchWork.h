@@ -10,6 +10,7 @@
 
 class BList;
 class BMessage;
+class BatchJournal;
 class BView;
 class EntryRefItem;
 
@@ -17,6 +18,9 @@ class EntryRefItem;
 // values, a copy of every selected entry's reference, the messenger to "AppView"); the
 // worker thread owns it from then on and reads nothing else. Run() reports by the
 // batch-work protocol: '003', '006' with "maxValue", one '007' per entry, '010', '004'.
+// The entries go in groups: first every file of a group declares in the batch's journal
+// what it is about to change, the journal is synced, and only then are the files changed,
+// so that the batch can be undone, also after a crash.
 class BatchWork
 {
 public:
@@ -51,21 +55,32 @@ public:
 	static int32 RunThread(void* work);
 
 	// The frame of every worker, on the worker thread.
-	void Run();
+	virtual void Run();
 
 	int32 CountEntries() const { return (int32)fEntries.size(); }
 
 protected:
 	virtual void ProcessEntry(const Entry& entry) = 0;
+	// Adds to the journal what ProcessEntry() is about to change in the entry's file;
+	// nothing for a file that the run passes over.
+	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) = 0;
 	// After the last entry, before '010'.
 	virtual void Finish();
 
 	void Send(BMessage* message) const;
 	void Send(uint32 what) const;
+	// '010', then '004'; the last thing a run does.
+	void SendEnd() const;
+	const char* Name() const { return fName.String(); }
 
 private:
+	BatchJournal* _BeginJournal() const;
+	void _RunGroup(size_t start, size_t end);
+
 	BMessenger fAppView;
 	std::vector<Entry> fEntries;
+	BString fName;
+	BatchJournal* fJournal;
 };
 
 #endif // BATCH_WORK_H

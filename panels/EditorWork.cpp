@@ -4,6 +4,7 @@
 
 #include "core/AudioAttributes.h"
 #include "core/ID3Tags.h"
+#include "panels/BatchJournal.h"
 
 EditorWork::EditorWork() : fWriteAttributes(true), fWriteTags(false)
 {
@@ -55,6 +56,36 @@ EditorWork::ProcessEntry(const Entry& entry)
 		ID3Tags tags(&file);
 		_WriteChosen(&tags);
 	}
+}
+
+void
+EditorWork::JournalEntry(const Entry& entry, BatchJournal* journal)
+{
+	BFile file(&entry.ref, B_READ_ONLY);
+	if (file.InitCheck() != B_OK || !_AnyChosen())
+		return;
+	bool tags = fWriteTags && AudioFields::IsMpeg(&file);
+	if (!fWriteAttributes && !tags)
+		return;
+	BatchJournal::FileRecord* record = journal->AddFile(entry.ref, &file);
+	if (record == NULL)
+		return;
+	for (int32 field = 0; field < AudioFields::kCount && fWriteAttributes; field++) {
+		if (fChosen[field])
+			journal->AddAttribute(record, &file, AudioFields::AttributeName(field));
+	}
+	if (tags)
+		journal->AddTag(record, &file);
+}
+
+bool
+EditorWork::_AnyChosen() const
+{
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		if (fChosen[field])
+			return true;
+	}
+	return false;
 }
 
 void

@@ -24,9 +24,11 @@ public:
 
 protected:
 	virtual void ProcessEntry(const Entry& entry) override;
+	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
 
 private:
 	void _WriteChosen(AudioInfo* store) const;
+	bool _AnyChosen() const;
 
 	BString fTexts[AudioFields::kCount];
 	bool fChosen[AudioFields::kCount];

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include <Entry.h>
 #include <File.h>
@@ -14,6 +16,7 @@
 #include "core/MessageCodes.h"
 #include "core/NameValueMatcher.h"
 #include "panels/AudioFields.h"
+#include "panels/BatchJournal.h"
 
 NAWork::NAWork(direction way, const char* pattern) : fDirection(way), fPattern(CutText(pattern))
 {
@@ -28,6 +31,88 @@ NAWork::NameFor(const char* pattern, AudioAttributes* attributes)
 		name.ReplaceAll(AudioFields::Token(field), value != NULL ? value : "");
 	}
 	return name;
+}
+
+NAWork::RenamePlan
+NAWork::PlanRename(const char* pattern, const entry_ref& ref)
+{
+	RenamePlan plan = {kUnreadable, BString()};
+	{
+		// Reading is all this direction does to the file, so a read-only file is renamed
+		// from its values too. A file that cannot be read keeps its name rather than
+		// getting one made of empty values.
+		BFile file(&ref, B_READ_ONLY);
+		BEntry entry(&ref, false);
+		if (file.InitCheck() != B_OK || !_IsEntryItself(&file, &entry))
+			return plan;
+		AudioAttributes attributes(&file);
+		plan.name = NameFor(pattern, &attributes);
+		if (!HasValueFor(pattern, &attributes))
+			plan.outcome = kNoValues;
+	}
+	if (plan.outcome == kNoValues)
+		return plan;
+	if (!IsRenameable(plan.name))
+		plan.outcome = kNotALeaf;
+	else if (ref.name != NULL && plan.name == ref.name)
+		plan.outcome = kUnchanged;
+	else
+		plan.outcome = kRename;
+	return plan;
+}
+
+const char*
+NAWork::OutcomeText(rename_outcome outcome)
+{
+	switch (outcome) {
+		case kRename:
+			return NULL;
+		case kUnchanged:
+			return "has this name already";
+		case kNotALeaf:
+			return "the new name would hold \"/\" or be empty";
+		case kUnreadable:
+			return "its attributes cannot be read";
+		case kNameTaken:
+			return "a file of the new name exists";
+		case kNoValues:
+			return "it has no value for any of the pattern's tokens";
+		case kNotRenaming:
+			return "Name -> Attributes changes no name";
+	}
+	return NULL;
+}
+
+std::vector<NAWork::PreviewLine>
+NAWork::Preview(direction way, const char* pattern, const std::vector<entry_ref>& refs)
+{
+	typedef std::tuple<dev_t, ino_t, std::string> name_key;
+	std::set<name_key> taken;
+	std::set<name_key> freed;
+	BString cut = CutText(pattern);
+	std::vector<PreviewLine> lines;
+	for (const entry_ref& ref : refs) {
+		PreviewLine line = {BString(ref.name), kNotRenaming, BString()};
+		if (way == kAttributesToName) {
+			RenamePlan plan = PlanRename(cut.String(), ref);
+			line.outcome = plan.outcome;
+			line.newName = plan.name;
+		}
+		if (line.outcome == kRename) {
+			name_key key(ref.device, ref.directory, line.newName.String());
+			entry_ref target(ref.device, ref.directory, line.newName.String());
+			if (taken.count(key) != 0 || (BEntry(&target).Exists() && freed.count(key) == 0)) {
+				line.outcome = kNameTaken;
+			} else {
+				taken.insert(key);
+				name_key old(ref.device, ref.directory, ref.name);
+				taken.erase(old);
+				freed.insert(old);
+			}
+		}
+		lines.push_back(line);
+	}
+	return lines;
 }
 
 bool
@@ -61,6 +146,34 @@ NAWork::ProcessEntry(const Entry& entry)
 }
 
 void
+NAWork::JournalEntry(const Entry& entry, BatchJournal* journal)
+{
+	if (fDirection == kAttributesToName) {
+		// The plan is made again by the rename itself, from the same values.
+		RenamePlan plan = PlanRename(fPattern.String(), entry.ref);
+		BNode node(&entry.ref);
+		BatchJournal::FileRecord* record =
+		    plan.outcome == kRename ? journal->AddFile(entry.ref, &node) : NULL;
+		if (record != NULL)
+			journal->AddRename(record, plan.name.String());
+		return;
+	}
+
+	BFile file(&entry.ref, B_READ_ONLY);
+	if (file.InitCheck() != B_OK)
+		return;
+	BatchJournal::FileRecord* record = NULL;
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		if (fPattern.FindFirst(AudioFields::Token(field)) < 0)
+			continue;
+		if (record == NULL)
+			record = journal->AddFile(entry.ref, &file);
+		if (record != NULL)
+			journal->AddAttribute(record, &file, AudioFields::AttributeName(field));
+	}
+}
+
+void
 NAWork::Finish()
 {
 	if (fDirection == kAttributesToName)
@@ -89,26 +202,13 @@ NAWork::_NameToAttributes(const Entry& entry) const
 void
 NAWork::_AttributesToName(const Entry& entry) const
 {
-	BEntry fileEntry(&entry.ref, false);
-	BString name;
-	{
-		// Reading is all this direction does to the file, so a read-only file is renamed
-		// from its values too. A file that cannot be read keeps its name rather than
-		// getting one made of empty values.
-		BFile file(&entry.ref, B_READ_ONLY);
-		if (file.InitCheck() != B_OK || !_IsEntryItself(&file, &fileEntry))
-			return;
-		AudioAttributes attributes(&file);
-		if (!HasValueFor(fPattern.String(), &attributes))
-			return;
-		name = NameFor(fPattern.String(), &attributes);
-	}
-	// A file that has its new name already is not renamed, and AppView is not told.
-	if (!IsRenameable(name) || name == entry.ref.name)
+	RenamePlan plan = PlanRename(fPattern.String(), entry.ref);
+	if (plan.outcome != kRename)
 		return;
 
+	BEntry fileEntry(&entry.ref, false);
 	entry_ref renamed;
-	if (fileEntry.InitCheck() != B_OK || fileEntry.Rename(name.String(), false) != B_OK ||
+	if (fileEntry.InitCheck() != B_OK || fileEntry.Rename(plan.name.String(), false) != B_OK ||
 	    fileEntry.GetRef(&renamed) != B_OK)
 		return;
 

@@ -3,11 +3,14 @@
 
 #include <String.h>
 
+#include <vector>
+
 #include "panels/BatchWork.h"
 
 class AudioAttributes;
 class BEntry;
 class BFile;
+struct entry_ref;
 
 // The Name & Attributes run: fills each entry's attributes from its file name by the
 // pattern, or renames each file from its attributes by the pattern. A rename never
@@ -27,6 +30,40 @@ public:
 
 	const char* Pattern() const { return fPattern.String(); }
 
+	// What Attributes -> Name decides for one file before it tries the rename; Apply and
+	// Preview Renames both decide through PlanRename().
+	enum rename_outcome
+	{
+		kRename,
+		kUnchanged,
+		kNotALeaf,
+		kUnreadable,
+		kNoValues,
+		// Only known when the rename is tried: an entry of the new name exists.
+		kNameTaken,
+		// Name -> Attributes renames nothing.
+		kNotRenaming
+	};
+	struct RenamePlan
+	{
+		rename_outcome outcome;
+		BString name;
+	};
+	static RenamePlan PlanRename(const char* pattern, const entry_ref& ref);
+	// Why a file keeps its name, in words for the user; NULL for kRename.
+	static const char* OutcomeText(rename_outcome outcome);
+
+	struct PreviewLine
+	{
+		BString oldName;
+		rename_outcome outcome;
+		BString newName;
+	};
+	// What a run would do to each file, in order, through the same plan as the run, with
+	// the names that the run's earlier renames take or free. Changes nothing.
+	static std::vector<PreviewLine> Preview(direction way, const char* pattern,
+	                                        const std::vector<entry_ref>& refs);
+
 	// The file name the pattern makes from a store's values.
 	static BString NameFor(const char* pattern, AudioAttributes* attributes);
 	// False when the pattern has field tokens and none of them has a value: such a name
@@ -35,8 +72,11 @@ public:
 	// False for a name that holds "/" or is empty, "." or "..".
 	static bool IsRenameable(const BString& name);
 
+	direction Direction() const { return fDirection; }
+
 protected:
 	virtual void ProcessEntry(const Entry& entry) override;
+	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
 	virtual void Finish() override;
 
 private:

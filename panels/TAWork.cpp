@@ -4,6 +4,7 @@
 
 #include "core/AudioAttributes.h"
 #include "core/ID3Tags.h"
+#include "panels/BatchJournal.h"
 
 TAWork::TAWork(direction way) : fDirection(way)
 {
@@ -38,6 +39,25 @@ TAWork::ProcessEntry(const Entry& entry)
 	// emptied (and its genre set to the tag's default for genre byte 0).
 	if (tags.HasID3Tags())
 		_Copy(&tags, &attributes, kCopyMissing);
+}
+
+void
+TAWork::JournalEntry(const Entry& entry, BatchJournal* journal)
+{
+	BFile file(&entry.ref, B_READ_ONLY);
+	if (file.InitCheck() != B_OK || !AudioFields::IsMpeg(&file))
+		return;
+	BatchJournal::FileRecord* record = journal->AddFile(entry.ref, &file);
+	if (record == NULL)
+		return;
+	if (fDirection == kAttributesToTags) {
+		journal->AddTag(record, &file);
+		return;
+	}
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		if (fChosen[field])
+			journal->AddAttribute(record, &file, AudioFields::AttributeName(field));
+	}
 }
 
 void

@@ -23,6 +23,7 @@ public:
 
 protected:
 	virtual void ProcessEntry(const Entry& entry) override;
+	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
 
 private:
 	enum missing_values

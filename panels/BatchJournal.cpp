@@ -1,0 +1,684 @@
+#include "panels/BatchJournal.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include <Directory.h>
+#include <Entry.h>
+#include <File.h>
+#include <Node.h>
+#include <Path.h>
+#include <fs_attr.h>
+
+#include "settings/SettingsFile.h"
+
+// The file: the magic, the format's version, then records. A record is its body's length
+// and checksum (CRC-32), then the body, whose first byte says what it is. All numbers are
+// little-endian.
+static const char kMagic[8] = {'Q', 'V', 'J', 'O', 'U', 'R', 'N', 'L'};
+static const uint32 kVersion = 1;
+static const size_t kHeaderSize = sizeof(kMagic) + 4;
+static const size_t kFrameSize = 8;
+
+enum record_type : uint8
+{
+	kBatchRecord = 'H',
+	kBeforeRecord = 'B',
+	kAfterRecord = 'A',
+	kEndRecord = 'E'
+};
+
+static const char* kFolderName = "journals";
+static const char* kPrefix = "batch-";
+static const char* kSuffix = ".journal";
+// The journals hold the user's values: only the user reads them.
+static const mode_t kFolderMode = 0700;
+static const int32 kTagSize = 128;
+
+static std::atomic<bool> sEnabled(true);
+static BatchJournal::field_reader sFieldReader = NULL;
+static BatchJournal::field_writer sFieldWriter = NULL;
+
+namespace {
+
+struct CrcTable
+{
+	CrcTable()
+	{
+		for (uint32 i = 0; i < 256; i++) {
+			uint32 c = i;
+			for (int k = 0; k < 8; k++)
+				c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+			entries[i] = c;
+		}
+	}
+	uint32 entries[256];
+};
+
+} // namespace
+
+static uint32
+checksum_of(const std::string& data)
+{
+	static const CrcTable table;
+	uint32 crc = 0xFFFFFFFFu;
+	for (unsigned char byte : data)
+		crc = table.entries[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+	return crc ^ 0xFFFFFFFFu;
+}
+
+namespace {
+
+// Builds one record's body.
+class Encoder
+{
+public:
+	void Int(uint64 value, int bytes)
+	{
+		for (int i = 0; i < bytes; i++)
+			fBody.push_back((char)((value >> (8 * i)) & 0xFF));
+	}
+	void Text(const std::string& text)
+	{
+		Int(text.size(), 4);
+		fBody += text;
+	}
+	void Put(const BatchJournal::Value& value)
+	{
+		Int(value.present ? 1 : 0, 1);
+		Int(value.type, 4);
+		Int((uint64)value.size, 8);
+		Text(value.data);
+	}
+	const std::string& Body() const { return fBody; }
+	// The framed record, appended to out.
+	void AppendTo(std::string* out) const
+	{
+		Encoder frame;
+		frame.Int(fBody.size(), 4);
+		frame.Int(checksum_of(fBody), 4);
+		*out += frame.fBody;
+		*out += fBody;
+	}
+
+private:
+	std::string fBody;
+};
+
+// Reads one record's body; any read past its end makes it bad.
+class Decoder
+{
+public:
+	Decoder(const char* data, size_t size) : fData(data), fLeft(size), fGood(true) {}
+
+	uint64 Int(int bytes)
+	{
+		if (fLeft < (size_t)bytes) {
+			fGood = false;
+			return 0;
+		}
+		uint64 value = 0;
+		for (int i = 0; i < bytes; i++)
+			value |= (uint64)(unsigned char)fData[i] << (8 * i);
+		fData += bytes;
+		fLeft -= bytes;
+		return value;
+	}
+	std::string Text()
+	{
+		uint64 length = Int(4);
+		if (!fGood || length > fLeft) {
+			fGood = false;
+			return std::string();
+		}
+		std::string text(fData, length);
+		fData += length;
+		fLeft -= length;
+		return text;
+	}
+	BatchJournal::Value Get()
+	{
+		BatchJournal::Value value;
+		uint64 present = Int(1);
+		value.present = present == 1;
+		if (present > 1)
+			fGood = false;
+		value.type = (uint32)Int(4);
+		value.size = (int64)Int(8);
+		value.data = Text();
+		return value;
+	}
+	bool Good() const { return fGood; }
+	bool AtEnd() const { return fLeft == 0; }
+
+private:
+	const char* fData;
+	size_t fLeft;
+	bool fGood;
+};
+
+struct JournalName
+{
+	int64 number;
+	std::string path;
+};
+
+} // namespace
+
+// The journals of a folder, oldest first.
+static std::vector<JournalName>
+list_journals(const char* folder)
+{
+	std::vector<JournalName> journals;
+	BDirectory directory(folder);
+	entry_ref ref;
+	while (directory.InitCheck() == B_OK && directory.GetNextRef(&ref) == B_OK) {
+		long long number = 0;
+		int length = 0;
+		std::string format = std::string(kPrefix) + "%lld" + kSuffix + "%n";
+		if (sscanf(ref.name, format.c_str(), &number, &length) != 1 ||
+		    (size_t)length != strlen(ref.name) || number < 0)
+			continue;
+		journals.push_back(JournalName{number, std::string(folder) + "/" + ref.name});
+	}
+	std::sort(journals.begin(), journals.end(),
+	          [](const JournalName& a, const JournalName& b) { return a.number < b.number; });
+	return journals;
+}
+
+static bool
+same_node(BNode* node, const BatchJournal::FileRecord& record)
+{
+	struct stat st;
+	return node->InitCheck() == B_OK && node->GetStat(&st) == B_OK &&
+	       (uint64)st.st_dev == record.device && (uint64)st.st_ino == record.node;
+}
+
+std::string
+BatchJournal::FileRecord::LeafAfter() const
+{
+	for (const Change& change : changes) {
+		if (change.kind == kNameChange && change.after.present)
+			return change.after.data;
+	}
+	return leaf;
+}
+
+void
+BatchJournal::SetFieldAccess(field_reader reader, field_writer writer)
+{
+	sFieldReader = reader;
+	sFieldWriter = writer;
+}
+
+status_t
+BatchJournal::ReadField(BFile* file, const char* name, Value* value)
+{
+	return sFieldReader != NULL ? sFieldReader(file, name, value) : B_NOT_SUPPORTED;
+}
+
+status_t
+BatchJournal::WriteField(BFile* file, const char* name, const Value& value)
+{
+	return sFieldWriter != NULL ? sFieldWriter(file, name, value) : B_NOT_SUPPORTED;
+}
+
+status_t
+BatchJournal::GetFolder(BPath* path)
+{
+	status_t status = SettingsFile::GetFolder(path);
+	if (status != B_OK)
+		return status;
+	return path->Append(kFolderName);
+}
+
+status_t
+BatchJournal::FindLatest(const char* folder, BString* path)
+{
+	std::vector<JournalName> journals = list_journals(folder);
+	if (journals.empty())
+		return B_ENTRY_NOT_FOUND;
+	*path = journals.back().path.c_str();
+	return B_OK;
+}
+
+bool
+BatchJournal::HasJournal()
+{
+	BPath folder;
+	BString path;
+	return GetFolder(&folder) == B_OK && FindLatest(folder.Path(), &path) == B_OK;
+}
+
+void
+BatchJournal::SetEnabled(bool enabled)
+{
+	sEnabled.store(enabled);
+}
+
+bool
+BatchJournal::IsEnabled()
+{
+	return sEnabled.load();
+}
+
+status_t
+BatchJournal::ReadAttribute(BNode* node, const char* name, Value* value)
+{
+	*value = Value();
+	attr_info info;
+	status_t status = node->GetAttrInfo(name, &info);
+	if (status == B_ENTRY_NOT_FOUND)
+		return B_OK;
+	if (status != B_OK)
+		return status;
+	value->present = true;
+	value->type = info.type;
+	value->data.resize((size_t)info.size);
+	ssize_t read = node->ReadAttr(name, info.type, 0, value->data.data(), value->data.size());
+	if (read < 0)
+		return (status_t)read;
+	value->data.resize((size_t)read);
+	return B_OK;
+}
+
+status_t
+BatchJournal::ReadTag(BFile* file, Value* value)
+{
+	*value = Value();
+	off_t size = 0;
+	status_t status = file->GetSize(&size);
+	if (status != B_OK)
+		return status;
+	value->size = size;
+	if (size < kTagSize)
+		return B_OK;
+	std::string bytes(kTagSize, '\0');
+	if (file->ReadAt(size - kTagSize, bytes.data(), kTagSize) != kTagSize)
+		return B_IO_ERROR;
+	if (bytes.compare(0, 3, "TAG") == 0) {
+		value->present = true;
+		value->data = bytes;
+	}
+	return B_OK;
+}
+
+BatchJournal::BatchJournal() : fFile(NULL), fPendingBase(0), fFileCount(0), fFinished(false)
+{
+}
+
+BatchJournal::~BatchJournal()
+{
+	delete fFile;
+}
+
+status_t
+BatchJournal::Begin(const char* folder, const char* batchName)
+{
+	create_directory(folder, kFolderMode);
+	_Prune(folder, kMaxJournals - 1);
+	std::vector<JournalName> journals = list_journals(folder);
+	int64 number = journals.empty() ? 1 : journals.back().number + 1;
+
+	char leaf[64];
+	snprintf(leaf, sizeof(leaf), "%s%08lld%s", kPrefix, (long long)number, kSuffix);
+	fPath = (std::string(folder) + "/" + leaf).c_str();
+	fFile = new BFile(fPath.String(), B_READ_WRITE | B_CREATE_FILE | B_FAIL_IF_EXISTS);
+	status_t status = fFile->InitCheck();
+	if (status != B_OK) {
+		delete fFile;
+		fFile = NULL;
+		return status;
+	}
+
+	Encoder version;
+	version.Int(kVersion, 4);
+	std::string header = std::string(kMagic, sizeof(kMagic)) + version.Body();
+	Encoder batch;
+	batch.Int(kBatchRecord, 1);
+	batch.Text(batchName);
+	batch.AppendTo(&header);
+	status = _Write(header);
+	if (status == B_OK)
+		status = fFile->Sync();
+	return status;
+}
+
+BatchJournal::FileRecord*
+BatchJournal::AddFile(const entry_ref& ref, BNode* node)
+{
+	struct stat st;
+	BPath path(&ref);
+	BPath folder;
+	if (fFile == NULL || node->GetStat(&st) != B_OK || path.InitCheck() != B_OK ||
+	    path.GetParent(&folder) != B_OK)
+		return NULL;
+	FileRecord record;
+	record.device = (uint64)st.st_dev;
+	record.node = (uint64)st.st_ino;
+	record.folder = folder.Path();
+	record.leaf = path.Leaf();
+	fPending.push_back(record);
+	return &fPending.back();
+}
+
+void
+BatchJournal::AddAttribute(FileRecord* record, BNode* node, const char* name)
+{
+	Change change;
+	change.kind = kAttributeChange;
+	change.name = name;
+	ReadAttribute(node, name, &change.before);
+	record->changes.push_back(change);
+}
+
+void
+BatchJournal::AddTag(FileRecord* record, BFile* file)
+{
+	Change change;
+	change.kind = kTagChange;
+	ReadTag(file, &change.before);
+	record->changes.push_back(change);
+}
+
+void
+BatchJournal::AddRename(FileRecord* record, const char* newLeaf)
+{
+	Change change;
+	change.kind = kNameChange;
+	change.before.present = true;
+	change.before.data = record->leaf;
+	// Until the rename is done, the name it is meant to give.
+	change.after.present = true;
+	change.after.data = newLeaf;
+	record->changes.push_back(change);
+}
+
+void
+BatchJournal::AddField(FileRecord* record, BFile* file, const char* name)
+{
+	Change change;
+	change.kind = kFieldChange;
+	change.name = name;
+	ReadField(file, name, &change.before);
+	record->changes.push_back(change);
+}
+
+status_t
+BatchJournal::Flush()
+{
+	if (fFile == NULL)
+		return B_NO_INIT;
+	std::string records;
+	for (size_t i = 0; i < fPending.size(); i++) {
+		const FileRecord& record = fPending[i];
+		Encoder body;
+		body.Int(kBeforeRecord, 1);
+		body.Int((uint32)(fPendingBase + i), 4);
+		body.Int(record.device, 8);
+		body.Int(record.node, 8);
+		body.Text(record.folder);
+		body.Text(record.leaf);
+		body.Int(record.changes.size(), 2);
+		for (const Change& change : record.changes) {
+			body.Int(change.kind, 1);
+			body.Text(change.name);
+			body.Put(change.before);
+			body.Put(change.after);
+		}
+		body.AppendTo(&records);
+	}
+	status_t status = _Write(records);
+	if (status != B_OK)
+		return status;
+	return fFile->Sync();
+}
+
+void
+BatchJournal::RecordAfter(int32 index)
+{
+	if (fFile == NULL || index < 0 || index >= (int32)fPending.size())
+		return;
+	FileRecord& record = fPending[index];
+	for (Change& change : record.changes) {
+		if (change.kind != kNameChange)
+			continue;
+		// A refused rename leaves the old name.
+		BNode renamed((record.folder + "/" + change.after.data).c_str());
+		if (!same_node(&renamed, record))
+			change.after.data = record.leaf;
+	}
+
+	BFile file((record.folder + "/" + record.LeafAfter()).c_str(), B_READ_ONLY);
+	bool content = false;
+	for (const Change& change : record.changes)
+		content = content || change.kind != kNameChange;
+	if (content && !same_node(&file, record))
+		return;
+
+	Encoder body;
+	body.Int(kAfterRecord, 1);
+	body.Int((uint32)(fPendingBase + index), 4);
+	body.Int(record.changes.size(), 2);
+	for (Change& change : record.changes) {
+		if (change.kind == kAttributeChange)
+			ReadAttribute(&file, change.name.c_str(), &change.after);
+		else if (change.kind == kTagChange)
+			ReadTag(&file, &change.after);
+		else if (change.kind == kFieldChange)
+			ReadField(&file, change.name.c_str(), &change.after);
+		body.Put(change.after);
+	}
+	std::string framed;
+	body.AppendTo(&framed);
+	// Not synced: a killed program leaves it to the system, and a record that is lost
+	// with the machine only makes the undo compare with the state before.
+	if (_Write(framed) == B_OK)
+		record.afterKnown = true;
+}
+
+void
+BatchJournal::EndGroup()
+{
+	fPendingBase += (int32)fPending.size();
+	fFileCount = fPendingBase;
+	fPending.clear();
+}
+
+status_t
+BatchJournal::End()
+{
+	if (fFile == NULL)
+		return B_NO_INIT;
+	EndGroup();
+	Encoder end;
+	end.Int(kEndRecord, 1);
+	std::string framed;
+	end.AppendTo(&framed);
+	status_t status = _Write(framed);
+	if (status == B_OK)
+		status = fFile->Sync();
+	delete fFile;
+	fFile = NULL;
+
+	BPath folder;
+	BPath(fPath.String()).GetParent(&folder);
+	if (fFileCount == 0)
+		BEntry(fPath.String()).Remove();
+	_Prune(folder.Path(), kMaxJournals);
+	return status;
+}
+
+void
+BatchJournal::Abandon()
+{
+	delete fFile;
+	fFile = NULL;
+	BEntry(fPath.String()).Remove();
+}
+
+status_t
+BatchJournal::_Write(const std::string& records)
+{
+	const char* data = records.data();
+	size_t left = records.size();
+	while (left > 0) {
+		ssize_t written = fFile->Write(data, left);
+		if (written <= 0)
+			return written < 0 ? (status_t)written : B_IO_ERROR;
+		data += written;
+		left -= (size_t)written;
+	}
+	return B_OK;
+}
+
+void
+BatchJournal::_Prune(const char* folder, int32 maxCount)
+{
+	std::vector<JournalName> journals = list_journals(folder);
+	int64 total = 0;
+	std::vector<int64> sizes;
+	for (const JournalName& journal : journals) {
+		off_t size = 0;
+		BEntry(journal.path.c_str()).GetSize(&size);
+		sizes.push_back(size);
+		total += size;
+	}
+	// The newest stays, however big it is.
+	size_t oldest = 0;
+	while (journals.size() - oldest > 1 &&
+	       ((int32)(journals.size() - oldest) > maxCount || total > kMaxTotalSize)) {
+		BEntry(journals[oldest].path.c_str()).Remove();
+		total -= sizes[oldest];
+		oldest++;
+	}
+}
+
+status_t
+BatchJournal::Load(const char* path, BString* error)
+{
+	fFiles.clear();
+	fFinished = false;
+	fBatchName.clear();
+
+	BFile file(path, B_READ_ONLY);
+	off_t size = 0;
+	status_t status = file.InitCheck();
+	if (status == B_OK)
+		status = file.GetSize(&size);
+	if (status != B_OK) {
+		*error = "The journal of the last batch cannot be read.";
+		return status;
+	}
+	std::string content((size_t)size, '\0');
+	if (file.ReadAt(0, content.data(), content.size()) != (ssize_t)content.size()) {
+		*error = "The journal of the last batch cannot be read.";
+		return B_IO_ERROR;
+	}
+	status = _Parse(content, error);
+	if (status != B_OK)
+		fFiles.clear();
+	return status;
+}
+
+status_t
+BatchJournal::_Parse(const std::string& content, BString* error)
+{
+	if (content.size() < kHeaderSize || content.compare(0, sizeof(kMagic), kMagic, 8) != 0) {
+		*error = "The file is not a batch journal of this program.";
+		return B_BAD_DATA;
+	}
+	uint32 version = (uint32)Decoder(content.data() + sizeof(kMagic), 4).Int(4);
+	if (version != kVersion) {
+		char text[128];
+		snprintf(text, sizeof(text),
+		         "The journal was written in format %u, which this version of the program "
+		         "does not know.",
+		         (unsigned)version);
+		*error = text;
+		return B_BAD_DATA;
+	}
+
+	const BString damaged = "The journal of the last batch is damaged.";
+	size_t position = kHeaderSize;
+	bool first = true;
+	while (position < content.size()) {
+		Decoder frame(content.data() + position, content.size() - position);
+		uint64 length = frame.Int(4);
+		uint32 checksum = (uint32)frame.Int(4);
+		bool complete = frame.Good() && length <= content.size() - position - kFrameSize;
+		std::string body = complete ? content.substr(position + kFrameSize, length) : "";
+		if (!complete || checksum_of(body) != checksum) {
+			// A batch cut short by a crash may end in a record that was being written; the
+			// files of that record's group were not touched yet.
+			bool lastRecord = !complete || position + kFrameSize + length == content.size();
+			if (!fFinished && !first && lastRecord)
+				break;
+			*error = damaged;
+			return B_BAD_DATA;
+		}
+		position += kFrameSize + length;
+
+		Decoder record(body.data(), body.size());
+		uint8 type = (uint8)record.Int(1);
+		if (fFinished || first != (type == kBatchRecord)) {
+			*error = damaged;
+			return B_BAD_DATA;
+		}
+		first = false;
+		if (type == kBatchRecord) {
+			fBatchName = record.Text();
+		} else if (type == kBeforeRecord) {
+			uint32 number = (uint32)record.Int(4);
+			FileRecord file;
+			file.device = record.Int(8);
+			file.node = record.Int(8);
+			file.folder = record.Text();
+			file.leaf = record.Text();
+			uint64 count = record.Int(2);
+			for (uint64 i = 0; i < count && record.Good(); i++) {
+				Change change;
+				change.kind = (uint8)record.Int(1);
+				change.name = record.Text();
+				change.before = record.Get();
+				change.after = record.Get();
+				if (change.kind < kAttributeChange || change.kind > kFieldChange)
+					break;
+				file.changes.push_back(change);
+			}
+			if (number != fFiles.size() || file.changes.size() != count) {
+				*error = damaged;
+				return B_BAD_DATA;
+			}
+			fFiles.push_back(file);
+		} else if (type == kAfterRecord) {
+			uint32 number = (uint32)record.Int(4);
+			uint64 count = record.Int(2);
+			if (number >= fFiles.size() || count != fFiles[number].changes.size()) {
+				*error = damaged;
+				return B_BAD_DATA;
+			}
+			for (Change& change : fFiles[number].changes)
+				change.after = record.Get();
+			fFiles[number].afterKnown = true;
+		} else if (type == kEndRecord) {
+			fFinished = true;
+		} else {
+			*error = damaged;
+			return B_BAD_DATA;
+		}
+		if (!record.Good() || !record.AtEnd()) {
+			*error = damaged;
+			return B_BAD_DATA;
+		}
+	}
+	if (first) {
+		*error = damaged;
+		return B_BAD_DATA;
+	}
+	return B_OK;
+}

@@ -1,0 +1,143 @@
+#ifndef BATCH_JOURNAL_H
+#define BATCH_JOURNAL_H
+
+#include <String.h>
+
+#include <string>
+#include <vector>
+
+class BFile;
+class BNode;
+class BPath;
+struct entry_ref;
+
+// What one batch replaced, kept in the journals' folder beside the settings so that the
+// batch can be taken back later, also after a crash. A worker declares, file by file, what
+// it is about to change; Flush() puts the declarations of a whole group on the disk before
+// any file of the group is changed, and RecordAfter() then notes what each file holds once
+// changed. The file format is versioned and every record carries a checksum: a journal that
+// is damaged or not ours is refused, never acted on.
+class BatchJournal
+{
+public:
+	enum change_kind
+	{
+		// A typed attribute: its raw data and type code.
+		kAttributeChange = 1,
+		// The file's last 128 bytes when they are an ID3v1 tag, and the file's size.
+		kTagChange = 2,
+		// The leaf name; before it the old one, after it the new one.
+		kNameChange = 3,
+		// A field of another tag format, by its name, as that format's writer gives it.
+		kFieldChange = 4
+	};
+
+	struct Value
+	{
+		bool present = false;
+		uint32 type = 0;
+		int64 size = 0;
+		std::string data;
+
+		bool operator==(const Value& other) const = default;
+	};
+
+	struct Change
+	{
+		uint8 kind = 0;
+		std::string name;
+		Value before;
+		Value after;
+	};
+
+	// One file of the batch, known by device, inode and the path it had before.
+	struct FileRecord
+	{
+		uint64 device = 0;
+		uint64 node = 0;
+		std::string folder;
+		std::string leaf;
+		std::vector<Change> changes;
+		// Whether the state after the change reached the journal.
+		bool afterKnown = false;
+
+		// The leaf the batch gave the file: the new name of a rename, else the old one.
+		std::string LeafAfter() const;
+	};
+
+	// How a writer of another tag format reads and writes one field of an open file, so
+	// that its changes can be journalled and undone (a missing field is not present).
+	typedef status_t (*field_reader)(BFile* file, const char* name, Value* value);
+	typedef status_t (*field_writer)(BFile* file, const char* name, const Value& value);
+	static void SetFieldAccess(field_reader reader, field_writer writer);
+	static status_t ReadField(BFile* file, const char* name, Value* value);
+	static status_t WriteField(BFile* file, const char* name, const Value& value);
+
+	// The newest journals kept, and their total size; the oldest go first.
+	static constexpr int32 kMaxJournals = 10;
+	static constexpr int64 kMaxTotalSize = 256LL * 1024 * 1024;
+	// How many files a group holds at most: one sync of the journal per group.
+	static constexpr int32 kGroupSize = 512;
+
+	// The journals' folder in the settings folder. Nothing is created.
+	static status_t GetFolder(BPath* path);
+	// The newest journal of the folder; B_ENTRY_NOT_FOUND when there is none.
+	static status_t FindLatest(const char* folder, BString* path);
+	static bool HasJournal();
+
+	// Only the benchmarks turn journalling off, to measure what it costs.
+	static void SetEnabled(bool enabled);
+	static bool IsEnabled();
+
+	// A file's values as the journal keeps them; absent values are not present.
+	static status_t ReadAttribute(BNode* node, const char* name, Value* value);
+	static status_t ReadTag(BFile* file, Value* value);
+
+	BatchJournal();
+	~BatchJournal();
+
+	// Writing. Begin() makes a new journal in folder, dropping the oldest beyond the
+	// limits. A journal that is never ended stays as a batch that did not finish.
+	status_t Begin(const char* folder, const char* batchName);
+	// Starts the record of a file about to change, from the open node; NULL on failure.
+	FileRecord* AddFile(const entry_ref& ref, BNode* node);
+	void AddAttribute(FileRecord* record, BNode* node, const char* name);
+	void AddTag(FileRecord* record, BFile* file);
+	void AddRename(FileRecord* record, const char* newLeaf);
+	void AddField(FileRecord* record, BFile* file, const char* name);
+	int32 CountPending() const { return (int32)fPending.size(); }
+	// Writes the records added since the last flush and syncs the journal.
+	status_t Flush();
+	// Notes what the pending record index holds now.
+	void RecordAfter(int32 index);
+	// Forgets the pending records once their files are done.
+	void EndGroup();
+	// Marks the batch finished; a journal without any file is removed.
+	status_t End();
+	// Removes a journal that could not be written whole.
+	void Abandon();
+	const char* Path() const { return fPath.String(); }
+
+	// Reading. Fails with a message for the user for anything but a journal of ours.
+	status_t Load(const char* path, BString* error);
+	int32 CountFiles() const { return (int32)fFiles.size(); }
+	const FileRecord& FileAt(int32 index) const { return fFiles[index]; }
+	bool IsFinished() const { return fFinished; }
+	const char* BatchName() const { return fBatchName.c_str(); }
+
+private:
+	status_t _Write(const std::string& records);
+	static void _Prune(const char* folder, int32 maxCount);
+	status_t _Parse(const std::string& content, BString* error);
+
+	BFile* fFile;
+	BString fPath;
+	std::vector<FileRecord> fPending;
+	int32 fPendingBase;
+	int32 fFileCount;
+	std::vector<FileRecord> fFiles;
+	std::string fBatchName;
+	bool fFinished;
+};
+
+#endif // BATCH_JOURNAL_H

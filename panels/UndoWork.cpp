@@ -1,0 +1,234 @@
+#include "panels/UndoWork.h"
+
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include <Entry.h>
+#include <File.h>
+#include <Message.h>
+#include <Path.h>
+
+#include "core/MessageCodes.h"
+
+static const int32 kTagSize = 128;
+static const char* kRefusedSuffix = ".refused";
+
+namespace {
+
+// What one change needs to be undone.
+enum change_state
+{
+	kAsBefore,
+	kToRestore,
+	kChangedSince
+};
+
+} // namespace
+
+static bool
+is_node(const std::string& path, const BatchJournal::FileRecord& record)
+{
+	struct stat st;
+	BEntry entry(path.c_str());
+	return entry.GetStat(&st) == B_OK && (uint64)st.st_dev == record.device &&
+	       (uint64)st.st_ino == record.node;
+}
+
+static status_t
+read_current(BFile* file, const BatchJournal::Change& change, BatchJournal::Value* value)
+{
+	switch (change.kind) {
+		case BatchJournal::kAttributeChange:
+			return BatchJournal::ReadAttribute(file, change.name.c_str(), value);
+		case BatchJournal::kTagChange:
+			return BatchJournal::ReadTag(file, value);
+		case BatchJournal::kFieldChange:
+			return BatchJournal::ReadField(file, change.name.c_str(), value);
+	}
+	return B_BAD_VALUE;
+}
+
+static change_state
+state_of(const BatchJournal::Change& change, const BatchJournal::Value& current, bool afterKnown)
+{
+	if (current == change.before)
+		return kAsBefore;
+	// Where the batch's result never reached the journal (the file in hand at a crash),
+	// a difference from the state before can only be the batch's own.
+	if (!afterKnown || current == change.after)
+		return kToRestore;
+	return kChangedSince;
+}
+
+static status_t
+restore_tag(BFile* file, const BatchJournal::Value& before, const BatchJournal::Value& current)
+{
+	// The tag store only overwrites the last 128 bytes or appends a tag, never more.
+	if (before.present) {
+		if (current.size != before.size)
+			return B_MISMATCHED_VALUES;
+		ssize_t written = file->WriteAt(before.size - kTagSize, before.data.data(), kTagSize);
+		return written == kTagSize ? B_OK : B_IO_ERROR;
+	}
+	if (!current.present || current.size != before.size + kTagSize)
+		return B_MISMATCHED_VALUES;
+	return file->SetSize(before.size);
+}
+
+static status_t
+restore(BFile* file, const BatchJournal::Change& change, const BatchJournal::Value& current)
+{
+	switch (change.kind) {
+		case BatchJournal::kAttributeChange: {
+			const BatchJournal::Value& before = change.before;
+			if (!before.present)
+				return file->RemoveAttr(change.name.c_str());
+			ssize_t written = file->WriteAttr(change.name.c_str(), before.type, 0,
+			                                  before.data.data(), before.data.size());
+			return written == (ssize_t)before.data.size() ? B_OK : B_IO_ERROR;
+		}
+		case BatchJournal::kTagChange:
+			return restore_tag(file, change.before, current);
+		case BatchJournal::kFieldChange:
+			return BatchJournal::WriteField(file, change.name.c_str(), change.before);
+	}
+	return B_BAD_VALUE;
+}
+
+// Restores the content of the file at path; B_OK when it is as before the batch.
+static UndoWork::file_outcome
+restore_content(const std::string& path, const BatchJournal::FileRecord& record)
+{
+	std::vector<const BatchJournal::Change*> changes;
+	for (const BatchJournal::Change& change : record.changes) {
+		if (change.kind != BatchJournal::kNameChange)
+			changes.push_back(&change);
+	}
+	if (changes.empty())
+		return UndoWork::kRestored;
+
+	BFile file(path.c_str(), B_READ_WRITE);
+	struct stat st;
+	if (file.InitCheck() != B_OK || file.GetStat(&st) != B_OK ||
+	    (uint64)st.st_dev != record.device || (uint64)st.st_ino != record.node)
+		return UndoWork::kLeftAlone;
+
+	// Every change is looked at before any is undone, so that a file is restored whole
+	// or not at all.
+	std::vector<BatchJournal::Value> current(changes.size());
+	std::vector<bool> toRestore(changes.size(), false);
+	for (size_t i = 0; i < changes.size(); i++) {
+		if (read_current(&file, *changes[i], &current[i]) != B_OK)
+			return UndoWork::kLeftAlone;
+		change_state state = state_of(*changes[i], current[i], record.afterKnown);
+		if (state == kChangedSince)
+			return UndoWork::kLeftAlone;
+		toRestore[i] = state == kToRestore;
+	}
+	for (size_t i = changes.size(); i-- > 0;) {
+		if (toRestore[i] && restore(&file, *changes[i], current[i]) != B_OK)
+			return UndoWork::kLeftAlone;
+	}
+	return UndoWork::kRestored;
+}
+
+UndoWork::UndoWork(const char* journalPath)
+    : fJournalPath(journalPath), fCounts{0, 0, 0}, fStatus(B_NO_INIT)
+{
+}
+
+UndoWork::file_outcome
+UndoWork::UndoFile(const BatchJournal::FileRecord& record, BMessage* renamed)
+{
+	std::string oldPath = record.folder + "/" + record.leaf;
+	std::string newPath = record.folder + "/" + record.LeafAfter();
+	bool wasRenamed = oldPath != newPath;
+
+	// Where the batch left the file; else where it was, if the rename never happened.
+	std::string path;
+	if (is_node(newPath, record))
+		path = newPath;
+	else if (wasRenamed && is_node(oldPath, record))
+		path = oldPath;
+	else
+		return kMissing;
+
+	file_outcome outcome = restore_content(path, record);
+	if (outcome != kRestored || path == oldPath)
+		return outcome;
+
+	BEntry entry(path.c_str());
+	entry_ref from;
+	entry_ref to;
+	if (entry.GetRef(&from) != B_OK || entry.Rename(record.leaf.c_str(), false) != B_OK)
+		return kLeftAlone;
+	if (renamed != NULL && entry.GetRef(&to) == B_OK) {
+		renamed->AddRef(kFromField, &from);
+		renamed->AddRef(kRefField, &to);
+	}
+	return kRestored;
+}
+
+BString
+UndoWork::ReportText(int32 restored, int32 leftAlone, int32 missing)
+{
+	char text[256];
+	snprintf(text, sizeof(text),
+	         "The last batch is undone.\n\n%d files restored, %d left alone (changed since), "
+	         "%d missing.",
+	         (int)restored, (int)leftAlone, (int)missing);
+	return BString(text);
+}
+
+void
+UndoWork::Run()
+{
+	Send(MSG_WORK_STARTED);
+	BatchJournal journal;
+	BString error;
+	fStatus = journal.Load(fJournalPath.String(), &error);
+	status_t status = fStatus;
+	int32 count = status == B_OK ? journal.CountFiles() : 0;
+	BMessage max(MSG_PROGRESS_MAX);
+	max.AddInt32(kMaxValueField, count);
+	Send(&max);
+
+	BMessage report(MSG_UNDO_FINISHED);
+	int32* counts = fCounts;
+	for (int32 i = count - 1; i >= 0; i--) {
+		counts[UndoFile(journal.FileAt(i), &report)]++;
+		Send(MSG_PROGRESS_STEP);
+	}
+
+	if (status == B_OK) {
+		BEntry(fJournalPath.String()).Remove();
+		report.AddString(
+		    kTextField,
+		    ReportText(counts[kRestored], counts[kLeftAlone], counts[kMissing]).String());
+	} else {
+		// Put aside, so that the next undo steps back past it.
+		BPath path(fJournalPath.String());
+		BString aside(path.Leaf());
+		aside += kRefusedSuffix;
+		BEntry(fJournalPath.String()).Rename(aside.String(), false);
+		error += " It was not acted on, and no file was changed.";
+		report.AddString(kTextField, error.String());
+	}
+	report.AddInt32(kRestoredField, counts[kRestored]);
+	report.AddInt32(kLeftAloneField, counts[kLeftAlone]);
+	report.AddInt32(kMissingField, counts[kMissing]);
+	Send(&report);
+	SendEnd();
+}
+
+void
+UndoWork::ProcessEntry(const Entry&)
+{
+}
+
+void
+UndoWork::JournalEntry(const Entry&, BatchJournal*)
+{
+}

@@ -1,0 +1,49 @@
+#ifndef UNDO_WORK_H
+#define UNDO_WORK_H
+
+#include <String.h>
+
+#include "panels/BatchJournal.h"
+#include "panels/BatchWork.h"
+
+class BMessage;
+
+// Takes back the batch of one journal, its files in the reverse order. A file is restored
+// only where it is still as the batch left it; one changed since is left alone and one
+// that is gone or moved away is missing. A rename is taken back without replacing an
+// entry. The run ends with MSG_UNDO_FINISHED before its '010' and '004', and the journal
+// goes: a journal that is not sound is refused and put aside, and no file is touched.
+class UndoWork : public BatchWork
+{
+public:
+	enum file_outcome
+	{
+		kRestored,
+		kLeftAlone,
+		kMissing
+	};
+
+	UndoWork(const char* journalPath);
+
+	virtual void Run() override;
+
+	// Restores one file of a journal; the new reference of a file named back in renamed.
+	static file_outcome UndoFile(const BatchJournal::FileRecord& record, BMessage* renamed);
+	static BString ReportText(int32 restored, int32 leftAlone, int32 missing);
+
+	// After Run(): how many files came out each way.
+	int32 Count(file_outcome outcome) const { return fCounts[outcome]; }
+	// After Run(): B_OK unless the journal was refused.
+	status_t Status() const { return fStatus; }
+
+protected:
+	virtual void ProcessEntry(const Entry& entry) override;
+	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
+
+private:
+	BString fJournalPath;
+	int32 fCounts[3];
+	status_t fStatus;
+};
+
+#endif // UNDO_WORK_H

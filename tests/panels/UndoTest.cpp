@@ -1,0 +1,452 @@
+// Batches of every panel run on real files with their journal, then taken back: every
+// byte and every attribute must be as before, and what changed since is left alone.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <Entry.h>
+#include <File.h>
+#include <List.h>
+#include <OS.h>
+#include <Path.h>
+#include <View.h>
+
+#include "ExternalReaders.h"
+#include "common/TempDir.h"
+#include "panels/AudioFields.h"
+#include "panels/BatchJournal.h"
+#include "panels/EditorWork.h"
+#include "panels/NAWork.h"
+#include "panels/TAWork.h"
+#include "panels/UndoWork.h"
+#include "shell/EntryRefItem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything a file holds: its bytes and its extended attributes.
+struct FileState
+{
+	std::string bytes;
+	std::map<std::string, std::string> attributes;
+	bool operator==(const FileState& other) const = default;
+};
+
+typedef std::map<std::string, FileState> FolderState;
+
+std::string
+read_bytes(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream bytes;
+	bytes << in.rdbuf();
+	return bytes.str();
+}
+
+FolderState
+snapshot(const std::string& folder)
+{
+	FolderState state;
+	for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+		std::string path = entry.path().string();
+		FileState file;
+		file.bytes = read_bytes(path);
+		char names[4096];
+		ssize_t length = llistxattr(path.c_str(), names, sizeof(names));
+		for (ssize_t i = 0; i < length; i += strlen(names + i) + 1) {
+			char value[4096];
+			ssize_t size = lgetxattr(path.c_str(), names + i, value, sizeof(value));
+			file.attributes[names + i] = std::string(value, size > 0 ? size : 0);
+		}
+		state[entry.path().filename().string()] = file;
+	}
+	return state;
+}
+
+void
+write_file(const std::string& path, const std::string& bytes)
+{
+	std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string
+latest_journal()
+{
+	BPath folder;
+	BString path;
+	EXPECT_EQ(BatchJournal::GetFolder(&folder), B_OK);
+	EXPECT_EQ(BatchJournal::FindLatest(folder.Path(), &path), B_OK);
+	return path.String();
+}
+
+int
+count_journals()
+{
+	BPath folder;
+	BatchJournal::GetFolder(&folder);
+	int count = 0;
+	for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+		count += entry.path().extension() == ".journal" ? 1 : 0;
+	return count;
+}
+
+// An MP3 by its name: a frame sync, then audio bytes.
+std::string
+mp3_bytes(int seed)
+{
+	std::string bytes = "\xFF\xFB\x90\x64";
+	for (int i = 0; i < 1200; i++)
+		bytes.push_back((char)((i * 7 + seed) & 0xFF));
+	return bytes;
+}
+
+class UndoTest : public ::testing::Test
+{
+protected:
+	std::string Path(const char* name) const { return fDir.File(name); }
+
+	// Runs a batch over the named files on this thread, journal and all.
+	void Run(BatchWork* work, const std::vector<std::string>& names)
+	{
+		std::vector<std::unique_ptr<EntryRefItem>> items;
+		BList selection;
+		for (const std::string& name : names) {
+			entry_ref ref;
+			EXPECT_EQ(get_ref_for_path(Path(name.c_str()).c_str(), &ref), B_OK);
+			items.push_back(std::make_unique<EntryRefItem>(&ref));
+			selection.AddItem(items.back().get());
+		}
+		BView panel(BRect(0, 0, 10, 10), "panel", B_FOLLOW_NONE, 0);
+		work->TakeSelection(&panel, &selection);
+		work->Run();
+		delete work;
+	}
+
+	// Undoes the newest batch; the counts of restored, left alone and missing files.
+	std::vector<int32> Undo()
+	{
+		UndoWork undo(latest_journal().c_str());
+		undo.Run();
+		EXPECT_EQ(undo.Status(), B_OK);
+		return {undo.Count(UndoWork::kRestored), undo.Count(UndoWork::kLeftAlone),
+		        undo.Count(UndoWork::kMissing)};
+	}
+
+	// A small music folder: an MP3 with a tag and attributes, one without either, and an
+	// Ogg file with attributes.
+	void MakeFolder()
+	{
+		write_file(Path("Band - Song.mp3"),
+		           mp3_bytes(1) + id3v1_tag("Old Title", "Old Artist", "Old Album", "1999",
+		                                    "Old comment", 4, 17));
+		write_string_attribute(Path("Band - Song.mp3"), "Audio:Artist", "Attribute Artist");
+		write_int32_attribute(Path("Band - Song.mp3"), "Audio:Year", 1987);
+		write_file(Path("Other - Thing.mp3"), mp3_bytes(2));
+		write_file(Path("Quiet - Piece.ogg"), "OggS" + std::string(900, 'o'));
+		write_string_attribute(Path("Quiet - Piece.ogg"), "Audio:Title", "Ogg Title");
+	}
+
+	const std::vector<std::string> kFiles = {"Band - Song.mp3", "Other - Thing.mp3",
+	                                         "Quiet - Piece.ogg"};
+	TempDir fDir;
+};
+
+EditorWork*
+editor_work(bool attributes, bool tags)
+{
+	EditorWork* work = new EditorWork;
+	work->SetStores(attributes, tags);
+	const char* texts[] = {"New Artist", NULL, "New Title", "2024", NULL, "9", "Jazz"};
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		work->SetText(field, texts[field]);
+		work->SetChosen(field, texts[field] != NULL);
+	}
+	return work;
+}
+
+TAWork*
+ta_work(TAWork::direction way)
+{
+	TAWork* work = new TAWork(way);
+	for (int32 field = 0; field < AudioFields::kCount; field++)
+		work->SetChosen(field, true);
+	return work;
+}
+
+} // namespace
+
+TEST_F(UndoTest, EveryPanelsBatchComesBackWhole)
+{
+	struct Case
+	{
+		const char* name;
+		std::function<BatchWork*()> make;
+	} cases[] = {
+	    {"The Editor, attributes and tags", [] { return editor_work(true, true); }},
+	    {"The Editor, tags", [] { return editor_work(false, true); }},
+	    {"Attributes -> Tags", [] { return ta_work(TAWork::kAttributesToTags); }},
+	    {"Tags -> Attributes", [] { return ta_work(TAWork::kTagsToAttributes); }},
+	    {"Name -> Attributes", [] { return new NAWork(NAWork::kNameToAttributes, "/a - /t.mp3"); }},
+	    {"Attributes -> Name",
+	     [] { return new NAWork(NAWork::kAttributesToName, "/a - /y - /t.mp3"); }},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		fs::remove_all(fDir.Path());
+		fs::create_directory(fDir.Path());
+		MakeFolder();
+		FolderState before = snapshot(fDir.Path());
+		std::map<std::string, std::string> tagsBefore = mutagen_tags(Path("Band - Song.mp3"));
+		ASSERT_EQ(tagsBefore["artist"], "Old Artist");
+
+		Run(test.make(), kFiles);
+		ASSERT_NE(snapshot(fDir.Path()), before) << "the batch changed nothing";
+		std::vector<int32> counts = Undo();
+
+		EXPECT_EQ(snapshot(fDir.Path()), before);
+		EXPECT_EQ(mutagen_tags(Path("Band - Song.mp3")), tagsBefore);
+		EXPECT_EQ(counts[1] + counts[2], 0);
+	}
+}
+
+TEST_F(UndoTest, AFileChangedOrGoneSinceTheBatchIsLeftAloneAndCounted)
+{
+	MakeFolder();
+	FolderState before = snapshot(fDir.Path());
+	Run(editor_work(true, true), kFiles);
+
+	write_string_attribute(Path("Band - Song.mp3"), "Audio:Artist", "Changed Since");
+	unlink(Path("Quiet - Piece.ogg").c_str());
+	FolderState changed = snapshot(fDir.Path());
+
+	EXPECT_EQ(Undo(), (std::vector<int32>{1, 1, 1}));
+	FolderState after = snapshot(fDir.Path());
+	EXPECT_EQ(after["Band - Song.mp3"], changed["Band - Song.mp3"]);
+	EXPECT_EQ(after["Other - Thing.mp3"], before["Other - Thing.mp3"]);
+	EXPECT_EQ(after.count("Quiet - Piece.ogg"), 0u);
+}
+
+TEST_F(UndoTest, ARenameUndoneBesideANewFileOfTheOldNameReplacesNothing)
+{
+	write_file(Path("old.mp3"), mp3_bytes(3));
+	write_string_attribute(Path("old.mp3"), "Audio:Artist", "Artist");
+	Run(new NAWork(NAWork::kAttributesToName, "/a.mp3"), {"old.mp3"});
+	ASSERT_TRUE(fs::exists(Path("Artist.mp3")));
+	write_file(Path("old.mp3"), "a new file of the old name");
+
+	EXPECT_EQ(Undo(), (std::vector<int32>{0, 1, 0}));
+	EXPECT_EQ(read_bytes(Path("old.mp3")), "a new file of the old name");
+	EXPECT_EQ(read_bytes(Path("Artist.mp3")), mp3_bytes(3));
+}
+
+TEST_F(UndoTest, RepeatedUndoStepsBackThroughTheLastTenBatches)
+{
+	write_file(Path("song.mp3"), mp3_bytes(4));
+	// Eleven batches; the first one's journal is dropped to keep ten.
+	for (int batch = 1; batch <= 11; batch++) {
+		EditorWork* work = new EditorWork;
+		work->SetStores(true, true);
+		work->SetText(AudioFields::kArtist, ("Artist " + std::to_string(batch)).c_str());
+		work->SetChosen(AudioFields::kArtist, true);
+		Run(work, {"song.mp3"});
+	}
+	EXPECT_EQ(count_journals(), BatchJournal::kMaxJournals);
+
+	for (int batch = 11; batch >= 2; batch--) {
+		ASSERT_EQ(getfattr_text(Path("song.mp3"), "Audio:Artist"),
+		          "Artist " + std::to_string(batch));
+		EXPECT_EQ(Undo(), (std::vector<int32>{1, 0, 0}));
+	}
+	EXPECT_EQ(getfattr_text(Path("song.mp3"), "Audio:Artist"), "Artist 1");
+	EXPECT_EQ(mutagen_tags(Path("song.mp3"))["artist"], "Artist 1");
+	EXPECT_FALSE(BatchJournal::HasJournal());
+}
+
+TEST_F(UndoTest, ABatchThatChangesNothingLeavesNoJournal)
+{
+	write_file(Path("notes.ogg"), "OggS");
+	Run(ta_work(TAWork::kAttributesToTags), {"notes.ogg"});
+	EXPECT_FALSE(BatchJournal::HasJournal());
+}
+
+TEST_F(UndoTest, DamagedOrForeignJournalsAreRefusedAndNothingIsTouched)
+{
+	write_file(Path("song.mp3"), mp3_bytes(5));
+	Run(editor_work(true, true), {"song.mp3"});
+	std::string journal = latest_journal();
+	const std::string sound = read_bytes(journal);
+	FolderState changed = snapshot(fDir.Path());
+
+	std::string flipped = sound;
+	flipped[sound.size() / 2] ^= 0x40;
+	std::string newer = sound;
+	newer[8] = 2;
+	struct Case
+	{
+		const char* name;
+		std::string bytes;
+		const char* says;
+	} cases[] = {
+	    {"foreign", "#!/bin/sh\nrm -rf ~\n", "not a batch journal"},
+	    {"empty", "", "not a batch journal"},
+	    {"another version", newer, "format 2"},
+	    {"a byte changed", flipped, "damaged"},
+	    {"bytes cut out of its middle",
+	     sound.substr(0, sound.size() / 2) + sound.substr(sound.size() / 2 + 5), "damaged"},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		write_file(journal, test.bytes);
+		BatchJournal loaded;
+		BString error;
+		EXPECT_NE(loaded.Load(journal.c_str(), &error), B_OK);
+		EXPECT_NE(std::string(error.String()).find(test.says), std::string::npos) << error.String();
+
+		UndoWork undo(journal.c_str());
+		undo.Run();
+		EXPECT_NE(undo.Status(), B_OK);
+		EXPECT_EQ(snapshot(fDir.Path()), changed);
+		// Put aside, so that the next undo steps back past it.
+		EXPECT_FALSE(fs::exists(journal));
+		EXPECT_TRUE(fs::exists(journal + ".refused"));
+		fs::remove(journal + ".refused");
+	}
+}
+
+TEST_F(UndoTest, AJournalCutShortByACrashEndsAtItsLastWholeRecord)
+{
+	write_file(Path("a.mp3"), mp3_bytes(6));
+	write_file(Path("b.mp3"), mp3_bytes(7));
+	BPath folder;
+	ASSERT_EQ(BatchJournal::GetFolder(&folder), B_OK);
+	std::string path;
+	{
+		BatchJournal journal;
+		ASSERT_EQ(journal.Begin(folder.Path(), "TheEditor"), B_OK);
+		for (const char* name : {"a.mp3", "b.mp3"}) {
+			entry_ref ref;
+			ASSERT_EQ(get_ref_for_path(Path(name).c_str(), &ref), B_OK);
+			BFile file(&ref, B_READ_ONLY);
+			journal.AddAttribute(journal.AddFile(ref, &file), &file, "Audio:Artist");
+		}
+		ASSERT_EQ(journal.Flush(), B_OK);
+		path = journal.Path();
+		// Never ended: the program was killed.
+	}
+	std::string whole = read_bytes(path);
+	for (size_t cut : {(size_t)0, (size_t)1, (size_t)9, (size_t)30}) {
+		write_file(path, whole.substr(0, whole.size() - cut));
+		BatchJournal loaded;
+		BString error;
+		ASSERT_EQ(loaded.Load(path.c_str(), &error), B_OK) << cut << ": " << error.String();
+		EXPECT_FALSE(loaded.IsFinished());
+		EXPECT_EQ(loaded.CountFiles(), cut == 0 ? 2 : 1) << cut;
+		EXPECT_EQ(loaded.FileAt(0).leaf, "a.mp3");
+		EXPECT_FALSE(loaded.FileAt(0).afterKnown);
+	}
+}
+
+// The files of the batch that the crash test's helper process runs.
+static const char* kCrashFolderVariable = "QUORVANE_CRASH_FOLDER";
+static const char* kCrashSettingsVariable = "QUORVANE_CRASH_SETTINGS";
+static const int kCrashFiles = 5000;
+
+// Not a test of its own: the process that the crash test kills half-way.
+TEST(UndoCrashHelper, DISABLED_RunsAnEditorBatch)
+{
+	const char* folder = getenv(kCrashFolderVariable);
+	const char* settings = getenv(kCrashSettingsVariable);
+	ASSERT_NE(folder, nullptr);
+	ASSERT_NE(settings, nullptr);
+	// The journal goes where the killing test looks for it.
+	setenv("XDG_CONFIG_HOME", settings, 1);
+	std::vector<std::unique_ptr<EntryRefItem>> items;
+	BList selection;
+	for (int i = 0; i < kCrashFiles; i++) {
+		entry_ref ref;
+		std::string path = std::string(folder) + "/" + std::to_string(i) + ".mp3";
+		ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+		items.push_back(std::make_unique<EntryRefItem>(&ref));
+		selection.AddItem(items.back().get());
+	}
+	EditorWork* work = editor_work(true, true);
+	BView panel(BRect(0, 0, 10, 10), "panel", B_FOLLOW_NONE, 0);
+	work->TakeSelection(&panel, &selection);
+	work->Run();
+	delete work;
+}
+
+// Read directly: the test polls while the batch runs.
+static bool
+has_new_artist(const std::string& path)
+{
+	char value[64];
+	ssize_t size = lgetxattr(path.c_str(), "user.haiku.Audio:Artist", value, sizeof(value));
+	return size > 4 && std::string(value + 4, size - 4).find("New Artist") == 0;
+}
+
+TEST_F(UndoTest, KilledHalfWayThroughFiveThousandFilesEveryFileComesBack)
+{
+	for (int i = 0; i < kCrashFiles; i++) {
+		std::string path = Path((std::to_string(i) + ".mp3").c_str());
+		write_file(path, i % 2 == 0 ? mp3_bytes(i)
+		                            : mp3_bytes(i) + id3v1_tag("T", "A", "B", "2000", "C", 1, 3));
+		if (i % 3 == 0)
+			write_string_attribute(path, "Audio:Artist", "Before");
+	}
+	FolderState before = snapshot(fDir.Path());
+
+	pid_t child = fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		setenv(kCrashFolderVariable, fDir.Path(), 1);
+		setenv(kCrashSettingsVariable, getenv("XDG_CONFIG_HOME"), 1);
+		execl("/proc/self/exe", "helper", "--gtest_also_run_disabled_tests",
+		      "--gtest_filter=UndoCrashHelper.DISABLED_RunsAnEditorBatch", (char*)NULL);
+		_exit(127);
+	}
+	// Killed once some files are written and before the last one is.
+	std::string last = Path((std::to_string(kCrashFiles - 1) + ".mp3").c_str());
+	int written = 0;
+	bigtime_t end = system_time() + 60000000;
+	while (system_time() < end) {
+		written = 0;
+		for (int i = 0; i < kCrashFiles; i += 50) {
+			std::string path = Path((std::to_string(i) + ".mp3").c_str());
+			written += has_new_artist(path) ? 1 : 0;
+		}
+		if (written >= 10)
+			break;
+		snooze(2000);
+	}
+	kill(child, SIGKILL);
+	int status = 0;
+	waitpid(child, &status, 0);
+	ASSERT_TRUE(WIFSIGNALED(status)) << "the batch ended before it was killed";
+	ASSERT_GE(written, 10);
+	ASSERT_FALSE(has_new_artist(last));
+
+	BatchJournal journal;
+	BString error;
+	ASSERT_EQ(journal.Load(latest_journal().c_str(), &error), B_OK) << error.String();
+	EXPECT_FALSE(journal.IsFinished());
+	std::vector<int32> counts = Undo();
+	EXPECT_EQ(counts[1] + counts[2], 0);
+	FolderState after = snapshot(fDir.Path());
+	for (const auto& [name, state] : before)
+		ASSERT_EQ(after[name], state) << name;
+}
