@@ -9,7 +9,9 @@
 #include "core/MessageCodes.h"
 #include "panels/FormLayout.h"
 #include "panels/NAWork.h"
+#include "panels/RenamePreviewWindow.h"
 #include "settings/Preferences.h"
+#include "shell/EntryRefItem.h"
 
 static const float kSpacing = 6;
 static const uint32 kFollow = B_FOLLOW_LEFT | B_FOLLOW_TOP;
@@ -99,6 +101,22 @@ NAView::Reset()
 	AddOnView::Reset();
 	WidgetsSetValues();
 	WidgetsSetEnabled();
+}
+
+void
+NAView::PreviewRenames()
+{
+	std::vector<entry_ref> refs;
+	for (int32 i = 0; i < CountSelected(); i++) {
+		EntryRefItem* item = SelectedAt(i);
+		if (item != NULL && item->EntryRef() != NULL)
+			refs.push_back(*item->EntryRef());
+	}
+	NAWork::direction way = fAttributesToNameRadioButton->Value() == B_CONTROL_ON
+	                            ? NAWork::kAttributesToName
+	                            : NAWork::kNameToAttributes;
+	RenamePreviewWindow* window = new RenamePreviewWindow(way, fPatternControl->Text(), refs);
+	window->Show();
 }
 
 int32

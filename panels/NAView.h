@@ -28,6 +28,10 @@ public:
 
 	static int32 ApplyFunction(void* data);
 
+	// Opens a window that lists, for the selection, pattern and direction of the form,
+	// what Apply would do to each file's name.
+	void PreviewRenames();
+
 private:
 	enum
 	{

@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <map>
+#include <string>
+#include <tuple>
 
+#include <Alert.h>
 #include <Beep.h>
 #include <Button.h>
 #include <Entry.h>
@@ -16,16 +20,19 @@
 #include <ListView.h>
 #include <Message.h>
 #include <Messenger.h>
+#include <Path.h>
 #include <StatusBar.h>
 #include <StringView.h>
 #include <Window.h>
 
 #include "core/MessageCodes.h"
 #include "panels/AddOnView.h"
+#include "panels/BatchJournal.h"
 #include "panels/BatchWork.h"
 #include "panels/EditorView.h"
 #include "panels/NAView.h"
 #include "panels/TAView.h"
+#include "panels/UndoWork.h"
 #include "settings/Preferences.h"
 #include "shell/EntryRefItem.h"
 #include "shell/ListedRefs.h"
@@ -120,6 +127,9 @@ AppView::MessageReceived(BMessage* message)
 			break;
 		case MSG_ENTRY_RENAMED:
 			_EntryRenamed(message);
+			break;
+		case MSG_UNDO_FINISHED:
+			_UndoFinished(message);
 			break;
 		case MSG_SELECT_VIEW:
 			SelectView(message->GetInt32(kIndexField, PickListView::kNoSelection));
@@ -380,11 +390,85 @@ AppView::Reset()
 }
 
 void
+AppView::UndoLastBatch()
+{
+	BPath folder;
+	BString journal;
+	if (fBusy || BatchWork::IsRunning() || BatchJournal::GetFolder(&folder) != B_OK ||
+	    BatchJournal::FindLatest(folder.Path(), &journal) != B_OK) {
+		beep();
+		return;
+	}
+	UndoWork* work = new UndoWork(journal.String());
+	BList none;
+	work->TakeSelection(this, &none);
+	fBusy = true;
+	if (BatchWork::Start(work, BatchWork::RunThread, "Undo Last Batch") != B_OK)
+		fBusy = false;
+}
+
+void
+AppView::PreviewRenames()
+{
+	for (int32 i = 0; i < fPickListView->CountViews(); i++) {
+		NAView* panel = dynamic_cast<NAView*>(fPickListView->ViewAt(i));
+		if (panel != NULL)
+			panel->PreviewRenames();
+	}
+}
+
+void
+AppView::_UndoFinished(BMessage* message)
+{
+	_RenamedBack(message);
+	BAlert* alert = new BAlert("Undo Last Batch", message->GetString(kTextField, ""), "OK", NULL,
+	                           NULL, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+	alert->Go(NULL);
+}
+
+void
+AppView::_RenamedBack(BMessage* message)
+{
+	typedef std::tuple<dev_t, ino_t, std::string> ref_key;
+	auto key = [](const entry_ref* ref) {
+		return ref_key(ref->device, ref->directory, ref->name != NULL ? ref->name : "");
+	};
+	std::map<ref_key, EntryRefItem*> items;
+	for (int32 i = 0; i < fListView->CountItems(); i++) {
+		EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(i));
+		if (item->EntryRef() != NULL)
+			items[key(item->EntryRef())] = item;
+	}
+	entry_ref from;
+	entry_ref to;
+	bool renamed = false;
+	for (int32 i = 0; message->FindRef(kFromField, i, &from) == B_OK &&
+	                  message->FindRef(kRefField, i, &to) == B_OK;
+	     i++) {
+		auto found = items.find(key(&from));
+		if (found == items.end())
+			continue;
+		EntryRefItem* item = found->second;
+		items.erase(found);
+		fListedRefs->Remove(item->EntryRef());
+		item->SetEntryRef(&to);
+		fListedRefs->Add(item->EntryRef());
+		renamed = true;
+	}
+	if (renamed) {
+		fListView->Invalidate();
+		fListView->SortItems(SortFunc);
+	}
+}
+
+void
 AppView::_WorkStarted()
 {
 	fBusy = true;
 	fStatusBar->Show();
 	_SetButtonsEnabled(false);
+	if (Window() != NULL)
+		Window()->PostMessage(MSG_BATCH_STATE_CHANGED);
 }
 
 void
@@ -394,6 +478,8 @@ AppView::_WorkFinished()
 	_SetButtonsEnabled(true);
 	fBusy = false;
 	SelectionChanged();
+	if (Window() != NULL)
+		Window()->PostMessage(MSG_BATCH_STATE_CHANGED);
 }
 
 void

@@ -42,6 +42,11 @@ public:
 	void SelectionChanged();
 	void Apply();
 	void Reset();
+	// Takes back the newest journalled batch on a worker thread, like any batch; beeps
+	// while a batch runs or when there is nothing to undo.
+	void UndoLastBatch();
+	// Opens a window that lists what Name & Attributes would do to the selection.
+	void PreviewRenames();
 
 	void AddRefs(BMessage* message);
 	static int32 AddRefsThreadFunc(void* data);
@@ -66,6 +71,8 @@ private:
 	void _WorkStarted();
 	void _WorkFinished();
 	void _EntryRenamed(BMessage* message);
+	void _UndoFinished(BMessage* message);
+	void _RenamedBack(BMessage* message);
 	void _SetButtonsEnabled(bool enabled);
 	void _DeleteEntries();
 	void _Select(int32 index);

@@ -15,6 +15,7 @@
 #include <String.h>
 
 #include "core/MessageCodes.h"
+#include "panels/BatchJournal.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
 #include "shell/AppView.h"
@@ -34,12 +35,13 @@ static const float kMaxHeight = 2000;
 static const float kMinListWidth = 220;
 
 AppWindow::AppWindow()
-    : BWindow(kDefaultFrame, kTitle, kType, kFlags, B_CURRENT_WORKSPACE), fAppView(NULL)
+    : BWindow(kDefaultFrame, kTitle, kType, kFlags, B_CURRENT_WORKSPACE), fAppView(NULL),
+      fUndoItem(NULL)
 {
 	InitWindow();
 }
 
-AppWindow::AppWindow(BMessage* archive) : BWindow(archive), fAppView(NULL)
+AppWindow::AppWindow(BMessage* archive) : BWindow(archive), fAppView(NULL), fUndoItem(NULL)
 {
 	InitWindow();
 }
@@ -65,6 +67,15 @@ AppWindow::MessageReceived(BMessage* message)
 	switch (message->what) {
 		case MSG_APPLY:
 			fAppView->Apply();
+			break;
+		case MSG_UNDO_BATCH:
+			fAppView->UndoLastBatch();
+			break;
+		case MSG_PREVIEW_RENAMES:
+			fAppView->PreviewRenames();
+			break;
+		case MSG_BATCH_STATE_CHANGED:
+			_UpdateUndoItem();
 			break;
 		case MSG_SELECT_VIEW:
 			fAppView->SelectView(message->GetInt32(kIndexField, -1));
@@ -158,6 +169,13 @@ AppWindow::InitWindow()
 		ResizeBy(0, preferredHeight - available);
 	_MakeRoomForList();
 	SetSizeLimits(kMinWidth, kMaxWidth, preferredHeight, kMaxHeight);
+	_UpdateUndoItem();
+}
+
+void
+AppWindow::_UpdateUndoItem()
+{
+	fUndoItem->SetEnabled(!fAppView->IsBusy() && BatchJournal::HasJournal());
 }
 
 void
@@ -198,7 +216,11 @@ BMenu*
 AppWindow::_BuildEditMenu()
 {
 	BMenu* menu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
+	fUndoItem = new BMenuItem("Undo Last Batch", new BMessage(MSG_UNDO_BATCH), 'Z');
+	menu->AddItem(fUndoItem);
+	menu->AddSeparatorItem();
 	menu->AddItem(new BMenuItem("Apply Changes", new BMessage(MSG_APPLY), 'M'));
+	menu->AddItem(new BMenuItem("Preview Renames", new BMessage(MSG_PREVIEW_RENAMES)));
 	menu->AddSeparatorItem();
 	menu->AddItem(
 	    new BMenuItem("Save Window Settings", new BMessage(MSG_SAVE_WINDOW_SETTINGS), 'S'));

@@ -6,6 +6,7 @@
 class AppView;
 class BMenu;
 class BMenuBar;
+class BMenuItem;
 
 // The program's main window: the menu bar over the AppView. It routes the menu commands
 // to the view, keeps its frame in the "window" settings file on request, shows the About
@@ -37,8 +38,10 @@ private:
 	BMenu* _BuildViewMenu();
 	void _StopAdding();
 	void _MakeRoomForList();
+	void _UpdateUndoItem();
 
 	AppView* fAppView;
+	BMenuItem* fUndoItem;
 };
 
 #endif // APP_WINDOW_H

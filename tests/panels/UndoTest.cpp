@@ -24,7 +24,7 @@
 #include <Path.h>
 #include <View.h>
 
-#include "ExternalReaders.h"
+#include "common/ExternalReaders.h"
 #include "common/TempDir.h"
 #include "panels/AudioFields.h"
 #include "panels/BatchJournal.h"
@@ -362,18 +362,14 @@ TEST_F(UndoTest, AJournalCutShortByACrashEndsAtItsLastWholeRecord)
 
 // The files of the batch that the crash test's helper process runs.
 static const char* kCrashFolderVariable = "QUORVANE_CRASH_FOLDER";
-static const char* kCrashSettingsVariable = "QUORVANE_CRASH_SETTINGS";
 static const int kCrashFiles = 5000;
 
 // Not a test of its own: the process that the crash test kills half-way.
 TEST(UndoCrashHelper, DISABLED_RunsAnEditorBatch)
 {
 	const char* folder = getenv(kCrashFolderVariable);
-	const char* settings = getenv(kCrashSettingsVariable);
+	// The test's home is the killing test's, so the journal goes where it looks.
 	ASSERT_NE(folder, nullptr);
-	ASSERT_NE(settings, nullptr);
-	// The journal goes where the killing test looks for it.
-	setenv("XDG_CONFIG_HOME", settings, 1);
 	std::vector<std::unique_ptr<EntryRefItem>> items;
 	BList selection;
 	for (int i = 0; i < kCrashFiles; i++) {
@@ -414,7 +410,6 @@ TEST_F(UndoTest, KilledHalfWayThroughFiveThousandFilesEveryFileComesBack)
 	ASSERT_GE(child, 0);
 	if (child == 0) {
 		setenv(kCrashFolderVariable, fDir.Path(), 1);
-		setenv(kCrashSettingsVariable, getenv("XDG_CONFIG_HOME"), 1);
 		execl("/proc/self/exe", "helper", "--gtest_also_run_disabled_tests",
 		      "--gtest_filter=UndoCrashHelper.DISABLED_RunsAnEditorBatch", (char*)NULL);
 		_exit(127);

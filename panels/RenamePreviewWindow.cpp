@@ -1,0 +1,69 @@
+#include "panels/RenamePreviewWindow.h"
+
+#include <List.h>
+#include <ListItem.h>
+#include <ListView.h>
+#include <Message.h>
+#include <ScrollView.h>
+
+// Asks the window's own thread to fill the list.
+static const uint32 kFillList = 'fill';
+static const BRect kFrame(240, 240, 840, 640);
+static const float kScrollBarWidth = 14;
+
+RenamePreviewWindow::RenamePreviewWindow(NAWork::direction way, const char* pattern,
+                                         const std::vector<entry_ref>& refs)
+    : BWindow(kFrame, "Preview Renames", B_TITLED_WINDOW, B_ASYNCHRONOUS_CONTROLS), fDirection(way),
+      fPattern(pattern), fRefs(refs), fListView(NULL)
+{
+	BRect frame = Bounds();
+	frame.right -= kScrollBarWidth;
+	frame.bottom -= kScrollBarWidth;
+	fListView = new BListView(frame, "previewList", B_SINGLE_SELECTION_LIST, B_FOLLOW_ALL);
+	AddChild(new BScrollView("previewScrollView", fListView, B_FOLLOW_ALL, 0, true, true));
+	PostMessage(kFillList);
+}
+
+RenamePreviewWindow::~RenamePreviewWindow()
+{
+	// The list view only shows its items.
+	while (!fListView->IsEmpty())
+		delete fListView->RemoveItem((int32)0);
+}
+
+void
+RenamePreviewWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case kFillList:
+			_Fill();
+			break;
+		default:
+			BWindow::MessageReceived(message);
+	}
+}
+
+BString
+RenamePreviewWindow::LineFor(const NAWork::PreviewLine& line)
+{
+	BString text(line.oldName);
+	const char* why = NAWork::OutcomeText(line.outcome);
+	if (why == NULL) {
+		text += "  ->  ";
+		text += line.newName;
+	} else {
+		text += "  keeps its name: ";
+		text += why;
+	}
+	return text;
+}
+
+void
+RenamePreviewWindow::_Fill()
+{
+	std::vector<NAWork::PreviewLine> lines = NAWork::Preview(fDirection, fPattern.String(), fRefs);
+	BList items((int32)lines.size() + 1);
+	for (const NAWork::PreviewLine& line : lines)
+		items.AddItem(new BStringItem(LineFor(line).String()));
+	fListView->AddList(&items);
+}

@@ -1,0 +1,36 @@
+#ifndef RENAME_PREVIEW_WINDOW_H
+#define RENAME_PREVIEW_WINDOW_H
+
+#include <Window.h>
+
+#include <vector>
+
+#include "panels/NAWork.h"
+
+class BListView;
+
+// Lists what Name & Attributes would do to each file: its new name, or why it keeps its
+// own. The list is made on the window's own thread, so that the main window is never kept
+// waiting by the files.
+class RenamePreviewWindow : public BWindow
+{
+public:
+	RenamePreviewWindow(NAWork::direction way, const char* pattern,
+	                    const std::vector<entry_ref>& refs);
+	virtual ~RenamePreviewWindow() override;
+
+	virtual void MessageReceived(BMessage* message) override;
+
+	// The line that shows one file's fate.
+	static BString LineFor(const NAWork::PreviewLine& line);
+
+private:
+	void _Fill();
+
+	NAWork::direction fDirection;
+	BString fPattern;
+	std::vector<entry_ref> fRefs;
+	BListView* fListView;
+};
+
+#endif // RENAME_PREVIEW_WINDOW_H
