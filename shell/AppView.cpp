@@ -495,9 +495,39 @@ AppView::_EntryRenamed(BMessage* message)
 	if (!fListView->HasItem(item))
 		return;
 	fListedRefs->Remove(item->EntryRef());
+	// A walk beside the batch may have listed the file under its new name already.
+	if (fListedRefs->Contains(ref))
+		_DeleteEntry(ref);
 	item->SetEntryRef(&ref);
 	fListedRefs->Add(item->EntryRef());
 	fListView->InvalidateItem(fListView->IndexOf(item));
+}
+
+// Only a walk beside a batch lists such an entry, so no panel holds it: the panels learn
+// no selection while a batch runs.
+void
+AppView::_DeleteEntry(const entry_ref& ref)
+{
+	for (int32 i = 0; i < fListView->CountItems(); i++) {
+		EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(i));
+		if (*item->EntryRef() == ref) {
+			fListedRefs->Remove(item->EntryRef());
+			fListView->RemoveItem(i);
+			delete item;
+			return;
+		}
+	}
+}
+
+void
+AppView::_ShowAdding()
+{
+	// During a batch the count text stays as it was until the batch ends.
+	if (fBusy)
+		return;
+	char text[64];
+	snprintf(text, sizeof(text), "Adding files: %d", (int)fListView->CountItems());
+	fSelectedStringView->SetText(text);
 }
 
 void

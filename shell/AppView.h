@@ -75,6 +75,9 @@ private:
 	void _RenamedBack(BMessage* message);
 	void _SetButtonsEnabled(bool enabled);
 	void _DeleteEntries();
+	void _DeleteEntry(const entry_ref& ref);
+	// Shows that files are being added and how many are listed so far.
+	void _ShowAdding();
 	void _Select(int32 index);
 
 	PickListView* fPickListView;

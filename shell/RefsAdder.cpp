@@ -3,6 +3,8 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <atomic>
+
 #include <Directory.h>
 #include <Entry.h>
 #include <ListView.h>
@@ -11,6 +13,7 @@
 #include <Node.h>
 #include <NodeInfo.h>
 #include <StorageDefs.h>
+#include <Volume.h>
 
 #include "core/MessageCodes.h"
 #include "shell/AppView.h"
@@ -18,10 +21,21 @@
 #include "shell/ListedRefs.h"
 
 static const char* const kAudioTypePrefix = "audio";
+// The window shows how many files are listed this often while a walk runs: often enough
+// to see it move, seldom enough that the walk does not wait on the window.
+static const bigtime_t kProgressInterval = 250000;
+static std::atomic<bigtime_t> sProgressInterval(kProgressInterval);
 
 RefsAdder::RefsAdder(AppView* searched, AppView* target, const BMessenger& window)
-    : fSearched(searched), fTarget(target), fWindow(window), fWindowGone(false)
+    : fSearched(searched), fTarget(target), fWindow(window), fWindowGone(false),
+      fProgressShown(system_time())
 {
+}
+
+void
+RefsAdder::SetProgressInterval(bigtime_t interval)
+{
+	sProgressInterval = interval;
 }
 
 bool
@@ -40,8 +54,9 @@ RefsAdder::_WalkEntry(const entry_ref& ref)
 	if (node.InitCheck() != B_OK)
 		return;
 	struct stat st;
-	if (node.GetStat(&st) != B_OK)
+	if (node.GetStat(&st) != B_OK || _IsOnVirtualVolume(st.st_dev))
 		return;
+	_ShowProgressWhenDue();
 
 	if (S_ISREG(st.st_mode)) {
 		char type[B_MIME_TYPE_LENGTH];
@@ -93,7 +108,10 @@ RefsAdder::_AddAudioFile(const entry_ref& ref)
 	// The new entry goes to the target's list, whose index alone holds it, as only that
 	// list owns it.
 	ListedRefs* listed = fTarget->fListedRefs;
-	if (!fSearched->fListedRefs->Contains(ref) && !listed->Contains(ref)) {
+	// A batch may rename the file between its listing and now; a name gone by now has been
+	// listed under its new name, or will be.
+	bool renamed = fTarget->IsBusy() && !BEntry(&ref).Exists();
+	if (!renamed && !fSearched->fListedRefs->Contains(ref) && !listed->Contains(ref)) {
 		entry_ref copy(ref);
 		EntryRefItem* item = new EntryRefItem(&copy, 0, true);
 		if (fTarget->fListView->AddItem(item))
@@ -101,6 +119,38 @@ RefsAdder::_AddAudioFile(const entry_ref& ref)
 		else
 			delete item;
 	}
+	_UnlockWindow();
+}
+
+bool
+RefsAdder::_IsOnVirtualVolume(dev_t device)
+{
+	auto known = fVirtualVolumes.find(device);
+	if (known != fVirtualVolumes.end())
+		return known->second;
+	bool isVirtual = BVolume(device).IsVirtual();
+	fVirtualVolumes.emplace(device, isVirtual);
+	return isVirtual;
+}
+
+void
+RefsAdder::_ShowProgressWhenDue()
+{
+	bigtime_t now = system_time();
+	if (now - fProgressShown < sProgressInterval)
+		return;
+	fProgressShown = now;
+	if (!fWindow.LockTarget()) {
+		fWindowGone = true;
+		return;
+	}
+	fTarget->_ShowAdding();
+	_UnlockWindow();
+}
+
+void
+RefsAdder::_UnlockWindow()
+{
 	BLooper* window = NULL;
 	fWindow.Target(&window);
 	window->Unlock();

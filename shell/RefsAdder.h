@@ -4,7 +4,9 @@
 #include <sys/types.h>
 
 #include <Messenger.h>
+#include <OS.h>
 
+#include <map>
 #include <set>
 #include <utility>
 
@@ -24,11 +26,17 @@ public:
 	// Walks every reference of refs; false when the window went away during the walk.
 	bool AddRefs(BMessage* refs);
 
+	// How often a walk shows its progress in the window; tests shorten it.
+	static void SetProgressInterval(bigtime_t interval);
+
 private:
 	void _WalkEntry(const entry_ref& ref);
 	void _WalkFolder(const entry_ref& ref, dev_t device, ino_t node);
 	void _WalkLink(const entry_ref& ref);
 	void _AddAudioFile(const entry_ref& ref);
+	bool _IsOnVirtualVolume(dev_t device);
+	void _ShowProgressWhenDue();
+	void _UnlockWindow();
 
 	AppView* fSearched;
 	AppView* fTarget;
@@ -36,6 +44,9 @@ private:
 	bool fWindowGone;
 	// The folders walked, so that a link back into the tree does not walk it again.
 	std::set<std::pair<dev_t, ino_t>> fFolders;
+	// Whether each volume met so far is one of the kernel's own.
+	std::map<dev_t, bool> fVirtualVolumes;
+	bigtime_t fProgressShown;
 };
 
 #endif // REFS_ADDER_H

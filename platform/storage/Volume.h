@@ -20,6 +20,10 @@ public:
 	void Unset();
 	status_t InitCheck() const;
 	dev_t Device() const;
+	// No BeOS counterpart: a file system that the kernel makes up of its own state
+	// (processes, devices, its settings), which holds no files of a user's. Reading its
+	// files can block or change the system, so a walk over folders leaves it out.
+	bool IsVirtual() const;
 
 private:
 	dev_t fDevice;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 
 #include <ListView.h>
 #include <Message.h>
@@ -20,6 +21,7 @@
 #include "core/MessageCodes.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
+#include "shell/RefsAdder.h"
 
 using Strings = std::vector<std::string>;
 
@@ -297,4 +299,83 @@ TEST_F(AddRefsTest, ADropOnAnyViewOfTheMainViewListsTheFiles)
 		WaitForAdding();
 		EXPECT_EQ(Listed(), (Strings{"Song.mp3"})) << "dropped on " << view->Name();
 	}
+}
+
+TEST_F(AddRefsTest, TheKernelsOwnFileSystemsAreNotEntered)
+{
+	std::string song = make_mp3(Path("Song.mp3"));
+	std::vector<entry_ref> refs;
+	for (const char* folder : {"/proc", "/sys", "/dev", "/proc/self", "/sys/kernel"}) {
+		entry_ref ref;
+		if (get_ref_for_path(folder, &ref) == B_OK)
+			refs.push_back(ref);
+	}
+	refs.push_back(ref_for(song));
+	// A link into them is not followed in either.
+	std::string link = Path("into-proc");
+	ASSERT_EQ(symlink("/proc", link.c_str()), 0);
+	refs.push_back(ref_for(link));
+
+	bigtime_t start = system_time();
+	ASSERT_EQ(BPrivate::user_drop_refs(fList, BPoint(5, 5), refs.data(), (int32)refs.size(),
+	                                   BPrivate::UserWait::kNoWait),
+	          B_OK);
+	WaitForAdding();
+	EXPECT_LT(system_time() - start, 5000000) << "the walk went into the kernel's files";
+	EXPECT_EQ(Listed(), (Strings{"Song.mp3"}));
+}
+
+TEST_F(AddRefsTest, TheCountTextShowsTheAddingWhileItRuns)
+{
+	std::string folder = make_folder(Path("many"));
+	for (int i = 0; i < 2000; i++)
+		make_mp3(folder + "/" + std::to_string(i) + ".mp3");
+	// Every entry shows the progress, so that a short walk shows it too.
+	RefsAdder::SetProgressInterval(0);
+	std::vector<entry_ref> refs = {ref_for(folder)};
+	// Once the window has handled the drop, the walk is under way.
+	ASSERT_EQ(BPrivate::user_drop_refs(fList, BPoint(5, 5), refs.data(), 1), B_OK);
+	std::set<std::string> seen;
+	bigtime_t end = system_time() + 20000000;
+	while (find_thread(kAddRefsThreadName) >= 0 && system_time() < end) {
+		std::string text = CountText();
+		if (text.rfind("Adding files: ", 0) == 0)
+			seen.insert(text);
+	}
+	RefsAdder::SetProgressInterval(250000);
+	WaitForAdding();
+	// The count grew while the walk ran, and the end shows the selection again.
+	EXPECT_GE(seen.size(), 2u);
+	EXPECT_EQ(CountText(), "2000 / 2000 selected");
+}
+
+TEST_F(AddRefsTest, AFileRenamedByABatchWhileAWalkListsItsFolderIsListedOnce)
+{
+	std::string folder = make_folder(Path("album"));
+	std::string before = make_mp3(folder + "/Before.mp3");
+	Drop({folder});
+	ASSERT_EQ(Listed(), (Strings{"Before.mp3"}));
+	fWindow->Lock();
+	void* item = fList->ItemAt(0);
+	fWindow->Unlock();
+
+	// A batch renames the file on disk; the walk sees the new name before the window has
+	// learnt of the rename.
+	fWindow->PostMessage(MSG_WORK_STARTED, fAppView);
+	std::string after = folder + "/After.mp3";
+	ASSERT_EQ(rename(before.c_str(), after.c_str()), 0);
+	Drop({folder});
+	BMessage renamed(MSG_ENTRY_RENAMED);
+	renamed.AddPointer(kItemField, item);
+	entry_ref ref = ref_for(after);
+	renamed.AddRef(kRefField, &ref);
+	fWindow->PostMessage(&renamed, fAppView);
+	fWindow->PostMessage(MSG_SORT_LIST, fAppView);
+	fWindow->PostMessage(MSG_WORK_FINISHED, fAppView);
+	Settle();
+
+	EXPECT_EQ(Listed(), (Strings{"After.mp3"}));
+	// And a walk after the rename adds nothing either.
+	Drop({folder});
+	EXPECT_EQ(Listed(), (Strings{"After.mp3"}));
 }
