@@ -2,8 +2,16 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Where `make install` puts the program; DESTDIR, when given, is put before it (staging).
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all setup build run test bench install clean
+# A real install tells the desktop which types its entries open; a staged one leaves that
+# to the package's own triggers.
+REFRESH_DESKTOP = [ -n "$(DESTDIR)" ] || ! command -v update-desktop-database >/dev/null || \
+	update-desktop-database -q "$(PREFIX)/share/applications" || true
+
+.PHONY: all setup build run test bench install uninstall deb clean
 
 all: build
 
@@ -27,7 +35,16 @@ bench: build
 	scripts/bench $(BUILD)
 
 install: build
-	cmake --install $(BUILD)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	@$(REFRESH_DESKTOP)
+
+uninstall:
+	scripts/uninstall $(BUILD) "$(PREFIX)" "$(DESTDIR)"
+	@$(REFRESH_DESKTOP)
+
+# The Debian package, built into $(BUILD).
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -31,28 +31,29 @@ exists(const std::string& path)
 	return stat(path.c_str(), &st) == 0;
 }
 
-// One install into a scratch prefix, shared by the tests of a run.
+// One install as a package stages it: prefix /usr inside a scratch root.
 class InstallTest : public ::testing::Test
 {
 protected:
 	static void SetUpTestSuite()
 	{
-		sPrefix = new TempDir();
+		sRoot = new TempDir();
 		int status;
-		sInstallOutput = run_command("cmake --install '" QUORVANE_BINARY_DIR "' --prefix '" +
-		                                 Prefix() + "' --strip 2>&1",
+		sInstallOutput = run_command("DESTDIR='" + Root() +
+		                                 "' cmake --install '" QUORVANE_BINARY_DIR
+		                                 "' --prefix /usr --strip 2>&1",
 		                             &status);
 		sInstalled = status == 0;
 	}
 	static void TearDownTestSuite()
 	{
-		delete sPrefix;
-		sPrefix = nullptr;
+		delete sRoot;
+		sRoot = nullptr;
 	}
 	virtual void SetUp() override { ASSERT_TRUE(sInstalled) << sInstallOutput; }
 
-	static std::string Prefix() { return sPrefix->Path(); }
-	static std::string Installed(const std::string& path) { return Prefix() + "/" + path; }
+	static std::string Root() { return sRoot->Path(); }
+	static std::string Installed(const std::string& path) { return Root() + "/usr/" + path; }
 
 	// What `xdg-mime query default` answers for type with data folders, as on a desktop
 	// without a session of its own.
@@ -67,12 +68,12 @@ protected:
 		return answer;
 	}
 
-	static TempDir* sPrefix;
+	static TempDir* sRoot;
 	static bool sInstalled;
 	static std::string sInstallOutput;
 };
 
-TempDir* InstallTest::sPrefix = nullptr;
+TempDir* InstallTest::sRoot = nullptr;
 bool InstallTest::sInstalled = false;
 std::string InstallTest::sInstallOutput;
 
@@ -166,6 +167,37 @@ TEST_F(InstallTest, ManualPagesRenderWithoutWarnings)
 		EXPECT_NE(text.find("--version"), std::string::npos) << text;
 		EXPECT_NE(text.find(std::string("Quorvane ") + QUORVANE_VERSION), std::string::npos);
 	}
+}
+
+TEST_F(InstallTest, ProgramsAreStrippedAndRunFromTheInstall)
+{
+	// The add-on is the program's own: in a private folder, not among the system's libraries.
+	for (const char* file :
+	     {"bin/quorvane", "bin/quorvane-open", "lib/quorvane/libquorvane-addon.so"}) {
+		int status;
+		std::string kind = run_command("file -b '" + Installed(file) + "'", &status);
+		EXPECT_NE(kind.find(", stripped"), std::string::npos) << file << ": " << kind;
+	}
+	int status;
+	std::string version = run_command("'" + Installed("bin/quorvane") + "' --version", &status);
+	EXPECT_EQ(status, 0);
+	EXPECT_EQ(version, std::string("quorvane ") + QUORVANE_VERSION + "\n");
+}
+
+TEST_F(InstallTest, UninstallRemovesWhatWasInstalledAndNothingElse)
+{
+	std::string other = Installed("share/applications/other.desktop");
+	std::ofstream(other) << "[Desktop Entry]\n";
+	int status;
+	std::string output =
+	    run_command(QUORVANE_SOURCE_DIR "/scripts/uninstall '" QUORVANE_BINARY_DIR "' /usr '" +
+	                    Root() + "' 2>&1",
+	                &status);
+	ASSERT_EQ(status, 0) << output;
+	// The desktop's own cache, made by another test of the run, is not ours to remove.
+	std::string left = run_command(
+	    "cd '" + Root() + "' && find . ! -type d ! -name mimeinfo.cache | sort", &status);
+	EXPECT_EQ(left, "./usr/share/applications/other.desktop\n");
 }
 
 } // namespace
