@@ -403,7 +403,7 @@ AppView::UndoLastBatch()
 	BList none;
 	work->TakeSelection(this, &none);
 	fBusy = true;
-	if (BatchWork::Start(work, BatchWork::RunThread, "Undo Last Batch") != B_OK)
+	if (BatchWork::Start(work, BatchWork::RunThread, "UndoLastBatch") != B_OK)
 		fBusy = false;
 }
 

@@ -1,0 +1,152 @@
+// Undo Last Batch and Preview Renames from the main window's Edit menu, on real files.
+#include "ShellTest.h"
+
+#include <Alert.h>
+#include <ListItem.h>
+#include <ListView.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <RadioButton.h>
+#include <TextControl.h>
+#include <TextView.h>
+#include <UserInput.h>
+
+#include "common/ExternalReaders.h"
+#include "shell/AppWindow.h"
+
+using namespace BPrivate;
+using Strings = std::vector<std::string>;
+
+static const bigtime_t kWaitLimit = 20000000;
+
+class UndoMenuTest : public ShellTest
+{
+protected:
+	bool UndoEnabled()
+	{
+		Settle();
+		fWindow->Lock();
+		BMenuItem* edit = fWindow->KeyMenuBar()->FindItem("Edit");
+		BMenuItem* undo = edit->Submenu()->FindItem("Undo Last Batch");
+		bool enabled = undo != nullptr && undo->IsEnabled();
+		fWindow->Unlock();
+		return enabled;
+	}
+
+	// The looper of the window whose thread has the name, once it shows up.
+	template <class Window> Window* WaitForWindow(const char* name)
+	{
+		bigtime_t end = system_time() + kWaitLimit;
+		while (system_time() < end) {
+			thread_id thread = find_thread(name);
+			Window* window =
+			    thread >= 0 ? dynamic_cast<Window*>(BLooper::LooperForThread(thread)) : nullptr;
+			if (window != nullptr)
+				return window;
+			snooze(5000);
+		}
+		return nullptr;
+	}
+
+	std::string AlertText()
+	{
+		BAlert* alert = WaitForWindow<BAlert>("Undo Last Batch");
+		if (alert == nullptr || !alert->Lock())
+			return "(no alert)";
+		// The alert wraps its lines where it likes: every run of white space is one blank.
+		std::string text;
+		for (const char* c = alert->TextView()->Text(); *c != '\0'; c++) {
+			bool space = *c == ' ' || *c == '\n';
+			if (!space || (!text.empty() && text.back() != ' '))
+				text += space ? ' ' : *c;
+		}
+		alert->Quit();
+		return text;
+	}
+
+	void SetUpRenaming(const char* pattern)
+	{
+		ASSERT_EQ(user_shortcut(fWindow, '3'), B_OK);
+		fWindow->Lock();
+		BView* panels = fWindow->FindView("pickListView");
+		BControl* direction = find_control(panels, "Attributes -> Name");
+		BTextControl* field = dynamic_cast<BTextControl*>(find_control(panels, "Pattern"));
+		fWindow->Unlock();
+		ASSERT_NE(direction, nullptr);
+		ASSERT_NE(field, nullptr);
+		ASSERT_EQ(user_click(direction), B_OK);
+		ASSERT_EQ(user_type(field, pattern), B_OK);
+	}
+};
+
+TEST_F(UndoMenuTest, CtrlZTakesBackARenamingBatchAndTheListFollows)
+{
+	EXPECT_FALSE(UndoEnabled());
+	std::string first = make_mp3(Path("first.mp3"));
+	std::string second = make_mp3(Path("second.mp3"));
+	write_string_attribute(first, "Audio:Artist", "Band");
+	write_string_attribute(first, "Audio:Title", "One");
+	write_string_attribute(second, "Audio:Artist", "Band");
+	write_string_attribute(second, "Audio:Title", "Two");
+	Drop({first, second});
+	SetUpRenaming("/a - /t.mp3");
+
+	ASSERT_EQ(user_shortcut(fWindow, 'M'), B_OK);
+	WaitForBatch();
+	ASSERT_EQ(Listed(), (Strings{"Band - One.mp3", "Band - Two.mp3"}));
+	EXPECT_TRUE(UndoEnabled());
+
+	ASSERT_EQ(user_shortcut(fWindow, 'Z'), B_OK);
+	WaitForBatch();
+	EXPECT_EQ(
+	    AlertText(),
+	    "The last batch is undone. 2 files restored, 0 left alone (changed since), 0 missing.");
+	EXPECT_EQ(Listed(), (Strings{"first.mp3", "second.mp3"}));
+	EXPECT_EQ(getfattr_text(first, "Audio:Title"), "One");
+	EXPECT_FALSE(UndoEnabled());
+
+	// Nothing left to undo: the shortcut starts nothing.
+	ASSERT_EQ(user_shortcut(fWindow, 'Z'), B_OK);
+	WaitForBatch();
+	EXPECT_EQ(Listed(), (Strings{"first.mp3", "second.mp3"}));
+}
+
+TEST_F(UndoMenuTest, PreviewRenamesListsTheSelectionsNewNames)
+{
+	std::string first = make_mp3(Path("first.mp3"));
+	std::string second = make_mp3(Path("second.mp3"));
+	write_string_attribute(first, "Audio:Artist", "Band");
+	write_string_attribute(first, "Audio:Title", "One");
+	Drop({first, second});
+	SetUpRenaming("/a - /t.mp3");
+
+	fWindow->Lock();
+	BMenuItem* edit = fWindow->KeyMenuBar()->FindItem("Edit");
+	BMenuItem* preview = edit->Submenu()->FindItem("Preview Renames");
+	fWindow->Unlock();
+	ASSERT_NE(preview, nullptr);
+	ASSERT_EQ(user_choose(preview), B_OK);
+
+	BWindow* window = WaitForWindow<BWindow>("Preview Renames");
+	ASSERT_NE(window, nullptr);
+	Strings lines;
+	bigtime_t end = system_time() + kWaitLimit;
+	while (lines.size() < 2 && system_time() < end) {
+		snooze(5000);
+		ASSERT_TRUE(window->Lock());
+		BListView* list = dynamic_cast<BListView*>(window->FindView("previewList"));
+		lines.clear();
+		for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
+			lines.push_back(static_cast<BStringItem*>(list->ItemAt(i))->Text());
+		window->Unlock();
+	}
+	EXPECT_EQ(lines,
+	          (Strings{"first.mp3  ->  Band - One.mp3",
+	                   "second.mp3  keeps its name: it has no value for any of the pattern's "
+	                   "tokens"}));
+	// Only a preview: no file was renamed.
+	EXPECT_EQ(Listed(), (Strings{"first.mp3", "second.mp3"}));
+	if (window->Lock())
+		window->Quit();
+}
