@@ -56,9 +56,25 @@ AppWindow::CreateWindow()
 	// Only an archive of this window is taken; anything else opens the default frame.
 	BMessage archive;
 	if (SettingsFile(kSettingsFileName).Load(&archive) == B_OK &&
-	    validate_instantiation(&archive, "AppWindow"))
+	    validate_instantiation(&archive, "AppWindow")) {
+		_RemoveArchivedViews(&archive);
 		return new AppWindow(&archive);
+	}
 	return new AppWindow();
+}
+
+// The file gives the window's own settings only. A view archived in it (the window's
+// settings hold none) would stand beside the views the window builds itself, under the
+// same names, so none is rebuilt from it.
+void
+AppWindow::_RemoveArchivedViews(BMessage* archive)
+{
+	char* found = NULL;
+	type_code type;
+	while (archive->GetInfo(B_MESSAGE_TYPE, 0, &found, &type) == B_OK) {
+		BString name(found);
+		archive->RemoveName(name.String());
+	}
 }
 
 void

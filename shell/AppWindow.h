@@ -39,6 +39,7 @@ private:
 	void _StopAdding();
 	void _MakeRoomForList();
 	void _UpdateUndoItem();
+	static void _RemoveArchivedViews(BMessage* archive);
 
 	AppView* fAppView;
 	BMenuItem* fUndoItem;

@@ -12,6 +12,8 @@
 #include <Path.h>
 #include <TextView.h>
 #include <UserInput.h>
+#include <View.h>
+#include <Window.h>
 
 #include "core/MessageCodes.h"
 #include "settings/Preferences.h"
@@ -128,6 +130,27 @@ TEST_F(AppWindowTest, DamagedSettingsOpenTheDefaultFrame)
 	SettingsFile("window").Save(notAWindow);
 	Open();
 	EXPECT_EQ(Frame().LeftTop(), kDefaultFrame.LeftTop());
+}
+
+TEST_F(AppWindowTest, ViewsArchivedInTheSettingsAreNotRebuilt)
+{
+	// A deep archive of a window holding a view of the main view's name.
+	BWindow* other = new BWindow(BRect(150, 140, 850, 700), "other", B_TITLED_WINDOW, 0);
+	other->AddChild(new BView(BRect(0, 0, 50, 50), "AppView", B_FOLLOW_ALL, 0));
+	BMessage archive;
+	ASSERT_EQ(other->Archive(&archive, true), B_OK);
+	archive.ReplaceString("class", "AppWindow");
+	other->Lock();
+	other->Quit();
+	ASSERT_EQ(SettingsFile("window").Save(archive), B_OK);
+
+	Open();
+	fWindow->Lock();
+	// The menu bar and the main view, and nothing else; the frame is still taken.
+	EXPECT_EQ(fWindow->CountChildren(), 2);
+	EXPECT_EQ(fWindow->FindView("AppView"), fWindow->MainView());
+	EXPECT_EQ(fWindow->Frame().LeftTop(), BPoint(150, 140));
+	fWindow->Unlock();
 }
 
 TEST_F(AppWindowTest, MenusCarryTheirItemsShortcutsAndMessages)
