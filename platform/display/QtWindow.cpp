@@ -1,6 +1,9 @@
 #include "QtWindow.h"
 
 #include <ctype.h>
+#include <string.h>
+
+#include <vector>
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -444,17 +447,40 @@ QtWindow::_FrameChangedByUser()
 	PostInput(&input);
 }
 
+// The local file paths of a drop, as bytes. A file name is bytes on Linux, and one that is
+// not UTF-8 does not survive a QString, so the URL list is read as it was sent.
+static std::vector<QByteArray>
+local_paths(const QMimeData* data)
+{
+	std::vector<QByteArray> paths;
+	QByteArray list = data->data("text/uri-list");
+	for (QByteArray line : list.split('\n')) {
+		line = line.trimmed();
+		if (line.isEmpty() || line.startsWith('#'))
+			continue;
+		// Only this machine's files: a file URL naming another host is not ours to open.
+		QUrl url = QUrl::fromEncoded(line);
+		if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost"))
+			continue;
+		qsizetype start = line.indexOf('/', qsizetype(strlen("file://")));
+		qsizetype end = line.indexOf('?');
+		if (line.indexOf('#') >= 0 && (end < 0 || line.indexOf('#') < end))
+			end = line.indexOf('#');
+		if (start < 0 || (end >= 0 && end < start))
+			continue;
+		QByteArray encoded = line.mid(start, end < 0 ? -1 : end - start);
+		paths.push_back(QByteArray::fromPercentEncoding(encoded));
+	}
+	return paths;
+}
+
 int32
 QtWindow::_AddFileRefs(const QMimeData* data, BMessage* message)
 {
 	if (data == nullptr || !data->hasUrls())
 		return 0;
 	int32 count = 0;
-	for (const QUrl& url : data->urls()) {
-		// Only this machine's files: a file URL naming another host is not ours to open.
-		if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == "localhost"))
-			continue;
-		QByteArray path = url.toLocalFile().toUtf8();
+	for (const QByteArray& path : local_paths(data)) {
 		entry_ref ref;
 		if (path.isEmpty() || get_ref_for_path(path.constData(), &ref) != B_OK)
 			continue;

@@ -94,6 +94,28 @@ TEST_F(Drop, FileUrlsArriveAsRefsAtTheViewUnderThePoint)
 	EXPECT_TRUE(received[0].WasDropped());
 }
 
+TEST_F(Drop, ANameThatIsNotUtf8KeepsItsBytes)
+{
+	// A Latin-1 name from an old disk, sent as a file manager sends it: percent-encoded bytes.
+	std::string latin1 = MakeFile("Bj\xf6rk - Post.mp3");
+	std::string utf8 = MakeFile("Bj\xc3\xb6rk - Post.mp3");
+	QByteArray list;
+	for (const std::string& path : {latin1, utf8})
+		list += "file://" + QByteArray(path.c_str()).toPercentEncoding("/") + "\r\n";
+	QMimeData* data = new QMimeData;
+	data->setData("text/uri-list", list);
+	EXPECT_TRUE(DropAt(data, QPointF(20, 20)));
+
+	std::vector<BMessage> received = fLeft->recorder.Received();
+	ASSERT_EQ(received.size(), 1u);
+	entry_ref ref;
+	ASSERT_EQ(received[0].FindRef("refs", 0, &ref), B_OK);
+	EXPECT_EQ(ref, RefFor(latin1));
+	EXPECT_STREQ(ref.name, "Bj\xf6rk - Post.mp3");
+	ASSERT_EQ(received[0].FindRef("refs", 1, &ref), B_OK);
+	EXPECT_EQ(ref, RefFor(utf8));
+}
+
 TEST_F(Drop, OnlyTheLocalFilesOfAMixedDropArrive)
 {
 	std::string song = MakeFile("a.mp3");
