@@ -9,8 +9,14 @@
 #include <mutex>
 #include <vector>
 
+#include <unistd.h>
+
+#include <string>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <Looper.h>
 #include <Message.h>
@@ -105,6 +111,16 @@ protected:
 		}
 	}
 
+	// Waits until a real display server shows the Qt window (at most 10 seconds).
+	bool WaitUntilExposed(BPrivate::QtWindow* qtWindow)
+	{
+		QElapsedTimer timer;
+		timer.start();
+		while (!qtWindow->windowHandle()->isExposed() && timer.elapsed() < 10000)
+			QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+		return qtWindow->windowHandle()->isExposed();
+	}
+
 	BPrivate::QtWindow* QtWindowOf(BWindow* window) { return QtWindowOf(window->Token()); }
 
 	// By the window's token, for a window that may be gone.
@@ -131,5 +147,14 @@ protected:
 		BPrivate::flush_display();
 	}
 };
+
+// The path of the running test program, which runs itself again under a display server.
+inline std::string
+this_test_program()
+{
+	char self[4096];
+	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+	return length > 0 ? std::string(self, length) : std::string();
+}
 
 #endif // DISPLAY_TESTING_H

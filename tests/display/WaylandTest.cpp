@@ -55,10 +55,8 @@ TEST(Wayland, RunsTheFrameTestsUnderWeston)
 		snooze(10000);
 	ASSERT_EQ(stat(socket.c_str(), &st), 0) << "weston made no socket";
 
-	char self[4096];
-	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-	ASSERT_GT(length, 0);
-	self[length] = '\0';
+	std::string self = this_test_program();
+	ASSERT_FALSE(self.empty());
 	int status;
 	std::string text = run_command(
 	    std::string("env XDG_RUNTIME_DIR='") + runtime.Path() + "' WAYLAND_DISPLAY=" + kSocket +
@@ -83,15 +81,12 @@ TEST_F(WaylandFrame, AResizeKeepsThePlaceAndTakesTheSize)
 	TestWindow* window = new TestWindow(BRect(120, 80, 359, 199));
 	BPrivate::QtWindow* qtWindow = ShowWindow(window);
 	ASSERT_NE(qtWindow, nullptr);
-	QElapsedTimer timer;
-	timer.start();
-	while (!qtWindow->windowHandle()->isExposed() && timer.elapsed() < 10000)
-		QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-	ASSERT_TRUE(qtWindow->windowHandle()->isExposed());
+	ASSERT_TRUE(WaitUntilExposed(qtWindow));
 
 	qtWindow->resize(300, 200);
 	BRect frame;
-	timer.restart();
+	QElapsedTimer timer;
+	timer.start();
 	do {
 		QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 		Settle(window);

@@ -39,10 +39,8 @@ TEST(XServer, RunsTheSmokeTestUnderXvfb)
 		GTEST_SKIP() << "already on the X server";
 	if (access("/usr/bin/xvfb-run", X_OK) != 0)
 		GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
-	char self[4096];
-	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-	ASSERT_GT(length, 0);
-	self[length] = '\0';
+	std::string self = this_test_program();
+	ASSERT_FALSE(self.empty());
 	std::string command = xvfb_run("-screen 0 1024x768x24") + "env QT_QPA_PLATFORM=xcb '" + self +
 	                      "' --gtest_filter=" + kOnXServer + " 2>&1";
 	FILE* output = popen(command.c_str(), "r");
@@ -71,11 +69,7 @@ TEST_F(XServerSmoke, ShowsAndClicksARealWindow)
 	window->AddChild(button);
 	BPrivate::QtWindow* qtWindow = ShowWindow(window);
 	ASSERT_NE(qtWindow, nullptr);
-	QElapsedTimer timer;
-	timer.start();
-	while (!qtWindow->windowHandle()->isExposed() && timer.elapsed() < 5000)
-		QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-	ASSERT_TRUE(qtWindow->windowHandle()->isExposed());
+	ASSERT_TRUE(WaitUntilExposed(qtWindow));
 	QPixmap shot = qtWindow->screen()->grabWindow(qtWindow->winId());
 	EXPECT_EQ(shot.size(), QSize(240, 120));
 
