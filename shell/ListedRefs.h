@@ -3,32 +3,35 @@
 
 #include <stddef.h>
 
-#include <unordered_set>
+#include <vector>
 
 struct entry_ref;
 
 // The references of a list's entries, so that a duplicate is found without a search of the
 // list. It holds the entries' own references, compared by what they refer to; an entry
-// leaves it before its reference changes or goes.
+// leaves it before its reference changes or goes. One open table of pointers (8 bytes a
+// slot, at most four fifths full) rather than a node per entry: lists run to 100,000 rows.
 class ListedRefs
 {
 public:
+	ListedRefs();
+
 	bool Contains(const entry_ref& ref) const;
 	void Add(const entry_ref* ref);
 	void Remove(const entry_ref* ref);
 	void Clear();
 
 private:
-	struct Hash
-	{
-		size_t operator()(const entry_ref* ref) const noexcept;
-	};
-	struct Equal
-	{
-		bool operator()(const entry_ref* a, const entry_ref* b) const noexcept;
-	};
+	// The slot holding a reference equal to ref, else the first free one (empty or gone)
+	// where it would go.
+	size_t _Slot(const entry_ref& ref) const;
+	void _Grow();
 
-	std::unordered_set<const entry_ref*, Hash, Equal> fRefs;
+	// A slot is empty (NULL), gone (a removed entry's, kept so searches run past it) or
+	// holds an entry's reference.
+	std::vector<const entry_ref*> fSlots;
+	size_t fCount;
+	size_t fGone;
 };
 
 #endif // LISTED_REFS_H
