@@ -1,5 +1,7 @@
 #include "ListView.h"
 
+#include <math.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -21,7 +23,7 @@ BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 
                      uint32 flags)
     : BView(frame, name, resizingMode, flags), fSelectedCount(0), fListType(type),
       fSelectionMessage(NULL), fItemsChangeCount(0), fSelectionChangeCount(0), fChangedFrom(0),
-      fChangedTo(INT32_MAX), fTopsValid(0), fSelectionValid(true)
+      fChangedTo(INT32_MAX), fTopsValid(0), fSameHeightRows(0), fSelectionValid(true)
 {
 }
 
@@ -29,7 +31,7 @@ BListView::BListView(BMessage* archive)
     : BView(archive), fSelectedCount(0),
       fListType(list_view_type(archive->GetInt32(kListTypeField, B_SINGLE_SELECTION_LIST))),
       fSelectionMessage(NULL), fItemsChangeCount(0), fSelectionChangeCount(0), fChangedFrom(0),
-      fChangedTo(INT32_MAX), fTopsValid(0), fSelectionValid(true)
+      fChangedTo(INT32_MAX), fTopsValid(0), fSameHeightRows(0), fSelectionValid(true)
 {
 	BMessage message;
 	if (archive->FindMessage(kInvocationField, &message) == B_OK)
@@ -356,6 +358,12 @@ BListView::IndexOf(BPoint point) const
 	int32 count = CountItems();
 	if (count == 0 || point.y < 0)
 		return -1;
+	float height = fItems[0]->Height();
+	_Top(count - 1);
+	if (fSameHeightRows >= count && height > 0) {
+		float index = floorf(point.y / height);
+		return index < count ? int32(index) : -1;
+	}
 	_BuildTops(count);
 	// The last row whose top is at or above the point, if the point is within it.
 	auto after = std::upper_bound(fTops.begin(), fTops.begin() + count, point.y);
@@ -508,6 +516,9 @@ BListView::CurrentSelection(int32 index) const
 {
 	if (index < 0 || index >= fSelectedCount)
 		return -1;
+	// A whole list selected, as after adding files, needs no table of the selected rows.
+	if (fSelectedCount == CountItems())
+		return index;
 	if (!fSelectionValid)
 		_BuildSelection();
 	return fSelection[index];
@@ -546,9 +557,8 @@ BListView::ItemFrame(int32 index)
 {
 	if (!_IsValid(index))
 		return BRect();
-	_BuildTops(index + 1);
 	BRect bounds = Bounds();
-	float top = fTops[index];
+	float top = _Top(index);
 	return BRect(bounds.left, top, bounds.right, top + fItems[index]->Height() - 1);
 }
 
@@ -585,8 +595,7 @@ BListView::GetPreferredSize(float* width, float* height)
 	int32 count = CountItems();
 	float total = 0;
 	if (count > 0) {
-		_BuildTops(count);
-		total = fTops[count - 1] + fItems[count - 1]->Height();
+		total = _Top(count - 1) + fItems[count - 1]->Height();
 	}
 	if (width != NULL)
 		*width = Bounds().Width();
@@ -749,11 +758,26 @@ void
 BListView::_ItemsChanged(int32 firstChanged)
 {
 	fTopsValid = std::min(fTopsValid, firstChanged);
+	fSameHeightRows = std::min(fSameHeightRows, firstChanged);
 	fItemsChangeCount++;
 	fChangedFrom = std::min(fChangedFrom, firstChanged);
 	fChangedTo = INT32_MAX;
 	_StateChanged();
 	Invalidate();
+}
+
+// Rows of one height, as a file list's are, need no table of tops.
+float
+BListView::_Top(int32 index) const
+{
+	float height = fItems[0]->Height();
+	while (fSameHeightRows < int32(fItems.size()) && fSameHeightRows <= index &&
+	       fItems[fSameHeightRows]->Height() == height)
+		fSameHeightRows++;
+	if (fSameHeightRows > index)
+		return index * height;
+	_BuildTops(index + 1);
+	return fTops[index];
 }
 
 void

@@ -108,6 +108,7 @@ private:
 	void _SendSelectionMessage();
 	void _UpdateItem(BListItem* item);
 	void _ItemsChanged(int32 firstChanged);
+	float _Top(int32 index) const;
 	void _BuildTops(int32 upTo) const;
 	void _BuildSelection() const;
 	bool _IsValid(int32 index) const;
@@ -126,6 +127,8 @@ private:
 	// selected rows in order.
 	mutable std::vector<float> fTops;
 	mutable int32 fTopsValid;
+	// The first rows all as high as row 0: their tops need no table.
+	mutable int32 fSameHeightRows;
 	mutable std::vector<int32> fSelection;
 	mutable bool fSelectionValid;
 };

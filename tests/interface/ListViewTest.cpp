@@ -234,6 +234,51 @@ TEST_F(ListViewTest, RowsStackOneUnderTheOther)
 	fWindow->Unlock();
 }
 
+// One row taller than the rest, first in the middle, then first, then gone again: the tops
+// are those of the rows above, whichever way they are found.
+TEST_F(ListViewTest, RowsOfOtherHeightsStackByTheirOwnHeights)
+{
+	Build(6);
+	ASSERT_TRUE(fWindow->Lock());
+	float height = fList->ItemAt(0)->Height();
+	auto expectStacked = [this](const char* when) {
+		SCOPED_TRACE(when);
+		float top = 0;
+		for (int32 i = 0; i < fList->CountItems(); i++) {
+			EXPECT_EQ(fList->ItemFrame(i).top, top) << i;
+			EXPECT_EQ(fList->IndexOf(BPoint(5, top)), i);
+			EXPECT_EQ(fList->IndexOf(BPoint(5, top + fList->ItemAt(i)->Height() - 1)), i);
+			top += fList->ItemAt(i)->Height();
+		}
+		EXPECT_EQ(fList->IndexOf(BPoint(5, top)), -1);
+	};
+	expectStacked("all alike");
+	BStringItem* tall = new BStringItem("tall");
+	tall->SetHeight(3 * height);
+	fList->AddItem(tall, 3);
+	expectStacked("a tall row in the middle");
+	fList->MoveItem(3, 0);
+	expectStacked("the tall row first");
+	fList->RemoveItem(tall);
+	delete tall;
+	expectStacked("alike again");
+	fWindow->Unlock();
+}
+
+TEST_F(ListViewTest, AWholeListSelectedCountsOffEveryRow)
+{
+	Build(5);
+	ASSERT_TRUE(fWindow->Lock());
+	fList->Select(0, 4);
+	for (int32 i = 0; i < 5; i++)
+		EXPECT_EQ(fList->CurrentSelection(i), i);
+	EXPECT_EQ(fList->CurrentSelection(5), -1);
+	fList->Deselect(2);
+	EXPECT_EQ(fList->CurrentSelection(2), 3);
+	EXPECT_EQ(fList->CurrentSelection(4), -1);
+	fWindow->Unlock();
+}
+
 TEST(StringItem, TextIsCopied)
 {
 	char text[] = "Song.mp3";
