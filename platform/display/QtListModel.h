@@ -16,10 +16,10 @@ namespace BPrivate {
 
 // The rows of a BListView for a QListView: a copy of their texts, so Qt can paint and
 // scroll any number of rows without touching the model. A sync costs the rows that
-// changed: Take() copies their bytes under the window's lock, Apply() hands them to Qt
-// once the lock is let go. The texts are kept as UTF-8 in one buffer and turned into Qt
-// strings only for the rows Qt asks for. Every row is as wide as the widest text, so Qt
-// draws whole texts and scrolls sideways.
+// changed: Take() copies their bytes under the window's lock, Apply() tells Qt once the
+// lock is let go (until then Qt sees the rows it was last told of). The texts are kept as
+// UTF-8 in one buffer and turned into Qt strings only for the rows Qt asks for. Every row
+// is as wide as the widest text, so Qt draws whole texts and scrolls sideways.
 class QtListModel : public QAbstractListModel
 {
 public:
@@ -28,8 +28,8 @@ public:
 	// The window is locked: copies the number of rows, their height and the texts of the
 	// rows that changed since the last call.
 	void Take(BListView* list);
-	// Shows what Take() copied. True when Qt must lay the rows out again (rows came or
-	// went, or the widest row changed).
+	// Tells Qt what Take() copied. True when Qt must lay the rows out again (rows came or
+	// went, or the widest row or the row height changed).
 	bool Apply(const QFontMetrics& metrics);
 	int RowWidth() const { return fRowWidth; }
 
@@ -37,27 +37,23 @@ public:
 	virtual QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-	struct Change
-	{
-		bool taken = false;
-		int count = 0;
-		int height = 16;
-		int from = 0; // the rows from..from + ends.size() - 1 hold new texts
-		std::string bytes;
-		std::vector<uint32> ends;
-	};
-
-	int _Count() const { return int(fEnds.size()); }
-	void _Splice(const Change& change);
-	void _Measure(int from, int to, const QFontMetrics& metrics);
+	int _Stored() const { return int(fEnds.size()); }
 	uint32 _Start(int row) const { return row > 0 ? fEnds[row - 1] : 0; }
+	QString _Text(int row) const;
+	void _CopyRows(BListView* list, int32 from, int32 to, int32 count);
+	void _Measure(const QFontMetrics& metrics);
 
-	Change fChange;
-	bool fCopied;
 	// Row i's text is fBytes[_Start(i), fEnds[i]); fWidths[i] its width in pixels.
 	std::string fBytes;
 	std::vector<uint32> fEnds;
 	std::vector<uint16> fWidths;
+	// The rows Qt has been told of, and what Take() copied since.
+	int fShown;
+	int fChangedFrom;
+	int fChangedTo;
+	int fTakenHeight;
+	bool fTaken;
+	bool fCopied;
 	int fRowHeight;
 	int fRowWidth;
 };
