@@ -1,19 +1,27 @@
-// The program's own objects on the benchmarks' workloads, headless: the application and its
-// main window as main() makes them, driven through the test input API as a user would
-// drive them, timed from the input to the end of the work.
+// The program's own objects on the benchmarks' workloads: the application and its main
+// window as main() makes them, with the display attached as main() attaches it (the main
+// thread runs the display; a driver thread plays the user through the test input API),
+// timed from the input until the display shows the result.
 //
-//   workloads list FOLDER      B_REFS_RECEIVED with FOLDER to every entry listed and selected
-//   workloads editor FOLDER    The Editor: Artist, Album, Year, Genre to attributes and tags
-//   workloads tags FOLDER      Tags & Attributes: all seven fields, tags to attributes
-//   workloads totag FOLDER     Name & Attributes: names to attributes by the pattern
-//   workloads fromtag FOLDER   Name & Attributes: attributes to names by the pattern
-//   workloads memory FOLDER    bytes per listed entry above the program with an empty list
-//   workloads clear FOLDER     Clear List (its shortcut) on FOLDER's entries, all selected
-//   workloads close FOLDER     the main window closed with FOLDER's entries, all selected
-//   workloads startup          process start to the first window shown (offscreen display)
+//   workloads [--headless] list FOLDER     B_REFS_RECEIVED with FOLDER to every entry listed,
+//                                          selected and shown; prints every row's path
+//   workloads [--headless] editor FOLDER   The Editor: Artist, Album, Year, Genre, both ways
+//   workloads [--headless] tags FOLDER     Tags & Attributes: all seven fields, tags to attributes
+//   workloads [--headless] totag FOLDER    Name & Attributes: names to attributes by the pattern
+//   workloads [--headless] fromtag FOLDER  Name & Attributes: attributes to names by the pattern
+//   workloads [--headless] memory FOLDER   bytes per listed entry above the program with an
+//                                          empty list
+//   workloads click FOLDER                 lists FOLDER, then clicks single rows: what the
+//                                          display's sync of each click costs
+//   workloads clear FOLDER                 lists FOLDER, then Clear List (its shortcut) until
+//                                          the display shows the empty list
+//   workloads close FOLDER                 lists FOLDER, then closes the main window with its
+//                                          entries, all selected
+//   workloads startup                      process start to the first window shown
 //
-// Each prints one line, "seconds S" or "bytes B", with a second "entries N" line for the
-// listings, and exits with 1 when the work did not end as it should.
+// --headless leaves the display out (the model alone), for comparison. Each prints lines
+// of "key value" ("seconds S", "entries N", "row PATH", ...) and exits with 1 when the
+// work did not end as it should.
 #include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -22,7 +30,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <Application.h>
 #include <Button.h>
@@ -35,6 +46,7 @@
 #include <MenuField.h>
 #include <MenuItem.h>
 #include <Message.h>
+#include <Path.h>
 #include <RadioButton.h>
 #include <TextControl.h>
 #include <UserInput.h>
@@ -44,6 +56,7 @@
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
 #include "shell/Application.h"
+#include "shell/EntryRefItem.h"
 
 using BPrivate::UserWait;
 
@@ -72,14 +85,35 @@ fail(const char* what)
 	return 1;
 }
 
+// Waits until the display has shown every change of the window: no sync asked for and
+// none under way.
+void
+wait_for_display(BWindow* window)
+{
+	if (!BPrivate::display_in_use())
+		return;
+	for (;;) {
+		if (!window->Lock())
+			return;
+		bool pending = window->_SyncPending();
+		BPrivate::display_sync_info info;
+		BPrivate::get_display_sync_info(&info);
+		window->Unlock();
+		if (!pending && info.started == info.syncs)
+			return;
+		snooze(kPollInterval);
+	}
+}
+
 // Waits until no thread of this name is left, then until the window has handled what the
-// thread posted to it.
+// thread posted to it and the display has shown it.
 void
 wait_for_threads(const char* name, BWindow* window)
 {
 	while (find_thread(name) >= 0)
 		snooze(kPollInterval);
 	BPrivate::wait_until_idle(window);
+	wait_for_display(window);
 }
 
 // The first control below root of class T with this label.
@@ -127,6 +161,9 @@ public:
 
 	BView* Panel(const char* title);
 	BWindow* Window() const { return fWindow; }
+	BListView* FileList() const;
+	// Prints the path of every listed entry, in the list's order.
+	void PrintRows();
 
 private:
 	AppWindow* fWindow;
@@ -157,7 +194,7 @@ Session::List(const char* folder)
 	BPrivate::wait_until_idle(fWindow);
 	wait_for_threads(kAddRefsThreadName, fWindow);
 
-	BListView* list = dynamic_cast<BListView*>(fWindow->FindView("listView"));
+	BListView* list = FileList();
 	if (list == NULL || !fWindow->Lock())
 		return -1;
 	int32 count = list->CountItems();
@@ -166,6 +203,29 @@ Session::List(const char* folder)
 		selected++;
 	fWindow->Unlock();
 	return selected == count ? count : -1;
+}
+
+BListView*
+Session::FileList() const
+{
+	return dynamic_cast<BListView*>(fWindow->FindView("listView"));
+}
+
+void
+Session::PrintRows()
+{
+	BListView* list = FileList();
+	if (list == NULL || !fWindow->Lock())
+		return;
+	for (int32 i = 0; i < list->CountItems(); i++) {
+		EntryRefItem* item = dynamic_cast<EntryRefItem*>(list->ItemAt(i));
+		BPath path;
+		if (item != NULL && path.SetTo(item->EntryRef()) == B_OK)
+			printf("row %s\n", path.Path());
+		else
+			printf("row ?\n");
+	}
+	fWindow->Unlock();
 }
 
 void
@@ -276,26 +336,21 @@ set_up_names(Session& session, const char* direction)
 }
 
 int
-run_list(const char* folder)
+run_list(Session& session, const char* folder)
 {
-	Session session;
-	if (session.InitCheck() != B_OK)
-		return fail("no main window");
 	double start = now();
 	int32 count = session.List(folder);
 	double seconds = now() - start;
 	if (count < 0)
 		return fail("the list did not end with every entry selected");
 	printf("seconds %.6f\nentries %d\n", seconds, (int)count);
+	session.PrintRows();
 	return 0;
 }
 
 int
-run_panel(const char* workload, const char* folder)
+run_panel(Session& session, const char* workload, const char* folder)
 {
-	Session session;
-	if (session.InitCheck() != B_OK)
-		return fail("no main window");
 	if (session.List(folder) <= 0)
 		return fail("nothing listed");
 
@@ -322,39 +377,6 @@ run_panel(const char* workload, const char* folder)
 	return 0;
 }
 
-// Empties the list of everything in the folder, by Clear List or by closing the window.
-int
-run_emptying(const char* workload, const char* folder)
-{
-	Session session;
-	if (session.InitCheck() != B_OK)
-		return fail("no main window");
-	int32 count = session.List(folder);
-	if (count <= 0)
-		return fail("nothing listed");
-
-	BWindow* window = session.Window();
-	double start = now();
-	if (strcmp(workload, "clear") == 0) {
-		BPrivate::user_shortcut(window, 'K');
-		BPrivate::wait_until_idle(window);
-		BListView* list = dynamic_cast<BListView*>(window->FindView("listView"));
-		if (list == NULL || !window->Lock())
-			return fail("no list");
-		bool empty = list->IsEmpty();
-		window->Unlock();
-		if (!empty)
-			return fail("the list was not emptied");
-	} else {
-		// Quit from another thread waits until the window and its entries are gone.
-		if (!window->Lock())
-			return fail("no window");
-		window->Quit();
-	}
-	printf("seconds %.6f\nentries %d\n", now() - start, (int)count);
-	return 0;
-}
-
 // What the process holds: anonymous resident memory and the heap in use.
 void
 measure_memory(double* resident, double* heap)
@@ -374,20 +396,92 @@ measure_memory(double* resident, double* heap)
 }
 
 int
-run_memory(const char* folder)
+run_memory(Session& session, const char* folder)
 {
-	Session session;
-	if (session.InitCheck() != B_OK)
-		return fail("no main window");
 	double residentBefore, heapBefore;
 	measure_memory(&residentBefore, &heapBefore);
 	int32 count = session.List(folder);
 	if (count <= 0)
 		return fail("nothing listed");
+	// What the window's thread and the display gave back is not the entries' cost.
+	malloc_trim(0);
 	double residentAfter, heapAfter;
 	measure_memory(&residentAfter, &heapAfter);
 	printf("bytes %.1f\nheap %.1f\nentries %d\n", (residentAfter - residentBefore) / count,
 	       (heapAfter - heapBefore) / count, (int)count);
+	return 0;
+}
+
+double
+median(std::vector<double> values)
+{
+	std::sort(values.begin(), values.end());
+	return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// One row clicked at a time, as a user clicks through a long list; each click's own sync
+// is read from the display.
+int
+run_click(Session& session, const char* folder)
+{
+	int32 count = session.List(folder);
+	if (count <= 0 || !BPrivate::display_in_use())
+		return fail("nothing listed, or no display");
+	BListView* list = session.FileList();
+	const int32 kClicks = 25;
+	std::vector<double> locked, total;
+	for (int32 i = 0; i < kClicks; i++) {
+		int32 row = int32((int64(count) - 1) * i / (kClicks - 1));
+		BPrivate::display_sync_info before;
+		BPrivate::get_display_sync_info(&before);
+		BPrivate::user_select_rows(list, {row}, false);
+		wait_for_display(session.Window());
+		BPrivate::display_sync_info after;
+		BPrivate::get_display_sync_info(&after);
+		if (after.syncs != before.syncs + 1)
+			return fail("a click was not synced once");
+		locked.push_back(after.lastLocked / 1000.0);
+		total.push_back(after.lastTotal / 1000.0);
+	}
+	printf("locked %.3f\ntotal %.3f\nlongest %.3f\nentries %d\n", median(locked), median(total),
+	       *std::max_element(total.begin(), total.end()), (int)count);
+	return 0;
+}
+
+int
+run_clear(Session& session, const char* folder)
+{
+	int32 count = session.List(folder);
+	if (count <= 0)
+		return fail("nothing listed");
+	double start = now();
+	BPrivate::user_shortcut(session.Window(), 'K');
+	wait_for_display(session.Window());
+	double seconds = now() - start;
+	BListView* list = session.FileList();
+	if (!session.Window()->Lock())
+		return fail("the window is gone");
+	int32 left = list->CountItems();
+	session.Window()->Unlock();
+	if (left != 0)
+		return fail("the list is not empty");
+	printf("seconds %.6f\nentries %d\n", seconds, (int)count);
+	return 0;
+}
+
+int
+run_close(Session& session, const char* folder)
+{
+	int32 count = session.List(folder);
+	if (count <= 0)
+		return fail("nothing listed");
+	BWindow* window = session.Window();
+	double start = now();
+	// Quit from another thread waits until the window and its entries are gone.
+	if (!window->Lock())
+		return fail("no window");
+	window->Quit();
+	printf("seconds %.6f\nentries %d\n", now() - start, (int)count);
 	return 0;
 }
 
@@ -436,9 +530,34 @@ run_startup(const char* self)
 int
 usage()
 {
-	fprintf(stderr, "usage: workloads list|editor|tags|totag|fromtag|memory|clear|close FOLDER\n"
+	fprintf(stderr, "usage: workloads [--headless] list|editor|tags|totag|fromtag|memory FOLDER\n"
+	                "       workloads click|clear|close FOLDER\n"
 	                "       workloads startup\n");
 	return 2;
+}
+
+int
+run_workload(Session& session, const std::string& workload, const char* folder)
+{
+	if (workload == "list")
+		return run_list(session, folder);
+	if (workload == "memory")
+		return run_memory(session, folder);
+	if (workload == "click")
+		return run_click(session, folder);
+	if (workload == "clear")
+		return run_clear(session, folder);
+	if (workload == "close")
+		return run_close(session, folder);
+	return run_panel(session, workload.c_str(), folder);
+}
+
+// The measurement is taken; the windows, threads and entries go with the process.
+[[noreturn]] void
+finish(int result)
+{
+	fflush(stdout);
+	_exit(result);
 }
 
 int
@@ -448,18 +567,32 @@ run(int argc, char** argv)
 		return run_startup(argv[0]);
 	if (argc == 2 && strcmp(argv[1], "startup-child") == 0)
 		return run_startup_child();
-	if (argc != 3)
+	bool headless = argc > 1 && strcmp(argv[1], "--headless") == 0;
+	if (headless) {
+		argc--;
+		argv++;
+	}
+	const char* const workloads[] = {"list",   "editor", "tags",  "totag", "fromtag",
+	                                 "memory", "click",  "clear", "close"};
+	if (argc != 3 || std::find_if(std::begin(workloads), std::end(workloads), [&](const char* w) {
+		                 return strcmp(w, argv[1]) == 0;
+	                 }) == std::end(workloads))
 		return usage();
 	std::string workload = argv[1];
-	if (workload == "list")
-		return run_list(argv[2]);
-	if (workload == "memory")
-		return run_memory(argv[2]);
-	if (workload == "clear" || workload == "close")
-		return run_emptying(argv[1], argv[2]);
-	if (workload == "editor" || workload == "tags" || workload == "totag" || workload == "fromtag")
-		return run_panel(argv[1], argv[2]);
-	return usage();
+	std::string folder = argv[2];
+	if (!headless)
+		BPrivate::use_display();
+	Session* session = new Session();
+	if (session->InitCheck() != B_OK)
+		return fail("no main window");
+	if (headless)
+		return run_workload(*session, workload, folder.c_str());
+	// As main() runs it: the display on the main thread, the user on another.
+	std::thread user(
+	    [session, workload, folder] { finish(run_workload(*session, workload, folder.c_str())); });
+	user.detach();
+	be_app->Run();
+	return fail("the application ended before the workload");
 }
 
 } // namespace
@@ -467,9 +600,6 @@ run(int argc, char** argv)
 int
 main(int argc, char** argv)
 {
-	setenv("QT_QPA_PLATFORM", "offscreen", 1);
-	int result = run(argc, argv);
-	// The measurement is taken; the windows, threads and entries go with the process.
-	fflush(stdout);
-	_exit(result);
+	setenv("QT_QPA_PLATFORM", "offscreen", 0);
+	finish(run(argc, argv));
 }

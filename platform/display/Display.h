@@ -37,7 +37,8 @@ void flush_display();
 // the window's lock while it copies the change, then shows it in Qt unlocked.
 struct display_sync_info
 {
-	int64 syncs;
+	int64 started;        // syncs that locked their window
+	int64 syncs;          // and that have ended
 	bigtime_t lastLocked; // the last sync: time under the window's lock
 	bigtime_t lastTotal;  // and in all
 	bigtime_t longestLocked;

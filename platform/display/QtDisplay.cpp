@@ -31,6 +31,13 @@ static std::mutex sSyncInfoLock;
 static display_sync_info sSyncInfo = {};
 
 static void
+count_sync_start()
+{
+	std::lock_guard<std::mutex> hold(sSyncInfoLock);
+	sSyncInfo.started++;
+}
+
+static void
 count_sync(bigtime_t locked, bigtime_t total)
 {
 	std::lock_guard<std::mutex> hold(sSyncInfoLock);
@@ -262,6 +269,7 @@ QtDisplay::_SyncLocked(int32 token, bool create, bigtime_t timeout, status_t* st
 		return nullptr;
 	}
 	bigtime_t locked = system_time();
+	count_sync_start();
 	qtWindow->Sync(window);
 	looper->Unlock();
 	bigtime_t unlocked = system_time();

@@ -674,6 +674,12 @@ BWindow::_SyncStarted()
 	fSyncRequested = false;
 }
 
+bool
+BWindow::_SyncPending() const
+{
+	return fSyncRequested;
+}
+
 void
 BWindow::_RequestSync()
 {

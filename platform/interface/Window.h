@@ -93,6 +93,8 @@ public:
 	// the window's children, and the end of a sync (a later change asks for the next).
 	BView* _TopView() const;
 	void _SyncStarted();
+	// True from a change until the display starts the sync that copies it.
+	bool _SyncPending() const;
 
 private:
 	friend class BView;
