@@ -1,23 +1,30 @@
-# The libraries made so far, lowest first.
-set_property(GLOBAL PROPERTY QUORVANE_LIBRARIES "")
-
-# quorvane_library(NAME SOURCES...): a static library for one subsystem folder that links
-# every library made before it. Does nothing while the folder holds no source.
+# quorvane_library(NAME FOLDER <folder> [USES <library>...] [SOURCES <file>...]
+#                  [HEADERS <header>...])
+# A static library of the system's code, from the .cpp files of its folder (or the SOURCES
+# given). It sees the platform and the libraries it USES, nothing else: each library shows
+# its headers as "<folder>/<Name>.h" through a folder of its own in the build tree (only the
+# HEADERS given, when they are), so an include across a wall fails to compile.
 function(quorvane_library name)
-	if(NOT ARGN)
-		return()
+	cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "USES;SOURCES;HEADERS")
+	set(folder ${PROJECT_SOURCE_DIR}/${arg_FOLDER})
+	set(sources ${arg_SOURCES})
+	if(NOT sources)
+		file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
 	endif()
-	get_property(below GLOBAL PROPERTY QUORVANE_LIBRARIES)
-	add_library(${name} STATIC ${ARGN})
-	target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-	if(below)
-		target_link_libraries(${name} PUBLIC ${below})
-	endif()
-	set_property(GLOBAL PROPERTY QUORVANE_LIBRARIES ${name} ${below})
-endfunction()
 
-# quorvane_folder_library(NAME): the library of the calling folder, from its own sources.
-function(quorvane_folder_library name)
-	file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-	quorvane_library(${name} ${sources})
+	set(wall ${PROJECT_BINARY_DIR}/walls/${name})
+	file(REMOVE_RECURSE ${wall})
+	if(arg_HEADERS)
+		file(MAKE_DIRECTORY ${wall}/${arg_FOLDER})
+		foreach(header ${arg_HEADERS})
+			file(CREATE_LINK ${folder}/${header} ${wall}/${arg_FOLDER}/${header} SYMBOLIC)
+		endforeach()
+	else()
+		file(MAKE_DIRECTORY ${wall})
+		file(CREATE_LINK ${folder} ${wall}/${arg_FOLDER} SYMBOLIC)
+	endif()
+
+	add_library(${name} STATIC ${sources})
+	target_include_directories(${name} PUBLIC ${wall})
+	target_link_libraries(${name} PUBLIC quorvane_platform PRIVATE ${arg_USES})
 endfunction()

@@ -10,7 +10,6 @@
 #include <Application.h>
 #include <Display.h>
 #include <Entry.h>
-#include <Font.h>
 #include <Message.h>
 #include <OS.h>
 #include <image.h>
@@ -97,23 +96,6 @@ OpenHost::_FindAddOn()
 	return folder + QUORVANE_ADDON_INSTALLED;
 }
 
-// The add-on builds its window on the thread that calls it, and text is measured there from
-// tables that only the main thread can fill. They are filled here, for the sizes a window's
-// text comes in, so that the window is laid out as the program lays out its own.
-static void
-prepare_text_measures()
-{
-	static const float kSmallestSize = 8;
-	static const float kLargestSize = 24;
-	for (const BFont* base : {be_plain_font, be_bold_font, be_fixed_font}) {
-		BFont font(base);
-		for (float size = kSmallestSize; size <= kLargestSize; size++) {
-			font.SetSize(size);
-			font.StringWidth(" ");
-		}
-	}
-}
-
 int
 main(int argc, char** argv)
 {
@@ -132,9 +114,8 @@ main(int argc, char** argv)
 	}
 
 	BPrivate::use_display();
-	use_app_icon();
-	prepare_text_measures();
 	OpenHost* host = new OpenHost(refs);
+	use_app_icon();
 	host->Run();
 	int status = host->ExitStatus();
 	delete host;

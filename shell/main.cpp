@@ -19,8 +19,8 @@ main(int argc, char** argv)
 		return commandLine.ExitStatus();
 
 	BPrivate::use_display();
-	use_app_icon();
 	Application* application = new Application();
+	use_app_icon();
 	// Documents given on the command line arrive as B_REFS_RECEIVED, as from a launch.
 	BPrivate::post_launch_messages(application, commandLine.CountArguments(),
 	                               commandLine.Arguments());

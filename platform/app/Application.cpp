@@ -11,6 +11,7 @@
 #include <Message.h>
 
 #include "DisplayDriver.h"
+#include "GuiContext.h"
 #include "LooperRegistry.h"
 
 BApplication* be_app = nullptr;
@@ -30,6 +31,7 @@ BApplication::BApplication(const char* signature)
       fWindows(new BPrivate::WindowList)
 {
 	be_app = this;
+	BPrivate::start_gui_context();
 }
 
 BApplication::~BApplication()

@@ -13,6 +13,7 @@
 
 #include <DisplayDriver.h>
 #include <DisplayLink.h>
+#include <GuiContext.h>
 #include <Window.h>
 
 #include "QtApplication.h"
@@ -21,54 +22,10 @@
 
 namespace BPrivate {
 
-namespace {
-
-const char* const kNoDisplayLine =
-    "quorvane: cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
-
-// Qt's own messages while it connects: kept back, and dropped when it cannot.
-std::vector<std::string> sStartMessages;
-QtMessageHandler sPreviousHandler = nullptr;
-
-void
-start_message_handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-	if (type == QtFatalMsg) {
-		fputs(kNoDisplayLine, stderr);
-		fflush(stdout);
-		_exit(1);
-	}
-	sStartMessages.push_back(text.toStdString());
-}
-
-bool
-start_qt()
-{
-	if (QCoreApplication::instance() != nullptr)
-		return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-	sPreviousHandler = qInstallMessageHandler(start_message_handler);
-	bool started = ensure_qt_application();
-	qInstallMessageHandler(sPreviousHandler);
-	for (const std::string& text : sStartMessages)
-		fprintf(stderr, "%s\n", text.c_str());
-	sStartMessages.clear();
-	return started;
-}
-
-} // namespace
-
 void
 use_display()
 {
-	if (display_in_use())
-		return;
-	if (!start_qt()) {
-		fputs(kNoDisplayLine, stderr);
-		exit(1);
-	}
-	QtDisplay* display = QtDisplay::Default();
-	set_display_link(display);
-	set_display_driver(display);
+	choose_display();
 }
 
 bool
@@ -101,7 +58,8 @@ add_window_icon(const void* png, size_t length)
 status_t
 render_window_png(BWindow* window, const char* path)
 {
-	if (window == NULL || path == NULL || !start_qt())
+	start_gui_context();
+	if (window == NULL || path == NULL || qobject_cast<QApplication*>(qApp) == nullptr)
 		return B_BAD_VALUE;
 	QtWindow* qtWindow = QtDisplay::Default()->SyncedWindow(window);
 	if (qtWindow == nullptr)

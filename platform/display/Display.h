@@ -8,16 +8,17 @@ class BWindow;
 namespace BPrivate {
 
 // The display is switched on explicitly. The program's main (and the add-on host's) calls
-// use_display() first, on the main thread, before it builds its application object; from
-// then on every shown window appears as a real Qt window and BApplication::Run drives the
-// display. Without that call (model-only tests) windows live in the model alone and
-// nothing of Qt's display is touched. When no display server can be reached it prints one
-// line to standard error and ends the process with status 1. QT_QPA_PLATFORM=offscreen
-// runs it headless.
+// use_display() first, on the main thread, before it builds its application object; once
+// that object has started the GUI context, every shown window appears as a real Qt window
+// and BApplication::Run drives the display. Without that call (model-only tests) windows
+// live in the model alone and nothing of Qt's display is touched. When no display server
+// can be reached, the GUI context prints one line to standard error and ends the process
+// with status 1. QT_QPA_PLATFORM=offscreen runs it headless.
 void use_display();
 bool display_in_use();
 
-// How the desktop knows the program's windows, after use_display(): the name of its desktop
+// How the desktop knows the program's windows, once the display is in use (after
+// use_display() and the application object, before Run): the name of its desktop
 // entry without ".desktop" (a Wayland compositor finds the windows' name and icon through
 // it), and its icon, one picture given as PNG images of several sizes, shown by every
 // window. An image that is no PNG is refused with B_BAD_DATA and changes nothing.
@@ -26,7 +27,7 @@ status_t add_window_icon(const void* png, size_t length);
 
 // Renders a window as the display shows it into a PNG file, for tests, documentation and
 // bug reports. On the main thread; works for hidden windows too, and without
-// use_display() (Qt is then started for the rendering alone).
+// use_display().
 status_t render_window_png(BWindow* window, const char* path);
 
 // For tests on the main thread: runs the display's queued work now (syncs, shows, hides).

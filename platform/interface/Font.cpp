@@ -8,65 +8,63 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
+#include <QChar>
 #include <QFont>
-#include <QFontMetricsF>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
 
-#include <QtApplication.h>
+#include "FontTables.h"
 
 namespace {
 
-// The one family the platform lays text out with, headless and on screen alike.
+// The one family the platform lays text out with, headless and on screen alike; any other
+// family is measured as this one.
 const char* const kPlainFamily = "DejaVu Sans";
 const char* const kFixedFamily = "DejaVu Sans Mono";
 const float kPlainSize = 12.0f;
 
-// Used for characters that no table holds yet, off the main thread: plain average advances
-// in ems, wide for the East Asian scripts.
+// Used while no table is loaded (no GUI context yet): average advances in ems, wide for the
+// East Asian scripts.
 const float kFallbackAdvance = 0.55f;
 const float kWideAdvance = 1.0f;
 
-struct MetricsKey
-{
-	std::string family;
-	float size;
-	uint16 face;
+// The faces a table is kept for.
+const uint16 kTableFaces = B_BOLD_FACE | B_ITALIC_FACE;
 
-	bool operator<(const MetricsKey& other) const
-	{
-		if (family != other.family)
-			return family < other.family;
-		if (size != other.size)
-			return size < other.size;
-		return face < other.face;
-	}
+// One family in one face, in font units: Qt's raw font at the size of its em gives them
+// exactly, and the sizes are scaled as the font engine scales them, so a width is the one Qt
+// draws. The raw font is made on the main thread and only ever used under the measurer's
+// lock; it has an engine of its own, so no Qt data of the calling thread is touched.
+struct FaceTable
+{
+	QRawFont font;
+	int64_t unitsPerEm;
+	int64_t ascent;
+	int64_t descent;
+	int64_t leading;
+	std::unordered_map<uint32, int64_t> advances;
 };
 
-// Qt measures only on the main thread: a Qt font used on another thread leaves per-thread
-// caches behind that outlive the application object. So the main thread fills a table of
-// advances per font, and every other thread reads the tables, scaling another size's table
-// where its own is missing. Summing advances is also far cheaper than asking Qt per string.
 class Measurer
 {
 public:
-	float Width(const MetricsKey& key, const char* string, int32 length);
-	void Height(const MetricsKey& key, font_height* height);
+	void Load();
+	float Width(const char* family, uint16 face, float size, const char* string, int32 length);
+	void Height(const char* family, uint16 face, float size, font_height* height);
 
 private:
-	struct Table
-	{
-		std::unique_ptr<QFontMetricsF> metrics;
-		std::unordered_map<uint32, float> advances;
-		font_height height;
-	};
+	typedef std::pair<std::string, uint16> TableKey;
 
-	Table* _Table(const MetricsKey& key);
-	const Table* _Nearest(const MetricsKey& key, float* scale) const;
-	float _Advance(const MetricsKey& key, Table* table, uint32 character);
+	void _LoadTable(const char* family, int face);
+	FaceTable* _Table(const char* family, uint16 face);
+	int64_t _Advance(FaceTable* table, uint32 character);
 
 	std::mutex fLock;
-	std::map<MetricsKey, std::unique_ptr<Table>> fTables;
+	std::map<TableKey, std::unique_ptr<FaceTable>> fTables;
 };
 
 // Never destroyed: window threads may still measure while the process exits.
@@ -95,101 +93,142 @@ is_wide(uint32 character)
 	       (character >= 0x20000 && character <= 0x3fffd);
 }
 
-Measurer::Table*
-Measurer::_Table(const MetricsKey& key)
+// Marks and format characters take no room of their own when the text is laid out.
+bool
+is_zero_width(uint32 character)
 {
-	auto found = fTables.find(key);
-	if (found != fTables.end())
-		return found->second.get();
-	if (!BPrivate::is_main_thread() || !BPrivate::ensure_qt_application())
-		return nullptr;
-
-	QFont font(QString::fromUtf8(key.family.c_str()));
-	font.setPixelSize(key.size > 0 ? int(key.size + 0.5f) : 1);
-	font.setBold((key.face & B_BOLD_FACE) != 0);
-	font.setItalic((key.face & B_ITALIC_FACE) != 0);
-	font.setKerning(false);
-	auto table = std::make_unique<Table>();
-	table->metrics = std::make_unique<QFontMetricsF>(font);
-	table->height.ascent = table->metrics->ascent();
-	table->height.descent = table->metrics->descent();
-	table->height.leading = table->metrics->leading();
-	// Latin text, the common case, is measured at once.
-	for (uint32 character = 0x20; character < 0x250; character++)
-		_Advance(key, table.get(), character);
-	Table* result = table.get();
-	fTables[key] = std::move(table);
-	return result;
+	QChar::Category category = QChar::category(char32_t(character));
+	return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+	       category == QChar::Other_Format;
 }
 
-const Measurer::Table*
-Measurer::_Nearest(const MetricsKey& key, float* scale) const
+int
+pixel_size(float size)
 {
-	const Table* nearest = nullptr;
-	for (const auto& [other, table] : fTables) {
-		if (other.family != key.family || other.face != key.face || other.size <= 0)
-			continue;
-		nearest = table.get();
-		*scale = key.size / other.size;
-		if (other.size >= key.size)
-			break;
-	}
-	return nearest;
+	return size > 0 ? int(size + 0.5f) : 1;
+}
+
+// The font engine's fixed-point scaling: font units to 1/64 pixels, rounded as it rounds.
+int64_t
+scale_of(int64_t unitsPerEm, float size)
+{
+	return ((int64_t)pixel_size(size) * 64 * 65536 + unitsPerEm / 2) / unitsPerEm;
 }
 
 float
-Measurer::_Advance(const MetricsKey& key, Table* table, uint32 character)
+scaled_metric(int64_t units, int64_t scale)
 {
-	if (table != nullptr) {
-		auto found = table->advances.find(character);
-		if (found != table->advances.end())
-			return found->second;
-		if (BPrivate::is_main_thread()) {
-			char32_t text = character;
-			float advance = table->metrics->horizontalAdvance(QString::fromUcs4(&text, 1));
-			table->advances[character] = advance;
-			return advance;
-		}
-	}
-	float scale = 1;
-	const Table* nearest = _Nearest(key, &scale);
-	if (nearest != nullptr) {
-		auto found = nearest->advances.find(character);
-		if (found != nearest->advances.end())
-			return found->second * scale;
-	}
-	return key.size * (is_wide(character) ? kWideAdvance : kFallbackAdvance);
+	int64_t magnitude = units < 0 ? -units : units;
+	int64_t scaled = (magnitude * scale + 0x8000) >> 16;
+	return (units < 0 ? -scaled : scaled) / 64.0f;
 }
 
 float
-Measurer::Width(const MetricsKey& key, const char* string, int32 length)
+scaled_advance(int64_t units, int64_t scale)
+{
+	// A linear advance in 16.16 pixels, cut to 1/64 pixels.
+	int64_t linear = (units * scale + 32) / 64;
+	return (linear >> 10) / 64.0f;
+}
+
+void
+Measurer::Load()
 {
 	std::lock_guard<std::mutex> guard(fLock);
-	Table* table = _Table(key);
+	if (!fTables.empty())
+		return;
+	for (const char* family : {kPlainFamily, kFixedFamily}) {
+		for (int face : {0, (int)B_BOLD_FACE, (int)B_ITALIC_FACE, (int)kTableFaces})
+			_LoadTable(family, face);
+	}
+}
+
+void
+Measurer::_LoadTable(const char* family, int face)
+{
+	QFont font(QString::fromUtf8(family));
+	font.setPixelSize(pixel_size(kPlainSize));
+	font.setBold((face & B_BOLD_FACE) != 0);
+	font.setItalic((face & B_ITALIC_FACE) != 0);
+	font.setKerning(false);
+	auto table = std::make_unique<FaceTable>();
+	table->font = QRawFont::fromFont(font);
+	if (!table->font.isValid())
+		return;
+	table->unitsPerEm = (int64_t)table->font.unitsPerEm();
+	// A size of its own makes the raw font an engine of its own, apart from the display's.
+	table->font.setPixelSize(table->unitsPerEm);
+	table->ascent = llround(table->font.ascent());
+	table->descent = llround(table->font.descent());
+	table->leading = llround(table->font.leading());
+	// Latin text, the common case, is measured at once.
+	for (uint32 character = 0x20; character < 0x250; character++)
+		_Advance(table.get(), character);
+	fTables[TableKey(family, (uint16)face)] = std::move(table);
+}
+
+FaceTable*
+Measurer::_Table(const char* family, uint16 face)
+{
+	face &= kTableFaces;
+	auto found = fTables.find(TableKey(family, face));
+	if (found == fTables.end())
+		found = fTables.find(TableKey(kPlainFamily, face));
+	return found != fTables.end() ? found->second.get() : nullptr;
+}
+
+int64_t
+Measurer::_Advance(FaceTable* table, uint32 character)
+{
+	auto found = table->advances.find(character);
+	if (found != table->advances.end())
+		return found->second;
+	int64_t advance = 0;
+	if (!is_zero_width(character)) {
+		char32_t text = character;
+		QList<quint32> glyphs = table->font.glyphIndexesForString(QString::fromUcs4(&text, 1));
+		QList<QPointF> advances = table->font.advancesForGlyphIndexes(glyphs);
+		if (!advances.isEmpty())
+			advance = llround(advances[0].x());
+	}
+	table->advances[character] = advance;
+	return advance;
+}
+
+float
+Measurer::Width(const char* family, uint16 face, float size, const char* string, int32 length)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	FaceTable* table = _Table(family, face);
 	const char* end = string + length;
 	float width = 0;
+	if (table == nullptr) {
+		while (string < end)
+			width +=
+			    size * (is_wide(next_character(string, end)) ? kWideAdvance : kFallbackAdvance);
+		return width;
+	}
+	int64_t scale = scale_of(table->unitsPerEm, size);
 	while (string < end)
-		width += _Advance(key, table, next_character(string, end));
+		width += scaled_advance(_Advance(table, next_character(string, end)), scale);
 	return width;
 }
 
 void
-Measurer::Height(const MetricsKey& key, font_height* height)
+Measurer::Height(const char* family, uint16 face, float size, font_height* height)
 {
 	std::lock_guard<std::mutex> guard(fLock);
-	const Table* table = _Table(key);
-	float scale = 1;
-	if (table == nullptr)
-		table = _Nearest(key, &scale);
+	const FaceTable* table = _Table(family, face);
 	if (table == nullptr) {
-		height->ascent = key.size * 0.8f;
-		height->descent = key.size * 0.2f;
+		height->ascent = size * 0.8f;
+		height->descent = size * 0.2f;
 		height->leading = 0;
 		return;
 	}
-	height->ascent = table->height.ascent * scale;
-	height->descent = table->height.descent * scale;
-	height->leading = table->height.leading * scale;
+	int64_t scale = scale_of(table->unitsPerEm, size);
+	height->ascent = scaled_metric(table->ascent, scale);
+	height->descent = scaled_metric(table->descent, scale);
+	height->leading = scaled_metric(table->leading, scale);
 }
 
 BFont
@@ -308,12 +347,22 @@ BFont::StringWidth(const char* string, int32 length) const
 {
 	if (string == NULL || length <= 0)
 		return 0;
-	return sMeasurer.Width(MetricsKey{fFamily, fSize, fFace}, string, length);
+	return sMeasurer.Width(fFamily, fFace, fSize, string, length);
 }
 
 void
 BFont::GetHeight(font_height* height) const
 {
 	if (height != NULL)
-		sMeasurer.Height(MetricsKey{fFamily, fSize, fFace}, height);
+		sMeasurer.Height(fFamily, fFace, fSize, height);
 }
+
+namespace BPrivate {
+
+void
+load_font_tables()
+{
+	sMeasurer.Load();
+}
+
+} // namespace BPrivate

@@ -18,7 +18,6 @@
 
 #include "DisplayLink.h"
 #include "InputMessages.h"
-#include <QtApplication.h>
 
 namespace {
 
@@ -99,9 +98,6 @@ BWindow::_InstantiateViews(BMessage* archive)
 void
 BWindow::_InitData(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace)
 {
-	// Qt's application object belongs to the main thread, where windows are built.
-	BPrivate::ensure_qt_application();
-
 	frame.left = roundf(frame.left);
 	frame.top = roundf(frame.top);
 	frame.right = roundf(frame.right);

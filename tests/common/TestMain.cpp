@@ -4,13 +4,27 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 
 #include <string>
 
+#include <GuiContext.h>
+
 #include "common/TempDir.h"
 
 static const char* const kTestHome = "QUORVANE_TEST_HOME";
+
+// A death test's child that checks how the GUI context starts must find none started.
+static bool
+is_death_test_child(int argc, char** argv)
+{
+	for (int i = 1; i < argc; i++) {
+		if (strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0)
+			return true;
+	}
+	return false;
+}
 
 int
 main(int argc, char** argv)
@@ -31,6 +45,9 @@ main(int argc, char** argv)
 		mkdir(runtime.c_str(), 0700);
 		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 	}
+	// What the application object does as it is built, for the tests that have none.
+	if (!is_death_test_child(argc, argv))
+		BPrivate::start_gui_context();
 	::testing::InitGoogleTest(&argc, argv);
 	return RUN_ALL_TESTS();
 }

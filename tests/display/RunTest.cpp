@@ -69,6 +69,7 @@ TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne)
 		    unsetenv("DISPLAY");
 		    unsetenv("WAYLAND_DISPLAY");
 		    BPrivate::use_display();
+		    BApplication application("application/x-vnd.test-no-display");
 	    },
 	    ::testing::ExitedWithCode(1),
 	    "^quorvane: cannot open the display \\(is DISPLAY or WAYLAND_DISPLAY set\\?\\)\n$");

@@ -105,6 +105,17 @@ TEST_F(ProgramTest, AddOnExportsProcessRefsAndCarriesNoPlatform)
 	EXPECT_NE(needed.find("be_app"), std::string::npos);
 }
 
+TEST_F(ProgramTest, AnyHostThatLinksThePlatformLoadsTheAddOn)
+{
+	int status;
+	std::string output =
+	    run_command("QT_QPA_PLATFORM=offscreen '" QUORVANE_BINARY_DIR "/tests/addon_host' '" +
+	                    kShell + "libquorvane-addon.so' 2>&1",
+	                &status);
+	EXPECT_EQ(status, 0) << output;
+	EXPECT_NE(output.find("loaded"), std::string::npos) << output;
+}
+
 TEST_F(ProgramTest, WithoutADisplayTheProgramSaysSoAndFails)
 {
 	int status;
