@@ -65,6 +65,8 @@ enum
 #define kRestoredField "restored"
 #define kLeftAloneField "leftAlone"
 #define kMissingField "missing"
+// MSG_WORK_FINISHED: how many entries could not be written (only when some could not).
+#define kFailedField "failed"
 
 // Thread names, shared by a thread and those that look it up.
 #define kAddRefsThreadName "AddRefs"

@@ -18,7 +18,7 @@
 // At most one batch worker runs at a time, whatever asks for a second one.
 static std::atomic<bool> sRunning(false);
 
-BatchWork::BatchWork() : fJournal(NULL)
+BatchWork::BatchWork() : fJournal(NULL), fFailed(0)
 {
 }
 
@@ -122,7 +122,10 @@ BatchWork::SendEnd() const
 	// Cleared before the last message, so that once AppView has seen the end of this
 	// batch a new Apply is never refused.
 	sRunning.store(false);
-	Send(MSG_WORK_FINISHED);
+	BMessage finished(MSG_WORK_FINISHED);
+	if (fFailed > 0)
+		finished.AddInt32(kFailedField, fFailed);
+	Send(&finished);
 }
 
 BatchJournal*
@@ -160,7 +163,8 @@ BatchWork::_RunGroup(size_t start, size_t end)
 	}
 
 	for (size_t i = start; i < end; i++) {
-		ProcessEntry(fEntries[i]);
+		if (ProcessEntry(fEntries[i]) != B_OK)
+			fFailed++;
 		if (fJournal != NULL && records[i - start] >= 0)
 			fJournal->RecordAfter(records[i - start]);
 		Send(MSG_PROGRESS_STEP);

@@ -17,7 +17,8 @@ class EntryRefItem;
 // One run of a panel's worker. The panel fills it on the window's thread (the form's
 // values, a copy of every selected entry's reference, the messenger to "AppView"); the
 // worker thread owns it from then on and reads nothing else. Run() reports by the
-// batch-work protocol: '003', '006' with "maxValue", one '007' per entry, '010', '004'.
+// batch-work protocol: '003', '006' with "maxValue", one '007' per entry, '010', '004'
+// (with "failed", the number of entries that could not be written, when there are any).
 // The entries go in groups: first every file of a group declares in the batch's journal
 // what it is about to change, the journal is synced, and only then are the files changed,
 // so that the batch can be undone, also after a crash.
@@ -60,7 +61,9 @@ public:
 	int32 CountEntries() const { return (int32)fEntries.size(); }
 
 protected:
-	virtual void ProcessEntry(const Entry& entry) = 0;
+	// B_OK when the entry got what the run asked for, or was passed over on purpose; an
+	// error when it could not be written.
+	virtual status_t ProcessEntry(const Entry& entry) = 0;
 	// Adds to the journal what ProcessEntry() is about to change in the entry's file;
 	// nothing for a file that the run passes over.
 	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) = 0;
@@ -81,6 +84,7 @@ private:
 	std::vector<Entry> fEntries;
 	BString fName;
 	BatchJournal* fJournal;
+	int32 fFailed;
 };
 
 #endif // BATCH_WORK_H

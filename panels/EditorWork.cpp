@@ -41,21 +41,24 @@ EditorWork::Text(int32 field) const
 	return fTexts[field].String();
 }
 
-void
+status_t
 EditorWork::ProcessEntry(const Entry& entry)
 {
 	BFile file(&entry.ref, B_READ_WRITE);
 	if (file.InitCheck() != B_OK)
-		return;
+		return file.InitCheck();
 
+	status_t status = B_OK;
 	if (fWriteAttributes) {
 		AudioAttributes attributes(&file);
-		_WriteChosen(&attributes);
+		status = _WriteChosen(&attributes);
 	}
 	if (fWriteTags && AudioFields::IsMpeg(&file)) {
 		ID3Tags tags(&file);
-		_WriteChosen(&tags);
+		if (_WriteChosen(&tags) != B_OK)
+			status = B_ERROR;
 	}
+	return status;
 }
 
 void
@@ -88,11 +91,14 @@ EditorWork::_AnyChosen() const
 	return false;
 }
 
-void
+status_t
 EditorWork::_WriteChosen(AudioInfo* store) const
 {
+	status_t status = B_OK;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
-		if (fChosen[field])
-			AudioFields::SetAndWrite(store, field, fTexts[field].String());
+		if (fChosen[field] &&
+		    AudioFields::SetAndWrite(store, field, fTexts[field].String()) != B_OK)
+			status = B_ERROR;
 	}
+	return status;
 }

@@ -23,11 +23,11 @@ public:
 	const char* Text(int32 field) const;
 
 protected:
-	virtual void ProcessEntry(const Entry& entry) override;
+	virtual status_t ProcessEntry(const Entry& entry) override;
 	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
 
 private:
-	void _WriteChosen(AudioInfo* store) const;
+	status_t _WriteChosen(AudioInfo* store) const;
 	bool _AnyChosen() const;
 
 	BString fTexts[AudioFields::kCount];

@@ -136,13 +136,12 @@ NAWork::IsRenameable(const BString& name)
 	return name.Length() > 0 && name != "." && name != ".." && name.FindFirst('/') < 0;
 }
 
-void
+status_t
 NAWork::ProcessEntry(const Entry& entry)
 {
 	if (fDirection == kNameToAttributes)
-		_NameToAttributes(entry);
-	else
-		_AttributesToName(entry);
+		return _NameToAttributes(entry);
+	return _AttributesToName(entry);
 }
 
 void
@@ -180,42 +179,53 @@ NAWork::Finish()
 		Send(MSG_SORT_LIST);
 }
 
-void
+status_t
 NAWork::_NameToAttributes(const Entry& entry) const
 {
 	BFile file(&entry.ref, B_READ_WRITE);
 	if (file.InitCheck() != B_OK || entry.ref.name == NULL)
-		return;
+		return B_ERROR;
 
 	AudioAttributes attributes(&file);
 	NameValueMatcher matcher(fPattern.String(), entry.ref.name, '/');
 	// A value is never longer than the name it comes from.
 	std::string value(std::max<size_t>(strlen(entry.ref.name) + 1, 1025), '\0');
 	char letter[2] = "";
+	status_t status = B_OK;
 	while (matcher.NextMatch(letter, value.data()) == 0) {
 		int32 field = AudioFields::FieldForLetter(letter[0]);
-		if (field >= 0)
-			AudioFields::SetAndWrite(&attributes, field, value.c_str());
+		if (field >= 0 && AudioFields::SetAndWrite(&attributes, field, value.c_str()) != B_OK)
+			status = B_ERROR;
 	}
+	return status;
 }
 
-void
+// A file that keeps its name on purpose (no values, or the name it has) counts as done;
+// one whose name could not be made or given counts as not written.
+status_t
 NAWork::_AttributesToName(const Entry& entry) const
 {
 	RenamePlan plan = PlanRename(fPattern.String(), entry.ref);
+	if (plan.outcome == kNoValues || plan.outcome == kUnchanged)
+		return B_OK;
 	if (plan.outcome != kRename)
-		return;
+		return B_ERROR;
 
 	BEntry fileEntry(&entry.ref, false);
 	entry_ref renamed;
-	if (fileEntry.InitCheck() != B_OK || fileEntry.Rename(plan.name.String(), false) != B_OK ||
-	    fileEntry.GetRef(&renamed) != B_OK)
-		return;
+	status_t status = fileEntry.InitCheck();
+	if (status == B_OK)
+		status = fileEntry.Rename(plan.name.String(), false);
+	if (status == B_OK)
+		status = fileEntry.GetRef(&renamed);
+	if (status != B_OK)
+		return status;
 
 	BMessage message(MSG_ENTRY_RENAMED);
 	message.AddPointer(kItemField, entry.item);
 	message.AddRef(kRefField, &renamed);
 	Send(&message);
+	return B_OK;
 }
 
 // A read-only open follows links, so an entry swapped for a link since it was listed

@@ -75,13 +75,13 @@ public:
 	direction Direction() const { return fDirection; }
 
 protected:
-	virtual void ProcessEntry(const Entry& entry) override;
+	virtual status_t ProcessEntry(const Entry& entry) override;
 	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
 	virtual void Finish() override;
 
 private:
-	void _NameToAttributes(const Entry& entry) const;
-	void _AttributesToName(const Entry& entry) const;
+	status_t _NameToAttributes(const Entry& entry) const;
+	status_t _AttributesToName(const Entry& entry) const;
 	static bool _IsEntryItself(const BFile* file, const BEntry* entry);
 
 	direction fDirection;

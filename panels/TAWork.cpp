@@ -19,26 +19,28 @@ TAWork::SetChosen(int32 field, bool chosen)
 		fChosen[field] = chosen;
 }
 
-void
+status_t
 TAWork::ProcessEntry(const Entry& entry)
 {
 	BFile file(&entry.ref, B_READ_WRITE);
-	if (file.InitCheck() != B_OK || !AudioFields::IsMpeg(&file))
-		return;
+	if (file.InitCheck() != B_OK)
+		return file.InitCheck();
+	if (!AudioFields::IsMpeg(&file))
+		return B_OK;
 
 	AudioAttributes attributes(&file);
 	ID3Tags tags(&file);
 	if (fDirection == kAttributesToTags) {
 		// A missing attribute is no value to copy: the tag field keeps what it holds, and
 		// a file without any of the chosen attributes gets no tag.
-		_Copy(&attributes, &tags, kSkipMissing);
-		return;
+		return _Copy(&attributes, &tags, kSkipMissing);
 	}
 
 	// A file without a tag has nothing to copy: its attributes are kept rather than
 	// emptied (and its genre set to the tag's default for genre byte 0).
-	if (tags.HasID3Tags())
-		_Copy(&tags, &attributes, kCopyMissing);
+	if (!tags.HasID3Tags())
+		return B_OK;
+	return _Copy(&tags, &attributes, kCopyMissing);
 }
 
 void
@@ -60,15 +62,18 @@ TAWork::JournalEntry(const Entry& entry, BatchJournal* journal)
 	}
 }
 
-void
+status_t
 TAWork::_Copy(AudioInfo* from, AudioInfo* to, missing_values missing) const
 {
+	status_t status = B_OK;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		if (!fChosen[field])
 			continue;
 		const char* value = AudioFields::Get(from, field);
 		if (value == NULL && missing == kSkipMissing)
 			continue;
-		AudioFields::SetAndWrite(to, field, value);
+		if (AudioFields::SetAndWrite(to, field, value) != B_OK)
+			status = B_ERROR;
 	}
+	return status;
 }

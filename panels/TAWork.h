@@ -22,7 +22,7 @@ public:
 	void SetChosen(int32 field, bool chosen);
 
 protected:
-	virtual void ProcessEntry(const Entry& entry) override;
+	virtual status_t ProcessEntry(const Entry& entry) override;
 	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
 
 private:
@@ -32,7 +32,7 @@ private:
 		kSkipMissing
 	};
 
-	void _Copy(AudioInfo* from, AudioInfo* to, missing_values missing) const;
+	status_t _Copy(AudioInfo* from, AudioInfo* to, missing_values missing) const;
 
 	direction fDirection;
 	bool fChosen[AudioFields::kCount];

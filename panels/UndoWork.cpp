@@ -223,9 +223,10 @@ UndoWork::Run()
 	SendEnd();
 }
 
-void
+status_t
 UndoWork::ProcessEntry(const Entry&)
 {
+	return B_OK;
 }
 
 void

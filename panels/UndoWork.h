@@ -37,7 +37,7 @@ public:
 	status_t Status() const { return fStatus; }
 
 protected:
-	virtual void ProcessEntry(const Entry& entry) override;
+	virtual status_t ProcessEntry(const Entry& entry) override;
 	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
 
 private:

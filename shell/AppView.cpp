@@ -22,6 +22,7 @@
 #include <Messenger.h>
 #include <Path.h>
 #include <StatusBar.h>
+#include <String.h>
 #include <StringView.h>
 #include <Window.h>
 
@@ -54,6 +55,16 @@ static const float kStatusBarHeight = 35;
 static const float kPreferredMargins = 3 * 10;
 
 namespace {
+
+// Nothing half-done is shown as done: a batch that could not write every file says so.
+BString
+failed_text(int32 failed)
+{
+	char text[64];
+	snprintf(text, sizeof(text), "%d %s could not be written", (int)failed,
+	         failed == 1 ? "file" : "files");
+	return BString(text);
+}
 
 // An adding thread's argument: the view, a messenger to it (the thread reaches the window
 // only through it) and the thread's own copy of the message.
@@ -107,7 +118,7 @@ AppView::MessageReceived(BMessage* message)
 			_WorkStarted();
 			break;
 		case MSG_WORK_FINISHED:
-			_WorkFinished();
+			_WorkFinished(message->GetInt32(kFailedField, 0));
 			break;
 		case MSG_SELECTION_CHANGED:
 			SelectionChanged();
@@ -465,6 +476,8 @@ void
 AppView::_WorkStarted()
 {
 	fBusy = true;
+	// The last batch's line about files it could not write gives way to the progress.
+	fStatusBar->Reset("0%", "100%");
 	fStatusBar->Show();
 	_SetButtonsEnabled(false);
 	if (Window() != NULL)
@@ -472,9 +485,11 @@ AppView::_WorkStarted()
 }
 
 void
-AppView::_WorkFinished()
+AppView::_WorkFinished(int32 failed)
 {
 	fStatusBar->Hide();
+	if (failed > 0)
+		fStatusBar->Reset(failed_text(failed).String(), "");
 	_SetButtonsEnabled(true);
 	fBusy = false;
 	SelectionChanged();

@@ -69,7 +69,7 @@ private:
 	void _BuildList(float spacing);
 	void _BuildButtons(float spacing);
 	void _WorkStarted();
-	void _WorkFinished();
+	void _WorkFinished(int32 failed);
 	void _EntryRenamed(BMessage* message);
 	void _UndoFinished(BMessage* message);
 	void _RenamedBack(BMessage* message);
