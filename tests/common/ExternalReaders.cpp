@@ -27,24 +27,11 @@ if "TCON" in tag:
     print("genre=" + tag["TCON"].genres[0])
 )";
 
-static std::string
-quoted(const std::string& text)
-{
-	std::string result = "'";
-	for (char c : text) {
-		if (c == '\'')
-			result += "'\\''";
-		else
-			result += c;
-	}
-	return result + "'";
-}
-
 std::map<std::string, std::string>
 mutagen_tags(const std::string& path)
 {
-	std::string command =
-	    std::string(QUORVANE_SYSTEM_PYTHON) + " -c " + quoted(kMutagenScript) + " " + quoted(path);
+	std::string command = std::string(QUORVANE_SYSTEM_PYTHON) + " -c " +
+	                      shell_quoted(kMutagenScript) + " " + shell_quoted(path);
 	int status;
 	std::string output = run_command(command, &status);
 	std::map<std::string, std::string> tags;
@@ -70,8 +57,8 @@ bool
 getfattr_value(const std::string& path, const char* attribute, uint32* type, std::string* data)
 {
 	std::string command = "getfattr --only-values --absolute-names -n " +
-	                      quoted(std::string("user.haiku.") + attribute) + " " + quoted(path) +
-	                      " 2>/dev/null";
+	                      shell_quoted(std::string("user.haiku.") + attribute) + " " +
+	                      shell_quoted(path) + " 2>/dev/null";
 	int status;
 	std::string raw = run_command(command, &status);
 	if (status != 0 || raw.size() < sizeof(uint32))

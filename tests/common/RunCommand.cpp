@@ -20,3 +20,24 @@ run_command(const std::string& command, int* status)
 	*status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
 	return output;
 }
+
+bool
+run_quietly(const std::string& command)
+{
+	int status;
+	run_command(command + " >/dev/null 2>&1", &status);
+	return status == 0;
+}
+
+std::string
+shell_quoted(const std::string& text)
+{
+	std::string result = "'";
+	for (char c : text) {
+		if (c == '\'')
+			result += "'\\''";
+		else
+			result += c;
+	}
+	return result + "'";
+}
