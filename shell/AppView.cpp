@@ -256,8 +256,11 @@ AppView::_BuildButtons(float spacing)
 void
 AppView::_Select(int32 index)
 {
-	if (index >= 0 && index < fListView->CountItems())
-		fListView->Select(index);
+	if (index < 0 || index >= fListView->CountItems())
+		return;
+	fListView->Select(index);
+	// The entry chosen from the menu is the one the user looks at next.
+	fListView->ScrollToSelection();
 }
 
 void

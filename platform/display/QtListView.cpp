@@ -21,6 +21,24 @@
 
 namespace BPrivate {
 
+// The selected rows as runs in order, however Qt's ranges split them.
+static std::vector<std::pair<int32, int32>>
+runs_of(const QItemSelection& selection)
+{
+	std::vector<std::pair<int32, int32>> ranges;
+	for (const QItemSelectionRange& range : selection)
+		ranges.emplace_back(range.top(), range.bottom());
+	std::sort(ranges.begin(), ranges.end());
+	std::vector<std::pair<int32, int32>> runs;
+	for (const auto& range : ranges) {
+		if (!runs.empty() && range.first <= runs.back().second + 1)
+			runs.back().second = std::max(runs.back().second, range.second);
+		else
+			runs.push_back(range);
+	}
+	return runs;
+}
+
 QtListView::QtListView(QtWindow* window, BListView* list, QWidget* parent)
     : QtViewMirror(window, list), fVerticalBarToken(-1), fHorizontalBarToken(-1),
       fSelectionChangeCount(0), fSelectionSynced(false), fSyncing(false)
@@ -129,12 +147,18 @@ QtListView::_ShowSelection()
 	if (!fCopy.selectionTaken)
 		return;
 	fCopy.selectionTaken = false;
+	QItemSelectionModel* model = fList->selectionModel();
+	// The user's own selection comes back unchanged; any other is the program's.
+	if (runs_of(model->selection()) == fCopy.selection)
+		return;
 	QItemSelection selection;
 	for (const auto& run : fCopy.selection)
 		selection.select(fModel->index(run.first), fModel->index(run.second));
-	QItemSelectionModel* model = fList->selectionModel();
-	if (model->selection() != selection)
-		model->select(selection, QItemSelectionModel::ClearAndSelect);
+	model->select(selection, QItemSelectionModel::ClearAndSelect);
+	// The keyboard goes on from the row the program chose, as it would from a click.
+	if (!fCopy.selection.empty())
+		model->setCurrentIndex(fModel->index(fCopy.selection.front().first),
+		                       QItemSelectionModel::NoUpdate);
 }
 
 void

@@ -188,3 +188,31 @@ TEST_F(AppViewTest, ThePanelsComeInTheirOrderAndTheMenuChoosesOne)
 	EXPECT_EQ(switcher->SelectedIndex(), 1);
 	fWindow->Unlock();
 }
+
+TEST_F(ShellTest, TheEntryChosenFromTheMenuIsScrolledIntoView)
+{
+	std::string folder = make_folder(Path("long"));
+	for (int i = 0; i < 300; i++)
+		make_mp3(folder + "/" + std::to_string(1000 + i) + ".mp3");
+	Drop({folder});
+	struct Case
+	{
+		std::initializer_list<int32> before;
+		uint32 command;
+		int32 shown;
+	} cases[] = {
+	    {{}, MSG_LAST_ENTRY, 299},    {{}, MSG_FIRST_ENTRY, 0},   {{}, MSG_PREVIOUS_ENTRY, 299},
+	    {{150}, MSG_NEXT_ENTRY, 151}, {{0}, MSG_LAST_ENTRY, 299}, {{299}, MSG_FIRST_ENTRY, 0},
+	};
+	for (const Case& test : cases) {
+		SelectRows(test.before);
+		fWindow->PostMessage(test.command);
+		Settle();
+		fWindow->Lock();
+		EXPECT_EQ(fList->CurrentSelection(0), test.shown);
+		BRect row = fList->ItemFrame(test.shown);
+		EXPECT_TRUE(fList->Bounds().Contains(row))
+		    << "command " << test.command << ": row " << test.shown << " is not in view";
+		fWindow->Unlock();
+	}
+}
