@@ -36,12 +36,13 @@ static const float kMinListWidth = 220;
 
 AppWindow::AppWindow()
     : BWindow(kDefaultFrame, kTitle, kType, kFlags, B_CURRENT_WORKSPACE), fAppView(NULL),
-      fUndoItem(NULL)
+      fUndoItem(NULL), fQuitWhenWorkFinished(false)
 {
 	InitWindow();
 }
 
-AppWindow::AppWindow(BMessage* archive) : BWindow(archive), fAppView(NULL), fUndoItem(NULL)
+AppWindow::AppWindow(BMessage* archive)
+    : BWindow(archive), fAppView(NULL), fUndoItem(NULL), fQuitWhenWorkFinished(false)
 {
 	InitWindow();
 }
@@ -91,7 +92,7 @@ AppWindow::MessageReceived(BMessage* message)
 			fAppView->PreviewRenames();
 			break;
 		case MSG_BATCH_STATE_CHANGED:
-			_UpdateUndoItem();
+			_BatchStateChanged();
 			break;
 		case MSG_SELECT_VIEW:
 			fAppView->SelectView(message->GetInt32(kIndexField, -1));
@@ -136,6 +137,12 @@ bool
 AppWindow::QuitRequested()
 {
 	_StopAdding();
+	// A running batch is let finish in sight, its progress showing; the window closes
+	// when it ends.
+	if (fAppView->IsBusy()) {
+		fQuitWhenWorkFinished = true;
+		return false;
+	}
 	if (be_app != NULL && typeid(*be_app) == typeid(Application)) {
 		be_app->PostMessage(B_QUIT_REQUESTED);
 		return true;
@@ -145,6 +152,14 @@ AppWindow::QuitRequested()
 	if (prefs != NULL && prefs->Lock())
 		prefs->Quit();
 	return true;
+}
+
+void
+AppWindow::_BatchStateChanged()
+{
+	_UpdateUndoItem();
+	if (fQuitWhenWorkFinished && !fAppView->IsBusy())
+		PostMessage(B_QUIT_REQUESTED);
 }
 
 void

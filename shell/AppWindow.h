@@ -39,10 +39,13 @@ private:
 	void _StopAdding();
 	void _MakeRoomForList();
 	void _UpdateUndoItem();
+	void _BatchStateChanged();
 	static void _RemoveArchivedViews(BMessage* archive);
 
 	AppView* fAppView;
 	BMenuItem* fUndoItem;
+	// Asked to quit while a batch ran: quits when it has ended.
+	bool fQuitWhenWorkFinished;
 };
 
 #endif // APP_WINDOW_H

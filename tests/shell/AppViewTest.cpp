@@ -216,3 +216,33 @@ TEST_F(ShellTest, TheEntryChosenFromTheMenuIsScrolledIntoView)
 		fWindow->Unlock();
 	}
 }
+
+TEST_F(AppViewTest, QuittingDuringABatchKeepsTheWindowUntilTheBatchEnds)
+{
+	BMessage max(MSG_PROGRESS_MAX);
+	max.AddInt32("maxValue", 4);
+	fWindow->PostMessage(MSG_WORK_STARTED, fAppView);
+	fWindow->PostMessage(&max, fAppView);
+	Settle();
+	ASSERT_EQ(BPrivate::user_shortcut(fWindow, 'Q'), B_OK);
+	fWindow->PostMessage(MSG_PROGRESS_STEP, fAppView);
+	Settle();
+
+	// Still shown, its progress still moving.
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_FALSE(fWindow->IsHidden());
+	BStatusBar* bar = dynamic_cast<BStatusBar*>(fWindow->FindView("statusBar"));
+	EXPECT_EQ(bar->CurrentValue(), 1);
+	fWindow->Unlock();
+
+	int32 token = fWindow->Token();
+	fWindow->PostMessage(MSG_WORK_FINISHED, fAppView);
+	bigtime_t end = system_time() + 10000000;
+	BLooper* gone = NULL;
+	while (BPrivate::lock_looper_by_token(token, &gone) && system_time() < end) {
+		gone->Unlock();
+		snooze(2000);
+	}
+	EXPECT_FALSE(BPrivate::lock_looper_by_token(token, &gone)) << "the window did not quit";
+	fWindow = nullptr;
+}
