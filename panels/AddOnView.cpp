@@ -71,6 +71,10 @@ AddOnView::SelectedAt(int32 index) const
 status_t
 AddOnView::StartWork(BatchWork* work, thread_func function, const char* name)
 {
+	if (BatchWork::IsRunning()) {
+		delete work;
+		return B_BUSY;
+	}
 	work->TakeSelection(this, fSelectionList);
 	return BatchWork::Start(work, function, name);
 }

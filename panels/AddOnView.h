@@ -30,7 +30,8 @@ public:
 
 protected:
 	// Hands the work the messenger to "AppView" and the selected entries' references,
-	// then starts it on a thread of its own. Starts nothing while a worker runs.
+	// then starts it on a thread of its own. While a worker runs it starts nothing: the work
+	// is deleted and B_BUSY returned.
 	status_t StartWork(BatchWork* work, thread_func function, const char* name);
 
 private:

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
-#include <atomic>
+#include <mutex>
 
 #include <List.h>
 #include <Message.h>
@@ -15,8 +15,11 @@
 #include "panels/BatchJournal.h"
 #include "shell/EntryRefItem.h"
 
-// At most one batch worker runs at a time, whatever asks for a second one.
-static std::atomic<bool> sRunning(false);
+// The one record of a running batch. At most one worker runs at a time, whatever asks for
+// a second one; its thread is kept, so that the end of its run can be joined.
+static std::mutex sBatchLock;
+static bool sRunning = false;
+static thread_id sBatchThread = -1;
 
 BatchWork::BatchWork() : fJournal(NULL), fFailed(0)
 {
@@ -46,8 +49,8 @@ BatchWork::TakeSelection(BView* panel, const BList* selection)
 status_t
 BatchWork::Start(BatchWork* work, thread_func function, const char* name)
 {
-	bool idle = false;
-	if (!sRunning.compare_exchange_strong(idle, true)) {
+	std::lock_guard<std::mutex> guard(sBatchLock);
+	if (sRunning) {
 		delete work;
 		return B_BUSY;
 	}
@@ -55,10 +58,11 @@ BatchWork::Start(BatchWork* work, thread_func function, const char* name)
 	work->fName = name;
 	thread_id thread = spawn_thread(function, name, B_NORMAL_PRIORITY, work);
 	if (thread < 0 || resume_thread(thread) != B_OK) {
-		sRunning.store(false);
 		delete work;
 		return thread < 0 ? thread : B_ERROR;
 	}
+	sRunning = true;
+	sBatchThread = thread;
 	return B_OK;
 }
 
@@ -82,7 +86,22 @@ BatchWork::CutText(const char* text)
 bool
 BatchWork::IsRunning()
 {
-	return sRunning.load();
+	std::lock_guard<std::mutex> guard(sBatchLock);
+	return sRunning;
+}
+
+void
+BatchWork::WaitForEnd()
+{
+	thread_id thread;
+	{
+		std::lock_guard<std::mutex> guard(sBatchLock);
+		thread = sBatchThread;
+		sBatchThread = -1;
+	}
+	// A thread that ended long ago is no longer known; there is nothing to wait for then.
+	if (thread >= 0 && thread != find_thread(NULL))
+		wait_for_thread(thread, NULL);
 }
 
 int32
@@ -121,7 +140,10 @@ BatchWork::SendEnd() const
 	Send(MSG_PROGRESS_RESET);
 	// Cleared before the last message, so that once AppView has seen the end of this
 	// batch a new Apply is never refused.
-	sRunning.store(false);
+	{
+		std::lock_guard<std::mutex> guard(sBatchLock);
+		sRunning = false;
+	}
 	BMessage finished(MSG_WORK_FINISHED);
 	if (fFailed > 0)
 		finished.AddInt32(kFailedField, fFailed);

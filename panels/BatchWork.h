@@ -51,7 +51,11 @@ public:
 	// then owns the work. Refused (the work is deleted, B_BUSY returned) while another
 	// worker runs, and when the thread cannot be made.
 	static status_t Start(BatchWork* work, thread_func function, const char* name);
+	// Whether a worker has started and not yet sent its end; the one place that knows.
 	static bool IsRunning();
+	// Joins the thread of the last worker started, if it is not joined yet: returns once
+	// that run has ended and its work is deleted.
+	static void WaitForEnd();
 	// The body of every panel's thread function: runs the work, then deletes it.
 	static int32 RunThread(void* work);
 

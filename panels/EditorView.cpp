@@ -130,8 +130,6 @@ void
 EditorView::Apply()
 {
 	AddOnView::Apply();
-	if (BatchWork::IsRunning())
-		return;
 
 	EditorWork* work = new EditorWork;
 	for (int32 field = 0; field < AudioFields::kGenre; field++)

@@ -85,8 +85,6 @@ void
 NAView::Apply()
 {
 	AddOnView::Apply();
-	if (BatchWork::IsRunning())
-		return;
 
 	NAWork* work = new NAWork(fAttributesToNameRadioButton->Value() == B_CONTROL_ON
 	                              ? NAWork::kAttributesToName

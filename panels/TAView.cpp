@@ -63,8 +63,6 @@ void
 TAView::Apply()
 {
 	AddOnView::Apply();
-	if (BatchWork::IsRunning())
-		return;
 
 	TAWork* work = new TAWork(fAttributesToTagsRadioButton->Value() == B_CONTROL_ON
 	                              ? TAWork::kAttributesToTags

@@ -11,7 +11,6 @@
 #include "shell/AppWindow.h"
 
 static const char* const kSignature = "application/x-vnd.dunmarrowsoftware.quorvane";
-static const bigtime_t kBatchPollInterval = 20000;
 
 Application::Application() : BApplication(kSignature), fMainWindow(NULL)
 {
@@ -41,8 +40,7 @@ Application::RefsReceived(BMessage* message)
 void
 Application::WaitForRunningBatch()
 {
-	while (BatchWork::IsRunning())
-		snooze(kBatchPollInterval);
+	BatchWork::WaitForEnd();
 }
 
 void

@@ -4,6 +4,7 @@
 #include <OS.h>
 
 #include "core/MessageCodes.h"
+#include "panels/BatchWork.h"
 #include "panels/EditorView.h"
 #include "panels/NAView.h"
 #include "panels/TAView.h"
@@ -88,12 +89,31 @@ TEST_P(BatchProtocol, SecondApplyWhileRunningStartsNothing)
 	EXPECT_GE(worker, 0) << ThreadName();
 
 	ASSERT_TRUE(fAppView->WaitForFinished());
-	snooze(100000);
+	// A second worker, had one started, is the one joined here; its messages are all in then.
+	BatchWork::WaitForEnd();
 	BPrivate::wait_until_idle(fWindow);
 	EXPECT_EQ(fAppView->Messages(), Expected(300));
 
 	// Once the batch has ended, Apply works again.
 	ApplyAndWait();
+	EXPECT_EQ(fAppView->Messages(), Expected(300));
+}
+
+TEST_P(BatchProtocol, WaitingForTheEndJoinsTheWorker)
+{
+	MakePanel();
+	for (int i = 0; i < 300; i++)
+		AddFile(("file " + std::to_string(i) + ".txt").c_str(), "x");
+	SelectAll();
+
+	Lock();
+	fPanel->Apply();
+	Unlock();
+	BatchWork::WaitForEnd();
+	EXPECT_FALSE(BatchWork::IsRunning());
+	EXPECT_LT(find_thread(ThreadName()), 0);
+	ASSERT_TRUE(fAppView->WaitForFinished());
+	BPrivate::wait_until_idle(fWindow);
 	EXPECT_EQ(fAppView->Messages(), Expected(300));
 }
 
