@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListView>
 #include <QGuiApplication>
