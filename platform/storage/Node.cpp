@@ -299,6 +299,66 @@ BNode::RewindAttrs()
 }
 
 status_t
+BNode::CopyAttrsTo(BNode* node) const
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	if (node == nullptr || node->fStatus != B_OK)
+		return B_BAD_VALUE;
+	std::string names;
+	status_t status =
+	    read_whole([&](void* data, size_t size) { return _ListXattrs((char*)data, size); }, &names);
+	if (status != B_OK)
+		return status;
+	static const char kUserNamespace[] = "user.";
+	for (size_t at = 0; at < names.size(); at += strlen(names.c_str() + at) + 1) {
+		const char* xattr = names.c_str() + at;
+		if (strncmp(xattr, kUserNamespace, sizeof(kUserNamespace) - 1) != 0)
+			continue;
+		std::string value;
+		status = read_whole([&](void* data, size_t size) { return _GetXattr(xattr, data, size); },
+		                    &value);
+		// One that went away meanwhile is no longer the file's.
+		if (status == B_ENTRY_NOT_FOUND)
+			continue;
+		if (status == B_OK)
+			status = node->_SetXattr(xattr, value.data(), value.size());
+		if (status != B_OK)
+			return status;
+	}
+	return B_OK;
+}
+
+status_t
+BNode::SetOwner(uid_t owner)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	int result = fByPath ? lchown(fPath.String(), owner, (gid_t)-1) : fchown(fFd, owner, (gid_t)-1);
+	return result == 0 ? B_OK : status_for_errno(errno);
+}
+
+status_t
+BNode::SetGroup(gid_t group)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	int result = fByPath ? lchown(fPath.String(), (uid_t)-1, group) : fchown(fFd, (uid_t)-1, group);
+	return result == 0 ? B_OK : status_for_errno(errno);
+}
+
+status_t
+BNode::SetPermissions(mode_t permissions)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	// A link has no permissions of its own to set.
+	if (fByPath)
+		return B_NOT_ALLOWED;
+	return fchmod(fFd, permissions & 07777) == 0 ? B_OK : status_for_errno(errno);
+}
+
+status_t
 BNode::Sync()
 {
 	if (fStatus != B_OK)

@@ -44,6 +44,13 @@ public:
 	// B_ENTRY_NOT_FOUND after the last.
 	status_t GetNextAttrName(char* buffer);
 	status_t RewindAttrs();
+	// Every extended attribute of the user namespace, typed or not, copied to node over
+	// those of the same names: what a copy of the file must carry to be the same file.
+	status_t CopyAttrsTo(BNode* node) const;
+
+	status_t SetOwner(uid_t owner);
+	status_t SetGroup(gid_t group);
+	status_t SetPermissions(mode_t permissions);
 
 	status_t Sync();
 

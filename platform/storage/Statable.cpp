@@ -50,3 +50,39 @@ BStatable::GetModificationTime(time_t* mtime) const
 		*mtime = st.st_mtime;
 	return status;
 }
+
+status_t
+BStatable::GetOwner(uid_t* owner) const
+{
+	if (owner == nullptr)
+		return B_BAD_VALUE;
+	struct stat st;
+	status_t status = GetStat(&st);
+	if (status == B_OK)
+		*owner = st.st_uid;
+	return status;
+}
+
+status_t
+BStatable::GetGroup(gid_t* group) const
+{
+	if (group == nullptr)
+		return B_BAD_VALUE;
+	struct stat st;
+	status_t status = GetStat(&st);
+	if (status == B_OK)
+		*group = st.st_gid;
+	return status;
+}
+
+status_t
+BStatable::GetPermissions(mode_t* permissions) const
+{
+	if (permissions == nullptr)
+		return B_BAD_VALUE;
+	struct stat st;
+	status_t status = GetStat(&st);
+	if (status == B_OK)
+		*permissions = st.st_mode & 07777;
+	return status;
+}

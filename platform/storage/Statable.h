@@ -20,6 +20,10 @@ public:
 
 	status_t GetSize(off_t* size) const;
 	status_t GetModificationTime(time_t* mtime) const;
+	status_t GetOwner(uid_t* owner) const;
+	status_t GetGroup(gid_t* group) const;
+	// The permission bits only, without the file's kind.
+	status_t GetPermissions(mode_t* permissions) const;
 };
 
 #endif // _STATABLE_H

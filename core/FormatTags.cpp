@@ -1,0 +1,1262 @@
+#include "core/FormatTags.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <Debug.h>
+#include <Entry.h>
+#include <File.h>
+#include <Path.h>
+
+#include <taglib/commentsframe.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tiostream.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/xiphcomment.h>
+
+#include "core/ID3Tags.h"
+#include "core/String.h"
+
+namespace {
+
+enum
+{
+	kArtist = 0,
+	kAlbum,
+	kTitle,
+	kYear,
+	kComment,
+	kTrack,
+	kGenre,
+	kFieldCount
+};
+
+enum tag_format
+{
+	kUnknownFormat,
+	kMpeg,
+	kVorbis,
+	kOpus,
+	kFlac,
+	kMp4
+};
+
+const char* const kXiphNames[kFieldCount] = {"ARTIST",  "ALBUM",       "TITLE", "DATE",
+                                             "COMMENT", "TRACKNUMBER", "GENRE"};
+const char* const kID3v2Frames[kFieldCount] = {"TPE1", "TALB", "TIT2", "TDRC",
+                                               "COMM", "TRCK", "TCON"};
+const char* const kMp4Items[kFieldCount] = {"\251ART", "\251alb", "\251nam", "\251day",
+                                            "\251cmt", "trkn",    "\251gen"};
+
+// A write within one page of this size reaches the file whole or not at all, even when the
+// process is killed during it: the kernel stops a write only between pages.
+const off_t kAtomicWriteSize = 4096;
+const size_t kCopyBufferSize = 1 << 20;
+const size_t kReadAheadSize = 64 * 1024;
+const int kTemporaryNameTries = 8;
+
+// The number that text starts with, after blanks, as strtol reads it; 0 for none.
+long
+leading_number(const std::string& text)
+{
+	errno = 0;
+	long number = strtol(text.c_str(), nullptr, 10);
+	return errno == ERANGE ? 0 : number;
+}
+
+std::string
+trimmed(const char* text)
+{
+	if (text == nullptr)
+		return std::string();
+	String copy(text);
+	copy.Trim();
+	return copy.Value() != nullptr ? copy.Value() : "";
+}
+
+std::string
+utf8(const TagLib::String& text)
+{
+	return trimmed(text.to8Bit(true).c_str());
+}
+
+TagLib::String
+tag_text(const std::string& text)
+{
+	return TagLib::String(text, TagLib::String::UTF8);
+}
+
+// The part of a track text after its number, such as "/12" of "3/12", kept when only the
+// number is written.
+std::string
+track_total(const std::string& text)
+{
+	size_t slash = text.find('/');
+	return slash != std::string::npos ? text.substr(slash) : std::string();
+}
+
+// The format the content shows, whatever the file's name or type claims.
+tag_format
+sniff_format(BFile& file)
+{
+	uint8 head[64] = {};
+	ssize_t got = file.ReadAt(0, head, sizeof(head));
+	if (got < 12)
+		return kUnknownFormat;
+	if (memcmp(head, "ID3", 3) == 0) {
+		// FLAC streams may carry an ID3v2 tag before them too.
+		off_t size = 10 + (((off_t)(head[6] & 0x7f) << 21) | ((head[7] & 0x7f) << 14) |
+		                   ((head[8] & 0x7f) << 7) | (head[9] & 0x7f));
+		if (head[5] & 0x10)
+			size += 10;
+		char marker[4] = {};
+		if (file.ReadAt(size, marker, sizeof(marker)) == 4 && memcmp(marker, "fLaC", 4) == 0)
+			return kFlac;
+		return kMpeg;
+	}
+	if (memcmp(head, "fLaC", 4) == 0)
+		return kFlac;
+	if (memcmp(head + 4, "ftyp", 4) == 0)
+		return kMp4;
+	if (memcmp(head, "OggS", 4) == 0 && got >= 28) {
+		size_t packet = 27 + head[26];
+		if (packet + 8 <= (size_t)got) {
+			if (memcmp(head + packet, "\001vorbis", 7) == 0)
+				return kVorbis;
+			if (memcmp(head + packet, "OpusHead", 8) == 0)
+				return kOpus;
+		}
+		return kUnknownFormat;
+	}
+	// An MPEG audio frame: sync, a layer (none is ADTS AAC) and a usable bit rate.
+	if (head[0] == 0xff && (head[1] & 0xe0) == 0xe0 && (head[1] & 0x06) != 0 &&
+	    (head[2] & 0xf0) != 0xf0) {
+		return kMpeg;
+	}
+	return kUnknownFormat;
+}
+
+} // namespace
+
+// The file as TagLib sees it: the bytes on disk with every change TagLib makes kept in
+// memory as a list of pieces, each either a stretch of the file or new bytes. Nothing
+// reaches the disk before Commit(), which writes the changes in place when they leave
+// the file's length and fit one page, and otherwise writes the whole new file beside the
+// old one and renames it over it.
+class TagStream : public TagLib::IOStream
+{
+public:
+	TagStream(const char* path, bool writable);
+
+	bool IsUsable() const { return fFile != nullptr; }
+	bool IsChanged() const;
+	status_t Commit();
+
+	virtual TagLib::FileName name() const override { return fPath.c_str(); }
+	virtual TagLib::ByteVector readBlock(unsigned long length) override;
+	virtual void writeBlock(const TagLib::ByteVector& data) override;
+	virtual void insert(const TagLib::ByteVector& data, unsigned long start = 0,
+	                    unsigned long replace = 0) override;
+	virtual void removeBlock(unsigned long start = 0, unsigned long length = 0) override;
+	virtual bool readOnly() const override { return !fWritable; }
+	virtual bool isOpen() const override { return fFile != nullptr; }
+	virtual void seek(long offset, Position position = Beginning) override;
+	virtual long tell() const override { return (long)fPosition; }
+	virtual long length() override { return (long)fSize; }
+	virtual void truncate(long length) override;
+
+	BFile* File() const { return fFile.get(); }
+	const char* Path() const { return fPath.c_str(); }
+	// After a change made to the file from outside the stream.
+	void Forget();
+
+private:
+	struct Piece
+	{
+		off_t start;
+		off_t length;
+		// Where the piece's bytes are in the file, or -1 for the new bytes of data.
+		off_t origin;
+		std::string data;
+	};
+
+	void _Splice(off_t start, off_t removed, const char* data, size_t length);
+	size_t _SplitAt(off_t position);
+	size_t _PieceAt(off_t position) const;
+	void _Reset();
+	ssize_t _ReadFile(off_t position, void* buffer, size_t length);
+	bool _ReadVirtual(off_t position, char* buffer, size_t length);
+	bool _ChangedRange(off_t* first, off_t* last);
+	status_t _WriteInPlace(off_t first, off_t last);
+	status_t _Replace();
+	status_t _WriteCopy(BFile* copy);
+	status_t _MakeLikeOriginal(BFile* copy);
+
+	std::string fPath;
+	bool fWritable;
+	std::unique_ptr<BFile> fFile;
+	off_t fFileSize;
+	off_t fSize;
+	off_t fPosition;
+	std::vector<Piece> fPieces;
+	// The last stretch read from the file, for TagLib's many small reads.
+	std::string fCache;
+	off_t fCacheStart;
+};
+
+TagStream::TagStream(const char* path, bool writable)
+    : fPath(path), fWritable(writable), fFileSize(0), fSize(0), fPosition(0), fCacheStart(-1)
+{
+	std::unique_ptr<BFile> file(new BFile(path, writable ? B_READ_WRITE : B_READ_ONLY));
+	if (file->InitCheck() != B_OK)
+		return;
+	fFile = std::move(file);
+	_Reset();
+}
+
+bool
+TagStream::IsChanged() const
+{
+	return fSize != fFileSize || fPieces.size() != 1 || fPieces[0].origin != 0;
+}
+
+status_t
+TagStream::Commit()
+{
+	if (fFile == nullptr || !fWritable)
+		return B_NOT_ALLOWED;
+	Forget();
+	off_t first;
+	off_t last;
+	status_t status = B_OK;
+	if (fSize == fFileSize && _ChangedRange(&first, &last)) {
+		if (first > last)
+			status = B_OK;
+		else if (first / kAtomicWriteSize == last / kAtomicWriteSize)
+			status = _WriteInPlace(first, last);
+		else
+			status = _Replace();
+	} else {
+		status = _Replace();
+	}
+	if (status == B_OK)
+		_Reset();
+	Forget();
+	return status;
+}
+
+TagLib::ByteVector
+TagStream::readBlock(unsigned long length)
+{
+	off_t available = fSize - fPosition;
+	if (available <= 0 || length == 0)
+		return TagLib::ByteVector();
+	size_t count = (size_t)std::min<off_t>(available, (off_t)length);
+	TagLib::ByteVector block((unsigned int)count, '\0');
+	if (!_ReadVirtual(fPosition, block.data(), count))
+		return TagLib::ByteVector();
+	fPosition += count;
+	return block;
+}
+
+void
+TagStream::writeBlock(const TagLib::ByteVector& data)
+{
+	if (!fWritable)
+		return;
+	if (fPosition > fSize)
+		truncate((long)fPosition);
+	off_t replaced = std::min<off_t>(fSize - fPosition, data.size());
+	_Splice(fPosition, replaced, data.data(), data.size());
+	fPosition += data.size();
+}
+
+void
+TagStream::insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace)
+{
+	if (!fWritable || (off_t)start > fSize)
+		return;
+	off_t replaced = std::min<off_t>(fSize - (off_t)start, (off_t)replace);
+	_Splice(start, replaced, data.data(), data.size());
+	fPosition = start + data.size();
+}
+
+void
+TagStream::removeBlock(unsigned long start, unsigned long length)
+{
+	if (!fWritable || (off_t)start >= fSize)
+		return;
+	_Splice(start, std::min<off_t>(fSize - (off_t)start, (off_t)length), nullptr, 0);
+}
+
+void
+TagStream::seek(long offset, Position position)
+{
+	off_t base = position == Beginning ? 0 : position == Current ? fPosition : fSize;
+	fPosition = std::max<off_t>(0, base + offset);
+}
+
+void
+TagStream::truncate(long length)
+{
+	if (!fWritable || length < 0)
+		return;
+	if ((off_t)length < fSize) {
+		_Splice(length, fSize - length, nullptr, 0);
+		return;
+	}
+	std::string zeros((size_t)(length - fSize), '\0');
+	_Splice(fSize, 0, zeros.data(), zeros.size());
+}
+
+void
+TagStream::Forget()
+{
+	fCache.clear();
+	fCacheStart = -1;
+}
+
+void
+TagStream::_Splice(off_t start, off_t removed, const char* data, size_t length)
+{
+	size_t first = _SplitAt(start);
+	size_t end = _SplitAt(start + removed);
+	fPieces.erase(fPieces.begin() + first, fPieces.begin() + end);
+	if (length > 0)
+		fPieces.insert(fPieces.begin() + first,
+		               Piece{start, (off_t)length, -1, std::string(data, length)});
+	off_t at = start;
+	for (size_t index = first; index < fPieces.size(); index++) {
+		fPieces[index].start = at;
+		at += fPieces[index].length;
+	}
+	fSize = at;
+}
+
+// The index of the piece that starts at position, splitting the one that holds it.
+size_t
+TagStream::_SplitAt(off_t position)
+{
+	if (position >= fSize)
+		return fPieces.size();
+	size_t index = _PieceAt(position);
+	Piece& piece = fPieces[index];
+	off_t offset = position - piece.start;
+	if (offset == 0)
+		return index;
+	Piece tail{position, piece.length - offset, -1, std::string()};
+	if (piece.origin >= 0) {
+		tail.origin = piece.origin + offset;
+	} else {
+		tail.data = piece.data.substr((size_t)offset);
+		piece.data.resize((size_t)offset);
+	}
+	piece.length = offset;
+	fPieces.insert(fPieces.begin() + index + 1, tail);
+	return index + 1;
+}
+
+size_t
+TagStream::_PieceAt(off_t position) const
+{
+	auto after = std::upper_bound(fPieces.begin(), fPieces.end(), position,
+	                              [](off_t at, const Piece& piece) { return at < piece.start; });
+	return (size_t)(after - fPieces.begin()) - 1;
+}
+
+void
+TagStream::_Reset()
+{
+	off_t size = 0;
+	if (fFile->GetSize(&size) != B_OK)
+		size = 0;
+	fFileSize = size;
+	fSize = size;
+	fPieces.clear();
+	if (size > 0)
+		fPieces.push_back(Piece{0, size, 0, std::string()});
+}
+
+ssize_t
+TagStream::_ReadFile(off_t position, void* buffer, size_t length)
+{
+	if (length >= kReadAheadSize)
+		return fFile->ReadAt(position, buffer, length);
+	if (fCacheStart < 0 || position < fCacheStart ||
+	    position + (off_t)length > fCacheStart + (off_t)fCache.size()) {
+		fCache.resize(kReadAheadSize);
+		ssize_t got = fFile->ReadAt(position, fCache.data(), kReadAheadSize);
+		if (got < 0) {
+			Forget();
+			return got;
+		}
+		fCache.resize((size_t)got);
+		fCacheStart = position;
+	}
+	size_t offset = (size_t)(position - fCacheStart);
+	size_t count = std::min(length, fCache.size() - offset);
+	memcpy(buffer, fCache.data() + offset, count);
+	return (ssize_t)count;
+}
+
+bool
+TagStream::_ReadVirtual(off_t position, char* buffer, size_t length)
+{
+	for (size_t index = _PieceAt(position); length > 0 && index < fPieces.size(); index++) {
+		const Piece& piece = fPieces[index];
+		off_t offset = position - piece.start;
+		size_t count = (size_t)std::min<off_t>(piece.length - offset, (off_t)length);
+		if (piece.origin < 0) {
+			memcpy(buffer, piece.data.data() + offset, count);
+		} else if (_ReadFile(piece.origin + offset, buffer, count) != (ssize_t)count) {
+			return false;
+		}
+		buffer += count;
+		position += count;
+		length -= count;
+	}
+	return length == 0;
+}
+
+// The first and last byte that differ from the file, when every unchanged stretch is still
+// where it was; first > last when nothing differs. False when stretches moved.
+bool
+TagStream::_ChangedRange(off_t* first, off_t* last)
+{
+	*first = fSize;
+	*last = -1;
+	std::string old;
+	for (const Piece& piece : fPieces) {
+		if (piece.origin >= 0) {
+			if (piece.origin != piece.start)
+				return false;
+			continue;
+		}
+		old.resize((size_t)piece.length);
+		if (_ReadFile(piece.start, old.data(), old.size()) != (ssize_t)old.size())
+			return false;
+		for (size_t at = 0; at < old.size(); at++) {
+			if (old[at] == piece.data[at])
+				continue;
+			*first = std::min(*first, piece.start + (off_t)at);
+			*last = std::max(*last, piece.start + (off_t)at);
+		}
+	}
+	return true;
+}
+
+status_t
+TagStream::_WriteInPlace(off_t first, off_t last)
+{
+	std::string bytes((size_t)(last - first + 1), '\0');
+	if (!_ReadVirtual(first, bytes.data(), bytes.size()))
+		return B_IO_ERROR;
+	ssize_t written = fFile->WriteAt(first, bytes.data(), bytes.size());
+	return written == (ssize_t)bytes.size() ? B_OK : written < 0 ? (status_t)written : B_IO_ERROR;
+}
+
+// The new file is made whole beside the old one, then takes its name in one rename: a
+// reader, or the file after a crash, has the old file or the new one, never a mixture.
+status_t
+TagStream::_Replace()
+{
+	BPath path(fPath.c_str());
+	BPath folder;
+	if (path.InitCheck() != B_OK || path.GetParent(&folder) != B_OK)
+		return B_BAD_VALUE;
+
+	std::random_device random;
+	for (int attempt = 0; attempt < kTemporaryNameTries; attempt++) {
+		char name[B_FILE_NAME_LENGTH];
+		snprintf(name, sizeof(name), ".%.200s.%08x.tmp", path.Leaf(), (unsigned int)random());
+		BPath copyPath(folder.Path(), name);
+		std::unique_ptr<BFile> copy(
+		    new BFile(copyPath.Path(), B_READ_WRITE | B_CREATE_FILE | B_FAIL_IF_EXISTS));
+		status_t status = copy->InitCheck();
+		if (status == B_FILE_EXISTS)
+			continue;
+		if (status != B_OK)
+			return status;
+
+		status = _WriteCopy(copy.get());
+		if (status == B_OK)
+			status = _MakeLikeOriginal(copy.get());
+		if (status == B_OK)
+			status = copy->Sync();
+		BEntry entry(copyPath.Path());
+		if (status == B_OK)
+			status = entry.Rename(path.Leaf(), true);
+		if (status != B_OK) {
+			entry.Remove();
+			return status;
+		}
+		fFile = std::move(copy);
+		return B_OK;
+	}
+	return B_FILE_EXISTS;
+}
+
+status_t
+TagStream::_WriteCopy(BFile* copy)
+{
+	std::string buffer;
+	off_t at = 0;
+	for (const Piece& piece : fPieces) {
+		for (off_t done = 0; done < piece.length;) {
+			size_t count = (size_t)std::min<off_t>(piece.length - done, kCopyBufferSize);
+			const char* bytes = piece.data.data() + done;
+			if (piece.origin >= 0) {
+				buffer.resize(count);
+				if (fFile->ReadAt(piece.origin + done, buffer.data(), count) != (ssize_t)count)
+					return B_IO_ERROR;
+				bytes = buffer.data();
+			}
+			ssize_t written = copy->WriteAt(at, bytes, count);
+			if (written != (ssize_t)count)
+				return written < 0 ? (status_t)written : B_IO_ERROR;
+			done += count;
+			at += count;
+		}
+	}
+	return B_OK;
+}
+
+// The copy is to be the same file to everyone: its attributes, group, owner and mode. A
+// file of another owner that cannot be given back to them is not replaced.
+status_t
+TagStream::_MakeLikeOriginal(BFile* copy)
+{
+	status_t status = fFile->CopyAttrsTo(copy);
+	if (status != B_OK)
+		return status;
+	uid_t owner;
+	gid_t group;
+	mode_t permissions;
+	if (fFile->GetOwner(&owner) != B_OK || fFile->GetGroup(&group) != B_OK ||
+	    fFile->GetPermissions(&permissions) != B_OK) {
+		return B_IO_ERROR;
+	}
+	uid_t copyOwner;
+	gid_t copyGroup;
+	if (copy->GetOwner(&copyOwner) != B_OK || copy->GetGroup(&copyGroup) != B_OK)
+		return B_IO_ERROR;
+	if (copyGroup != group && (status = copy->SetGroup(group)) != B_OK)
+		return status;
+	if (copyOwner != owner && (status = copy->SetOwner(owner)) != B_OK)
+		return status;
+	return copy->SetPermissions(permissions);
+}
+
+// One file's tags through TagLib, over a TagStream, and the ID3v1 half of an MP3's tags
+// through ID3Tags.
+class FormatTagFile
+{
+public:
+	FormatTagFile(const char* path);
+
+	status_t InitCheck() const { return fTagFile != nullptr ? B_OK : B_NO_INIT; }
+	const char* Value(int field) const;
+	void SetValue(int field, const char* value);
+	status_t Read(int field);
+	status_t Write(int field);
+	status_t Commit();
+
+private:
+	void _Open(const char* path);
+	void _ReadID3v1();
+	std::string _Get(int field) const;
+	void _Put(int field, const std::string& value);
+	std::string _GetID3v2(int field) const;
+	void _PutID3v2(int field, const std::string& value);
+	std::string _GetXiph(int field) const;
+	void _PutXiph(int field, const std::string& value);
+	std::string _GetMp4(int field) const;
+	void _PutMp4(int field, const std::string& value);
+	TagLib::Ogg::XiphComment* _Xiph() const;
+	bool _SaveTags();
+	status_t _WriteID3v1();
+
+	tag_format fFormat;
+	std::unique_ptr<TagStream> fStream;
+	std::unique_ptr<TagLib::File> fTagFile;
+	// The ID3v2 version an MP3 is saved with: its own, or 3 for a new tag.
+	int fID3v2Version;
+	std::string fValues[kFieldCount];
+	bool fHasValue[kFieldCount];
+	std::string fID3v1Values[kFieldCount];
+	bool fID3v1HasValue[kFieldCount];
+	// What the ID3v1 half of each pending write is given, as the user gave it.
+	std::string fID3v1Pending[kFieldCount];
+	bool fID3v1IsPending[kFieldCount];
+	bool fPending;
+};
+
+FormatTagFile::FormatTagFile(const char* path)
+    : fFormat(kUnknownFormat), fID3v2Version(3), fHasValue(), fID3v1HasValue(), fID3v1IsPending(),
+      fPending(false)
+{
+	// A link is followed, so that a replaced file takes the place of its target.
+	BEntry entry(path, true);
+	BPath real;
+	if (path == nullptr || entry.InitCheck() != B_OK || entry.GetPath(&real) != B_OK)
+		return;
+	_Open(real.Path());
+}
+
+const char*
+FormatTagFile::Value(int field) const
+{
+	return fHasValue[field] ? fValues[field].c_str() : nullptr;
+}
+
+void
+FormatTagFile::SetValue(int field, const char* value)
+{
+	fValues[field] = trimmed(value);
+	fHasValue[field] = !fValues[field].empty();
+	if (fFormat == kMpeg)
+		fID3v1Pending[field] = value != nullptr ? value : "";
+}
+
+// The tag in memory holds what the file holds and what was written since.
+status_t
+FormatTagFile::Read(int field)
+{
+	if (fTagFile == nullptr)
+		return B_NO_INIT;
+	std::string value = _Get(field);
+	if (value.empty() && fID3v1HasValue[field])
+		value = fID3v1Values[field];
+	if (field == kYear || field == kTrack) {
+		long number = leading_number(value);
+		char text[24] = "";
+		if (number > 0)
+			snprintf(text, sizeof(text), field == kTrack ? "%02ld" : "%ld", number);
+		value = text;
+	}
+	fValues[field] = value;
+	fHasValue[field] = !value.empty();
+	return B_OK;
+}
+
+status_t
+FormatTagFile::Write(int field)
+{
+	if (fTagFile == nullptr || fStream->readOnly())
+		return B_NOT_ALLOWED;
+	std::string value = fHasValue[field] ? fValues[field] : std::string();
+	if (field == kYear || field == kTrack) {
+		long number = leading_number(value);
+		value = number > 0 ? std::to_string(number) : std::string();
+	}
+	_Put(field, value);
+	if (fFormat == kMpeg)
+		fID3v1IsPending[field] = true;
+	fPending = true;
+	return B_OK;
+}
+
+status_t
+FormatTagFile::Commit()
+{
+	if (!fPending)
+		return B_OK;
+	fPending = false;
+	if (fTagFile == nullptr)
+		return B_NO_INIT;
+	if (!_SaveTags())
+		return B_ERROR;
+	status_t status = fStream->IsChanged() ? fStream->Commit() : B_OK;
+	if (status != B_OK) {
+		// The tag in memory no longer matches the file: read it afresh.
+		std::string path = fStream->Path();
+		_Open(path.c_str());
+		return status;
+	}
+	return _WriteID3v1();
+}
+
+void
+FormatTagFile::_Open(const char* path)
+{
+	fTagFile.reset();
+	std::unique_ptr<TagStream> stream(new TagStream(path, true));
+	if (!stream->IsUsable())
+		stream.reset(new TagStream(path, false));
+	if (!stream->IsUsable())
+		return;
+	fFormat = sniff_format(*stream->File());
+	fStream = std::move(stream);
+
+	TagLib::ID3v2::FrameFactory* frames = TagLib::ID3v2::FrameFactory::instance();
+	TagLib::IOStream* io = fStream.get();
+	TagLib::File* file = nullptr;
+	switch (fFormat) {
+		case kMpeg:
+			file = new TagLib::MPEG::File(io, frames, false);
+			break;
+		case kVorbis:
+			file = new TagLib::Ogg::Vorbis::File(io, false);
+			break;
+		case kOpus:
+			file = new TagLib::Ogg::Opus::File(io, false);
+			break;
+		case kFlac:
+			file = new TagLib::FLAC::File(io, frames, false);
+			break;
+		case kMp4:
+			file = new TagLib::MP4::File(io, false);
+			break;
+		case kUnknownFormat:
+			break;
+	}
+	fTagFile.reset(file);
+	if (fTagFile != nullptr && !fTagFile->isValid())
+		fTagFile.reset();
+	if (fTagFile == nullptr)
+		return;
+
+	if (fFormat == kMpeg) {
+		TagLib::MPEG::File* mpeg = static_cast<TagLib::MPEG::File*>(fTagFile.get());
+		if (mpeg->hasID3v2Tag() && mpeg->ID3v2Tag()->header()->majorVersion() == 4)
+			fID3v2Version = 4;
+		_ReadID3v1();
+	}
+	for (int field = 0; field < kFieldCount; field++)
+		Read(field);
+}
+
+void
+FormatTagFile::_ReadID3v1()
+{
+	ID3Tags tags(fStream->Path());
+	bool present = tags.HasID3Tags();
+	for (int field = 0; field < kFieldCount; field++) {
+		const char* value = nullptr;
+		if (present) {
+			switch (field) {
+				case kArtist:
+					value = tags.Artist();
+					break;
+				case kAlbum:
+					value = tags.Album();
+					break;
+				case kTitle:
+					value = tags.Title();
+					break;
+				case kYear:
+					value = tags.Year();
+					break;
+				case kComment:
+					value = tags.Comment();
+					break;
+				case kTrack:
+					value = tags.Track();
+					break;
+				case kGenre:
+					value = tags.Genre();
+					break;
+			}
+		}
+		fID3v1Values[field] = trimmed(value);
+		fID3v1HasValue[field] = !fID3v1Values[field].empty();
+	}
+}
+
+std::string
+FormatTagFile::_Get(int field) const
+{
+	switch (fFormat) {
+		case kMpeg:
+			return _GetID3v2(field);
+		case kVorbis:
+		case kOpus:
+		case kFlac:
+			return _GetXiph(field);
+		case kMp4:
+			return _GetMp4(field);
+		case kUnknownFormat:
+			break;
+	}
+	return std::string();
+}
+
+void
+FormatTagFile::_Put(int field, const std::string& value)
+{
+	switch (fFormat) {
+		case kMpeg:
+			_PutID3v2(field, value);
+			break;
+		case kVorbis:
+		case kOpus:
+		case kFlac:
+			_PutXiph(field, value);
+			break;
+		case kMp4:
+			_PutMp4(field, value);
+			break;
+		case kUnknownFormat:
+			break;
+	}
+}
+
+// The comment is the one without a description: the others hold what players keep for
+// themselves (iTunNORM and the like).
+std::string
+FormatTagFile::_GetID3v2(int field) const
+{
+	TagLib::MPEG::File* mpeg = static_cast<TagLib::MPEG::File*>(fTagFile.get());
+	if (!mpeg->hasID3v2Tag())
+		return std::string();
+	TagLib::ID3v2::Tag* tag = mpeg->ID3v2Tag();
+	if (field == kGenre)
+		return utf8(tag->genre());
+	const TagLib::ID3v2::FrameList& frames = tag->frameListMap()[kID3v2Frames[field]];
+	for (TagLib::ID3v2::Frame* frame : frames) {
+		if (field != kComment)
+			return utf8(frame->toString());
+		auto comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame);
+		if (comment != nullptr && comment->description().isEmpty())
+			return utf8(comment->text());
+	}
+	return std::string();
+}
+
+void
+FormatTagFile::_PutID3v2(int field, const std::string& value)
+{
+	TagLib::ID3v2::Tag* tag = static_cast<TagLib::MPEG::File*>(fTagFile.get())->ID3v2Tag(true);
+	TagLib::String text = tag_text(value);
+	TagLib::String::Type encoding =
+	    text.isLatin1() ? TagLib::String::Latin1 : TagLib::String::UTF16;
+	const char* id = kID3v2Frames[field];
+
+	if (field == kComment) {
+		TagLib::ID3v2::FrameList frames = tag->frameListMap()[id];
+		for (TagLib::ID3v2::Frame* frame : frames) {
+			auto comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame);
+			if (comment != nullptr && comment->description().isEmpty())
+				tag->removeFrame(comment);
+		}
+		if (value.empty())
+			return;
+		auto comment = new TagLib::ID3v2::CommentsFrame(encoding);
+		comment->setLanguage("eng");
+		comment->setText(text);
+		tag->addFrame(comment);
+		return;
+	}
+
+	std::string total;
+	if (field == kTrack && !value.empty())
+		total = track_total(_GetID3v2(kTrack));
+	tag->removeFrames(id);
+	if (value.empty())
+		return;
+	auto frame = new TagLib::ID3v2::TextIdentificationFrame(id, encoding);
+	frame->setText(tag_text(value + total));
+	tag->addFrame(frame);
+}
+
+TagLib::Ogg::XiphComment*
+FormatTagFile::_Xiph() const
+{
+	if (fFormat == kFlac)
+		return static_cast<TagLib::FLAC::File*>(fTagFile.get())->xiphComment(true);
+	return static_cast<TagLib::Ogg::XiphComment*>(fTagFile->tag());
+}
+
+std::string
+FormatTagFile::_GetXiph(int field) const
+{
+	TagLib::Ogg::XiphComment* comment = _Xiph();
+	if (comment == nullptr)
+		return std::string();
+	const TagLib::Ogg::FieldListMap& fields = comment->fieldListMap();
+	auto found = fields.find(kXiphNames[field]);
+	if ((found == fields.end() || found->second.isEmpty()) && field == kComment)
+		found = fields.find("DESCRIPTION");
+	if (found == fields.end() || found->second.isEmpty())
+		return std::string();
+	return utf8(found->second.front());
+}
+
+void
+FormatTagFile::_PutXiph(int field, const std::string& value)
+{
+	TagLib::Ogg::XiphComment* comment = _Xiph();
+	if (comment == nullptr)
+		return;
+	std::string total;
+	if (field == kTrack && !value.empty())
+		total = track_total(_GetXiph(kTrack));
+	comment->removeFields(kXiphNames[field]);
+	if (!value.empty())
+		comment->addField(kXiphNames[field], tag_text(value + total), true);
+}
+
+std::string
+FormatTagFile::_GetMp4(int field) const
+{
+	TagLib::MP4::Tag* tag = static_cast<TagLib::MP4::File*>(fTagFile.get())->tag();
+	if (tag == nullptr || !tag->contains(kMp4Items[field]))
+		return std::string();
+	TagLib::MP4::Item item = tag->item(kMp4Items[field]);
+	if (field == kTrack)
+		return std::to_string(item.toIntPair().first);
+	TagLib::StringList texts = item.toStringList();
+	return texts.isEmpty() ? std::string() : utf8(texts.front());
+}
+
+void
+FormatTagFile::_PutMp4(int field, const std::string& value)
+{
+	TagLib::MP4::Tag* tag = static_cast<TagLib::MP4::File*>(fTagFile.get())->tag();
+	if (tag == nullptr)
+		return;
+	const char* key = kMp4Items[field];
+	if (value.empty()) {
+		tag->removeItem(key);
+		return;
+	}
+	if (field == kTrack) {
+		int total = tag->contains(key) ? tag->item(key).toIntPair().second : 0;
+		tag->setItem(key, TagLib::MP4::Item((int)leading_number(value), total));
+		return;
+	}
+	tag->setItem(key, TagLib::MP4::Item(TagLib::StringList(tag_text(value))));
+}
+
+// Only the format's own tag is saved: an MP3's ID3v1 tag is ID3Tags' alone, and no tag
+// is added that the file did not have.
+bool
+FormatTagFile::_SaveTags()
+{
+	if (fFormat != kMpeg)
+		return fTagFile->save();
+	TagLib::MPEG::File* mpeg = static_cast<TagLib::MPEG::File*>(fTagFile.get());
+	return mpeg->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
+	                  fID3v2Version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
+	                  TagLib::File::DoNotDuplicate);
+}
+
+// The ID3v1 half of the pending writes, field by field as the ID3v1 store writes them,
+// once the ID3v2 tag is in place (the file may be a new one by now).
+status_t
+FormatTagFile::_WriteID3v1()
+{
+	bool pending = false;
+	for (int field = 0; field < kFieldCount; field++)
+		pending = pending || fID3v1IsPending[field];
+	if (!pending)
+		return B_OK;
+
+	status_t result = B_OK;
+	{
+		ID3Tags tags(fStream->Path());
+		for (int field = 0; field < kFieldCount; field++) {
+			if (!fID3v1IsPending[field])
+				continue;
+			fID3v1IsPending[field] = false;
+			const char* value = fID3v1Pending[field].c_str();
+			status_t status = B_OK;
+			switch (field) {
+				case kArtist:
+					tags.SetArtist(value);
+					status = tags.WriteArtist();
+					break;
+				case kAlbum:
+					tags.SetAlbum(value);
+					status = tags.WriteAlbum();
+					break;
+				case kTitle:
+					tags.SetTitle(value);
+					status = tags.WriteTitle();
+					break;
+				case kYear:
+					tags.SetYear(value);
+					status = tags.WriteYear();
+					break;
+				case kComment:
+					tags.SetComment(value);
+					status = tags.WriteComment();
+					break;
+				case kTrack:
+					tags.SetTrack(value);
+					status = tags.WriteTrack();
+					break;
+				case kGenre:
+					tags.SetGenre(value);
+					status = tags.WriteGenre();
+					break;
+			}
+			if (status != B_OK)
+				result = status;
+		}
+	}
+	fStream->Forget();
+	_ReadID3v1();
+	return result;
+}
+
+FormatTags::FormatTags(const char* path) : fFile(new FormatTagFile(path))
+{
+	_debugPrintf("FormatTags::FormatTags(const char*)\n");
+}
+
+FormatTags::~FormatTags()
+{
+	_debugPrintf("FormatTags::~FormatTags()\n");
+	Commit();
+	delete fFile;
+}
+
+status_t
+FormatTags::InitCheck() const
+{
+	_debugPrintf("FormatTags::InitCheck()\n");
+	return fFile->InitCheck();
+}
+
+const char*
+FormatTags::Artist()
+{
+	_debugPrintf("FormatTags::Artist()\n");
+	return _Value(kArtist);
+}
+
+const char*
+FormatTags::Album()
+{
+	_debugPrintf("FormatTags::Album()\n");
+	return _Value(kAlbum);
+}
+
+const char*
+FormatTags::Title()
+{
+	_debugPrintf("FormatTags::Title()\n");
+	return _Value(kTitle);
+}
+
+const char*
+FormatTags::Year()
+{
+	_debugPrintf("FormatTags::Year()\n");
+	return _Value(kYear);
+}
+
+const char*
+FormatTags::Comment()
+{
+	_debugPrintf("FormatTags::Comment()\n");
+	return _Value(kComment);
+}
+
+const char*
+FormatTags::Track()
+{
+	_debugPrintf("FormatTags::Track()\n");
+	return _Value(kTrack);
+}
+
+const char*
+FormatTags::Genre()
+{
+	_debugPrintf("FormatTags::Genre()\n");
+	return _Value(kGenre);
+}
+
+void
+FormatTags::SetArtist(const char* value)
+{
+	_debugPrintf("FormatTags::SetArtist(const char*)\n");
+	_SetValue(kArtist, value);
+}
+
+void
+FormatTags::SetAlbum(const char* value)
+{
+	_debugPrintf("FormatTags::SetAlbum(const char*)\n");
+	_SetValue(kAlbum, value);
+}
+
+void
+FormatTags::SetTitle(const char* value)
+{
+	_debugPrintf("FormatTags::SetTitle(const char*)\n");
+	_SetValue(kTitle, value);
+}
+
+void
+FormatTags::SetYear(const char* value)
+{
+	_debugPrintf("FormatTags::SetYear(const char*)\n");
+	_SetValue(kYear, value);
+}
+
+void
+FormatTags::SetComment(const char* value)
+{
+	_debugPrintf("FormatTags::SetComment(const char*)\n");
+	_SetValue(kComment, value);
+}
+
+void
+FormatTags::SetTrack(const char* value)
+{
+	_debugPrintf("FormatTags::SetTrack(const char*)\n");
+	_SetValue(kTrack, value);
+}
+
+void
+FormatTags::SetGenre(const char* value)
+{
+	_debugPrintf("FormatTags::SetGenre(const char*)\n");
+	_SetValue(kGenre, value);
+}
+
+status_t
+FormatTags::ReadArtist()
+{
+	_debugPrintf("FormatTags::ReadArtist()\n");
+	return _Read(kArtist);
+}
+
+status_t
+FormatTags::ReadAlbum()
+{
+	_debugPrintf("FormatTags::ReadAlbum()\n");
+	return _Read(kAlbum);
+}
+
+status_t
+FormatTags::ReadTitle()
+{
+	_debugPrintf("FormatTags::ReadTitle()\n");
+	return _Read(kTitle);
+}
+
+status_t
+FormatTags::ReadYear()
+{
+	_debugPrintf("FormatTags::ReadYear()\n");
+	return _Read(kYear);
+}
+
+status_t
+FormatTags::ReadComment()
+{
+	_debugPrintf("FormatTags::ReadComment()\n");
+	return _Read(kComment);
+}
+
+status_t
+FormatTags::ReadTrack()
+{
+	_debugPrintf("FormatTags::ReadTrack()\n");
+	return _Read(kTrack);
+}
+
+status_t
+FormatTags::ReadGenre()
+{
+	_debugPrintf("FormatTags::ReadGenre()\n");
+	return _Read(kGenre);
+}
+
+status_t
+FormatTags::WriteArtist()
+{
+	_debugPrintf("FormatTags::WriteArtist()\n");
+	return _Write(kArtist);
+}
+
+status_t
+FormatTags::WriteAlbum()
+{
+	_debugPrintf("FormatTags::WriteAlbum()\n");
+	return _Write(kAlbum);
+}
+
+status_t
+FormatTags::WriteTitle()
+{
+	_debugPrintf("FormatTags::WriteTitle()\n");
+	return _Write(kTitle);
+}
+
+status_t
+FormatTags::WriteYear()
+{
+	_debugPrintf("FormatTags::WriteYear()\n");
+	return _Write(kYear);
+}
+
+status_t
+FormatTags::WriteComment()
+{
+	_debugPrintf("FormatTags::WriteComment()\n");
+	return _Write(kComment);
+}
+
+status_t
+FormatTags::WriteTrack()
+{
+	_debugPrintf("FormatTags::WriteTrack()\n");
+	return _Write(kTrack);
+}
+
+status_t
+FormatTags::WriteGenre()
+{
+	_debugPrintf("FormatTags::WriteGenre()\n");
+	return _Write(kGenre);
+}
+
+status_t
+FormatTags::Commit()
+{
+	_debugPrintf("FormatTags::Commit()\n");
+	return fFile->Commit();
+}
+
+const char*
+FormatTags::_Value(int field) const
+{
+	return fFile->Value(field);
+}
+
+void
+FormatTags::_SetValue(int field, const char* value)
+{
+	fFile->SetValue(field, value);
+}
+
+status_t
+FormatTags::_Read(int field)
+{
+	return fFile->Read(field);
+}
+
+status_t
+FormatTags::_Write(int field)
+{
+	return fFile->Write(field);
+}

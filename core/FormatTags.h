@@ -1,0 +1,77 @@
+#ifndef FORMAT_TAGS_H
+#define FORMAT_TAGS_H
+
+#include "core/AudioInfo.h"
+
+class FormatTagFile;
+
+// The seven fields in the tags of the file's own format, told by its content and never by
+// its name: for MPEG audio the ID3v2 tag and the ID3v1 tag (kept by ID3Tags, exactly as
+// that store alone keeps it), for Ogg Vorbis, Opus and FLAC the Vorbis comment, for MP4 its
+// item atoms. Reading takes the ID3v2 value first and the ID3v1 value where ID3v2 has none;
+// a track "3/12" reads as 03, a year "1997-05-01" as 1997.
+//
+// A write changes the tags in memory only; Commit() puts every written field into the file
+// in one step, so that a file is never left half-written: a tag that still fits where the
+// old one was is written in place, any other goes into a copy beside the file that
+// replaces it whole, with the original's attributes, owner and mode. The destructor
+// commits what is still pending.
+class FormatTags : public AudioInfo
+{
+public:
+	FormatTags(const char* path);
+	virtual ~FormatTags() override;
+
+	// B_OK for a file of a format this store knows; any other answers with no values and
+	// fails every write.
+	status_t InitCheck() const;
+
+	virtual const char* Artist() override;
+	virtual const char* Album() override;
+	virtual const char* Title() override;
+	virtual const char* Year() override;
+	virtual const char* Comment() override;
+	virtual const char* Track() override;
+	virtual const char* Genre() override;
+
+	// Texts are trimmed; an empty one removes the field at its write.
+	virtual void SetArtist(const char* value) override;
+	virtual void SetAlbum(const char* value) override;
+	virtual void SetTitle(const char* value) override;
+	virtual void SetYear(const char* value) override;
+	virtual void SetComment(const char* value) override;
+	virtual void SetTrack(const char* value) override;
+	virtual void SetGenre(const char* value) override;
+
+	virtual status_t ReadArtist() override;
+	virtual status_t ReadAlbum() override;
+	virtual status_t ReadTitle() override;
+	virtual status_t ReadYear() override;
+	virtual status_t ReadComment() override;
+	virtual status_t ReadTrack() override;
+	virtual status_t ReadGenre() override;
+
+	virtual status_t WriteArtist() override;
+	virtual status_t WriteAlbum() override;
+	virtual status_t WriteTitle() override;
+	virtual status_t WriteYear() override;
+	virtual status_t WriteComment() override;
+	virtual status_t WriteTrack() override;
+	virtual status_t WriteGenre() override;
+
+	// Puts the written fields into the file; B_OK when nothing was pending.
+	status_t Commit();
+
+private:
+	FormatTags(const FormatTags&) = delete;
+	FormatTags& operator=(const FormatTags&) = delete;
+
+	const char* _Value(int field) const;
+	void _SetValue(int field, const char* value);
+	status_t _Read(int field);
+	status_t _Write(int field);
+
+	FormatTagFile* fFile;
+};
+
+#endif // FORMAT_TAGS_H
