@@ -579,6 +579,7 @@ public:
 private:
 	void _Open(const char* path);
 	void _ReadID3v1();
+	void _Show(int field, const std::string& value);
 	std::string _Get(int field) const;
 	void _Put(int field, const std::string& value);
 	std::string _GetID3v2(int field) const;
@@ -627,8 +628,7 @@ FormatTagFile::Value(int field) const
 void
 FormatTagFile::SetValue(int field, const char* value)
 {
-	fValues[field] = trimmed(value);
-	fHasValue[field] = !fValues[field].empty();
+	_Show(field, trimmed(value));
 	if (fFormat == kMpeg)
 		fID3v1Pending[field] = value != nullptr ? value : "";
 }
@@ -642,16 +642,23 @@ FormatTagFile::Read(int field)
 	std::string value = _Get(field);
 	if (value.empty() && fID3v1HasValue[field])
 		value = fID3v1Values[field];
+	_Show(field, value);
+	return B_OK;
+}
+
+// A year or track shows as its number alone, a track with two digits at least.
+void
+FormatTagFile::_Show(int field, const std::string& value)
+{
+	fValues[field] = value;
 	if (field == kYear || field == kTrack) {
 		long number = leading_number(value);
 		char text[24] = "";
 		if (number > 0)
 			snprintf(text, sizeof(text), field == kTrack ? "%02ld" : "%ld", number);
-		value = text;
+		fValues[field] = text;
 	}
-	fValues[field] = value;
-	fHasValue[field] = !value.empty();
-	return B_OK;
+	fHasValue[field] = !fValues[field].empty();
 }
 
 status_t
@@ -683,7 +690,10 @@ FormatTagFile::Commit()
 		return B_ERROR;
 	status_t status = fStream->IsChanged() ? fStream->Commit() : B_OK;
 	if (status != B_OK) {
-		// The tag in memory no longer matches the file: read it afresh.
+		// Nothing of the write reaches the file, and the tag in memory no longer
+		// matches it: read it afresh.
+		for (int field = 0; field < kFieldCount; field++)
+			fID3v1IsPending[field] = false;
 		std::string path = fStream->Path();
 		_Open(path.c_str());
 		return status;

@@ -3,10 +3,15 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <fstream>
+#include <mutex>
+
 #include <Node.h>
 #include <TypeConstants.h>
 
+#include "common/AudioFiles.h"
 #include "common/RunCommand.h"
+#include "common/TempDir.h"
 
 static const char* const kMutagenScript = R"(
 import sys
@@ -121,4 +126,138 @@ write_int32_attribute(const std::string& path, const char* attribute, int32 valu
 {
 	BNode node(path.c_str());
 	node.WriteAttr(attribute, B_INT32_TYPE, 0, &value, sizeof(value));
+}
+
+static const char* const kFormatJudge = QUORVANE_SOURCE_DIR "/tests/common/format_tags_judge.py";
+
+const char*
+extension_of(EncodedFormat format)
+{
+	switch (format) {
+		case EncodedFormat::kMp3:
+			return "mp3";
+		case EncodedFormat::kOgg:
+			return "ogg";
+		case EncodedFormat::kOpus:
+			return "opus";
+		case EncodedFormat::kFlac:
+			return "flac";
+		case EncodedFormat::kM4a:
+			return "m4a";
+	}
+	return "";
+}
+
+static std::string
+encoder_command(EncodedFormat format, const std::string& wave, const std::string& out)
+{
+	switch (format) {
+		case EncodedFormat::kMp3:
+			return "lame --quiet " + quoted(wave) + " " + quoted(out);
+		case EncodedFormat::kOgg:
+			return "oggenc -Q -o " + quoted(out) + " " + quoted(wave);
+		case EncodedFormat::kOpus:
+			return "opusenc --quiet " + quoted(wave) + " " + quoted(out);
+		case EncodedFormat::kFlac:
+			return "flac -s -f -o " + quoted(out) + " " + quoted(wave);
+		case EncodedFormat::kM4a:
+			return "ffmpeg -loglevel error -y -i " + quoted(wave) + " -c:a aac " + quoted(out);
+	}
+	return "false";
+}
+
+std::string
+encoded_audio(EncodedFormat format)
+{
+	static std::mutex lock;
+	static TempDir* folder = new TempDir;
+	static std::map<EncodedFormat, std::string> made;
+	std::lock_guard<std::mutex> guard(lock);
+	auto found = made.find(format);
+	if (found != made.end())
+		return found->second;
+
+	std::string wave = folder->File("sound.wav");
+	int status = 0;
+	if (!std::ifstream(wave).good())
+		run_command("sox -n -r 44100 -c 2 -b 16 " + quoted(wave) + " synth 1 sine 440 2>&1", &status);
+	std::string out = folder->File((std::string("sound.") + extension_of(format)).c_str());
+	run_command(encoder_command(format, wave, out) + " 2>&1", &status);
+	std::string bytes = status == 0 ? read_file(out) : std::string();
+	made[format] = bytes;
+	return bytes;
+}
+
+bool
+stream_is_sound(EncodedFormat format, const std::string& path)
+{
+	std::string command;
+	switch (format) {
+		case EncodedFormat::kMp3:
+			command = std::string(QUORVANE_SYSTEM_PYTHON) +
+			          " -c 'import sys, mutagen.mp3; mutagen.mp3.MP3(sys.argv[1])' ";
+			break;
+		case EncodedFormat::kOgg:
+			command = "ogginfo -q ";
+			break;
+		case EncodedFormat::kOpus:
+			command = "opusinfo -q ";
+			break;
+		case EncodedFormat::kFlac:
+			command = "flac -s -t ";
+			break;
+		case EncodedFormat::kM4a:
+			command = "ffprobe -v error ";
+			break;
+	}
+	int status;
+	std::string output = run_command(command + quoted(path) + " 2>&1", &status);
+	return status == 0 && output.find("WARNING") == std::string::npos &&
+	       output.find("rror") == std::string::npos;
+}
+
+std::map<std::string, FormatTagValues>
+mutagen_format_tags(const std::vector<std::string>& paths)
+{
+	std::string command = std::string(QUORVANE_SYSTEM_PYTHON) + " " + kFormatJudge + " read";
+	for (const std::string& path : paths)
+		command += " " + quoted(path);
+	int status;
+	std::string output = run_command(command, &status);
+	std::map<std::string, FormatTagValues> tags;
+	size_t start = 0;
+	while (start < output.size()) {
+		size_t end = output.find('\n', start);
+		if (end == std::string::npos)
+			end = output.size();
+		std::string line = output.substr(start, end - start);
+		size_t key = line.find('\t');
+		size_t value = key != std::string::npos ? line.find('\t', key + 1) : std::string::npos;
+		if (value != std::string::npos)
+			tags[line.substr(0, key)][line.substr(key + 1, value - key - 1)] =
+			    line.substr(value + 1);
+		start = end + 1;
+	}
+	if (status != 0) {
+		for (const std::string& path : paths)
+			tags[path]["error"] = "mutagen failed";
+	}
+	return tags;
+}
+
+FormatTagValues
+mutagen_format_tags(const std::string& path)
+{
+	return mutagen_format_tags(std::vector<std::string>{path})[path];
+}
+
+void
+mutagen_write_format_tags(const std::string& path, const FormatTagValues& values)
+{
+	std::string command =
+	    std::string(QUORVANE_SYSTEM_PYTHON) + " " + kFormatJudge + " write " + quoted(path);
+	for (const auto& [key, value] : values)
+		command += " " + quoted(key + "=" + value);
+	int status;
+	run_command(command, &status);
 }

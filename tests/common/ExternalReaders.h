@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <SupportDefs.h>
 
@@ -26,5 +27,33 @@ std::string id3v1_tag(const char* title, const char* artist, const char* album, 
 // Typed attributes written through the platform, the way another program would.
 void write_string_attribute(const std::string& path, const char* attribute, const char* value);
 void write_int32_attribute(const std::string& path, const char* attribute, int32 value);
+
+// Audio files made by the real encoders (lame, oggenc, opusenc, flac, ffmpeg) from one
+// second of sound, once per test program.
+enum class EncodedFormat
+{
+	kMp3,
+	kOgg,
+	kOpus,
+	kFlac,
+	kM4a
+};
+const char* extension_of(EncodedFormat format);
+// The bytes of a fresh file of the format, as its encoder made it; empty when the encoder
+// is missing.
+std::string encoded_audio(EncodedFormat format);
+// Whether the format's own checker (ogginfo, opusinfo, flac -t, ffprobe; mutagen for MP3)
+// finds the stream sound.
+bool stream_is_sound(EncodedFormat format, const std::string& path);
+
+// What mutagen reads from each file's own tag (an MP3's ID3v2 tag): the keys "artist",
+// "album", "title", "date", "comment", "track" and "genre" that it holds, "version" ("2.3",
+// "2.4") for ID3v2, and "error" when it finds no tag.
+typedef std::map<std::string, std::string> FormatTagValues;
+FormatTagValues mutagen_format_tags(const std::string& path);
+std::map<std::string, FormatTagValues> mutagen_format_tags(const std::vector<std::string>& paths);
+// Sets those keys in the file's own tag through mutagen, the way another tagger would; an
+// MP3's new tag is ID3v2.4 unless "id3version" is "3".
+void mutagen_write_format_tags(const std::string& path, const FormatTagValues& values);
 
 #endif // EXTERNAL_READERS_H

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Mp3Fixture.h"
+#include "common/ExternalReaders.h"
+#include "common/TempDir.h"
+#include "core/FormatTags.h"
+#include "core/ID3Tags.h"
+
+namespace {
+
+const EncodedFormat kAllFormats[] = {EncodedFormat::kMp3, EncodedFormat::kOgg, EncodedFormat::kOpus,
+                                     EncodedFormat::kFlac, EncodedFormat::kM4a};
+
+std::string
+text(const char* value)
+{
+	return value != nullptr ? value : "(null)";
+}
+
+ino_t
+inode_of(const std::string& path)
+{
+	struct stat st = {};
+	stat(path.c_str(), &st);
+	return st.st_ino;
+}
+
+std::string
+xattr_of(const std::string& path, const char* name)
+{
+	char value[256];
+	ssize_t length = getxattr(path.c_str(), name, value, sizeof(value));
+	return length >= 0 ? std::string(value, (size_t)length) : "(none)";
+}
+
+// The audio frames of an MP3: what lies between its ID3v2 and ID3v1 tags.
+std::string
+mp3_audio(const std::string& bytes)
+{
+	size_t start = 0;
+	if (bytes.compare(0, 3, "ID3") == 0)
+		start = 10 + (((size_t)bytes[6] & 0x7f) << 21 | ((size_t)bytes[7] & 0x7f) << 14 |
+		              ((size_t)bytes[8] & 0x7f) << 7 | ((size_t)bytes[9] & 0x7f));
+	size_t end = bytes.size();
+	if (end >= start + 128 && bytes.compare(end - 128, 3, "TAG") == 0)
+		end -= 128;
+	return bytes.substr(start, end - start);
+}
+
+class FormatTagsTest : public ::testing::TestWithParam<EncodedFormat>
+{
+protected:
+	std::string Make(EncodedFormat format, const char* name = "song")
+	{
+		std::string bytes = encoded_audio(format);
+		if (bytes.empty())
+			return std::string();
+		std::string path = fDir.File((std::string(name) + "." + extension_of(format)).c_str());
+		mp3_fixture::WriteFile(path, bytes);
+		return path;
+	}
+
+	std::vector<std::string> FilesInFolder() const
+	{
+		std::vector<std::string> names;
+		for (const auto& entry : std::filesystem::directory_iterator(fDir.Path()))
+			names.push_back(entry.path().filename().string());
+		return names;
+	}
+
+	TempDir fDir;
+};
+
+} // namespace
+
+TEST_P(FormatTagsTest, ReadsWhatAnotherTaggerWrote)
+{
+	std::string path = Make(GetParam());
+	ASSERT_FALSE(path.empty()) << "no encoder for " << extension_of(GetParam());
+	mutagen_write_format_tags(path, {{"artist", "Björk"},
+	                                 {"album", "Homogenic"},
+	                                 {"title", "Jóga"},
+	                                 {"date", "1997-05-01"},
+	                                 {"comment", "single"},
+	                                 {"track", "3/12"},
+	                                 {"genre", "Trip-Hop"}});
+
+	FormatTags tags(path.c_str());
+	ASSERT_EQ(B_OK, tags.InitCheck());
+	EXPECT_EQ("Björk", text(tags.Artist()));
+	EXPECT_EQ("Homogenic", text(tags.Album()));
+	EXPECT_EQ("Jóga", text(tags.Title()));
+	EXPECT_EQ("1997", text(tags.Year()));
+	EXPECT_EQ("single", text(tags.Comment()));
+	EXPECT_EQ("03", text(tags.Track()));
+	EXPECT_EQ("Trip-Hop", text(tags.Genre()));
+}
+
+TEST_P(FormatTagsTest, WritesWhatOtherReadersShow)
+{
+	std::string path = Make(GetParam());
+	ASSERT_FALSE(path.empty());
+	{
+		FormatTags tags(path.c_str());
+		ASSERT_EQ(B_OK, tags.InitCheck());
+		tags.SetArtist("  Sigur Rós ");
+		tags.SetAlbum("Ágætis byrjun");
+		tags.SetTitle("Starálfur");
+		tags.SetYear("1999");
+		tags.SetComment("Москва");
+		tags.SetTrack("4");
+		tags.SetGenre("Post-Rock");
+		EXPECT_EQ(B_OK, tags.Write());
+		EXPECT_EQ(B_OK, tags.Commit());
+		EXPECT_EQ("04", text(tags.Track()));
+	}
+
+	FormatTagValues read = mutagen_format_tags(path);
+	EXPECT_EQ("Sigur Rós", read["artist"]);
+	EXPECT_EQ("Ágætis byrjun", read["album"]);
+	EXPECT_EQ("Starálfur", read["title"]);
+	EXPECT_EQ("1999", read["date"]);
+	EXPECT_EQ("Москва", read["comment"]);
+	EXPECT_EQ("4", read["track"]);
+	EXPECT_EQ("Post-Rock", read["genre"]);
+	EXPECT_EQ(0u, read.count("error"));
+	EXPECT_TRUE(stream_is_sound(GetParam(), path));
+
+	FormatTags again(path.c_str());
+	EXPECT_EQ("Sigur Rós", text(again.Artist()));
+	EXPECT_EQ("04", text(again.Track()));
+}
+
+TEST_P(FormatTagsTest, AnEmptyValueRemovesTheFieldAndTheOthersStay)
+{
+	std::string path = Make(GetParam());
+	ASSERT_FALSE(path.empty());
+	mutagen_write_format_tags(path, {{"artist", "Artist"}, {"title", "Title"}});
+	{
+		FormatTags tags(path.c_str());
+		tags.SetArtist("   ");
+		tags.WriteArtist();
+	}
+	FormatTagValues read = mutagen_format_tags(path);
+	EXPECT_EQ(0u, read.count("artist"));
+	EXPECT_EQ("Title", read["title"]);
+	EXPECT_TRUE(stream_is_sound(GetParam(), path));
+}
+
+// A tag that outgrows its room: the file is written whole beside the old one and renamed
+// over it, so it is another inode, with the old one's attributes, mode and audio.
+TEST_P(FormatTagsTest, ATagTooBigForItsRoomGoesThroughACopyThatKeepsTheAttributes)
+{
+	std::string path = Make(GetParam());
+	ASSERT_FALSE(path.empty());
+	write_string_attribute(path, "Audio:Artist", "Attribute Artist");
+	setxattr(path.c_str(), "user.xdg.origin.url", "http://x", 8, 0);
+	chmod(path.c_str(), 0640);
+	std::string before = mp3_fixture::ReadFile(path);
+	ino_t inode = inode_of(path);
+
+	{
+		FormatTags tags(path.c_str());
+		tags.SetComment(std::string(20000, 'c').c_str());
+		tags.WriteComment();
+		ASSERT_EQ(B_OK, tags.Commit());
+	}
+
+	EXPECT_NE(inode, inode_of(path));
+	EXPECT_EQ("Attribute Artist", getfattr_text(path, "Audio:Artist"));
+	EXPECT_EQ("http://x", xattr_of(path, "user.xdg.origin.url"));
+	struct stat st = {};
+	stat(path.c_str(), &st);
+	EXPECT_EQ(0640u, st.st_mode & 07777);
+	EXPECT_EQ(std::vector<std::string>{std::filesystem::path(path).filename().string()},
+	          FilesInFolder());
+	EXPECT_EQ(std::string(20000, 'c'), mutagen_format_tags(path)["comment"]);
+	EXPECT_TRUE(stream_is_sound(GetParam(), path));
+	if (GetParam() == EncodedFormat::kMp3) {
+		EXPECT_EQ(mp3_audio(before), mp3_audio(mp3_fixture::ReadFile(path)));
+	}
+}
+
+// A value of the same length fits where the old one was: only those bytes change.
+TEST_P(FormatTagsTest, AValueThatFitsIsWrittenInPlace)
+{
+	std::string path = Make(GetParam());
+	ASSERT_FALSE(path.empty());
+	{
+		FormatTags tags(path.c_str());
+		tags.SetArtist("Artist A");
+		tags.WriteArtist();
+	}
+	std::string before = mp3_fixture::ReadFile(path);
+	ino_t inode = inode_of(path);
+
+	{
+		FormatTags tags(path.c_str());
+		tags.SetArtist("Artist B");
+		tags.WriteArtist();
+		ASSERT_EQ(B_OK, tags.Commit());
+	}
+
+	EXPECT_EQ(inode, inode_of(path));
+	std::string after = mp3_fixture::ReadFile(path);
+	ASSERT_EQ(before.size(), after.size());
+	// An MP3's ID3v1 tag, at its end, is written on its own.
+	if (GetParam() == EncodedFormat::kMp3) {
+		before.resize(before.size() - 128);
+		after.resize(after.size() - 128);
+	}
+	size_t first = 0;
+	while (first < before.size() && before[first] == after[first])
+		first++;
+	size_t last = before.size() - 1;
+	while (last > first && before[last] == after[last])
+		last--;
+	EXPECT_LT(last - first, 4096u);
+	EXPECT_EQ("Artist B", mutagen_format_tags(path)["artist"]);
+	EXPECT_TRUE(stream_is_sound(GetParam(), path));
+}
+
+TEST_P(FormatTagsTest, NothingReachesTheFileBeforeTheCommit)
+{
+	std::string path = Make(GetParam());
+	ASSERT_FALSE(path.empty());
+	std::string before = mp3_fixture::ReadFile(path);
+	FormatTags tags(path.c_str());
+	tags.SetTitle("Pending");
+	EXPECT_EQ(B_OK, tags.WriteTitle());
+	EXPECT_EQ(before, mp3_fixture::ReadFile(path));
+	EXPECT_EQ(B_OK, tags.Commit());
+	EXPECT_EQ("Pending", mutagen_format_tags(path)["title"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatTagsTest, ::testing::ValuesIn(kAllFormats),
+                         [](const ::testing::TestParamInfo<EncodedFormat>& info) {
+	                         return std::string(extension_of(info.param));
+                         });
+
+class FormatTagsMp3Test : public FormatTagsTest
+{
+};
+
+// A new ID3v2 tag is version 2.3; the ID3v1 tag is written as the ID3v1 store writes it.
+TEST_F(FormatTagsMp3Test, ANewTagIsID3v23AndTheID3v1TagIsWrittenToo)
+{
+	std::string path = Make(EncodedFormat::kMp3);
+	{
+		FormatTags tags(path.c_str());
+		tags.SetArtist("Both Tags");
+		tags.WriteArtist();
+		tags.SetGenre("Jazz");
+		tags.WriteGenre();
+	}
+	EXPECT_EQ("2.3", mutagen_format_tags(path)["version"]);
+	ID3Tags id3v1(path.c_str());
+	ASSERT_TRUE(id3v1.HasID3Tags());
+	EXPECT_EQ("Both Tags", text(id3v1.Artist()));
+	EXPECT_EQ("Jazz", text(id3v1.Genre()));
+	EXPECT_EQ(nullptr, id3v1.Album());
+}
+
+TEST_F(FormatTagsMp3Test, AnID3v24TagStaysID3v24AndATrackKeepsItsTotal)
+{
+	std::string path = Make(EncodedFormat::kMp3);
+	mutagen_write_format_tags(path, {{"track", "3/12"}, {"id3version", "4"}});
+	{
+		FormatTags tags(path.c_str());
+		tags.SetTrack("5");
+		tags.WriteTrack();
+	}
+	FormatTagValues read = mutagen_format_tags(path);
+	EXPECT_EQ("2.4", read["version"]);
+	EXPECT_EQ("5/12", read["track"]);
+}
+
+// Reading takes ID3v2 first and ID3v1 where ID3v2 has no value.
+TEST_F(FormatTagsMp3Test, ID3v2ValuesComeFirstAndID3v1FillsTheRest)
+{
+	std::string path = Make(EncodedFormat::kMp3);
+	std::string bytes = mp3_fixture::ReadFile(path) +
+	                    id3v1_tag("V1 Title", "V1 Artist", "V1 Album", "1980", "", 9, 17);
+	mp3_fixture::WriteFile(path, bytes);
+	mutagen_write_format_tags(path, {{"artist", "V2 Artist"}, {"id3version", "3"}});
+
+	FormatTags tags(path.c_str());
+	EXPECT_EQ("V2 Artist", text(tags.Artist()));
+	EXPECT_EQ("V1 Album", text(tags.Album()));
+	EXPECT_EQ("V1 Title", text(tags.Title()));
+	EXPECT_EQ("1980", text(tags.Year()));
+	EXPECT_EQ("09", text(tags.Track()));
+	EXPECT_EQ("Rock", text(tags.Genre()));
+	EXPECT_EQ(nullptr, tags.Comment());
+}
+
+// The content decides, not the name: a stream of another format named .mp3 is written in
+// its own format, and what is no known format is never written.
+TEST_F(FormatTagsMp3Test, TheContentDecidesTheFormat)
+{
+	std::string ogg = fDir.File("really-ogg.mp3");
+	mp3_fixture::WriteFile(ogg, encoded_audio(EncodedFormat::kOgg));
+	{
+		FormatTags tags(ogg.c_str());
+		ASSERT_EQ(B_OK, tags.InitCheck());
+		tags.SetArtist("Named Wrong");
+		tags.WriteArtist();
+	}
+	EXPECT_TRUE(stream_is_sound(EncodedFormat::kOgg, ogg));
+	EXPECT_EQ("Named Wrong", mutagen_format_tags(ogg)["artist"]);
+
+	std::string wave = fDir.File("wave.mp3");
+	std::string riff = "RIFF\x24\x00\x00\x00WAVEfmt " + std::string(200, '\0');
+	mp3_fixture::WriteFile(wave, riff);
+	FormatTags tags(wave.c_str());
+	EXPECT_NE(B_OK, tags.InitCheck());
+	tags.SetArtist("Never");
+	EXPECT_NE(B_OK, tags.WriteArtist());
+	EXPECT_EQ(B_OK, tags.Commit());
+	EXPECT_EQ(riff, mp3_fixture::ReadFile(wave));
+}
