@@ -754,7 +754,7 @@ FormatTagFile::_Open(const char* path)
 void
 FormatTagFile::_ReadID3v1()
 {
-	ID3Tags tags(fStream->Path());
+	ID3Tags tags(fStream->File());
 	bool present = tags.HasID3Tags();
 	for (int field = 0; field < kFieldCount; field++) {
 		const char* value = nullptr;
@@ -979,7 +979,7 @@ FormatTagFile::_WriteID3v1()
 
 	status_t result = B_OK;
 	{
-		ID3Tags tags(fStream->Path());
+		ID3Tags tags(fStream->File());
 		for (int field = 0; field < kFieldCount; field++) {
 			if (!fID3v1IsPending[field])
 				continue;

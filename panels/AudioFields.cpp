@@ -2,10 +2,15 @@
 
 #include <string.h>
 
+#include <File.h>
 #include <Mime.h>
 #include <NodeInfo.h>
+#include <Path.h>
 
 #include "core/AudioInfo.h"
+#include "core/FormatTags.h"
+#include "core/ID3Tags.h"
+#include "settings/Preferences.h"
 
 static const char kLetters[AudioFields::kCount + 1] = "antyckg";
 static const char* const kLabels[AudioFields::kCount] = {"Artist",  "Album", "Title", "Year",
@@ -108,4 +113,52 @@ AudioFields::IsMpeg(BNode* node)
 	if (info.InitCheck() != B_OK || info.GetType(type) != B_OK)
 		return false;
 	return strcmp(type, "audio/x-mpeg") == 0;
+}
+
+bool
+AudioFields::UsesFormatTags()
+{
+	bool uses = false;
+	if (prefs != NULL && prefs->Lock()) {
+		uses = prefs->GetPrefFormatTags();
+		prefs->Unlock();
+	}
+	return uses;
+}
+
+AudioInfo*
+AudioFields::NewTagStore(BFile* file, const entry_ref* ref, bool formatTags)
+{
+	BPath path(ref);
+	if (formatTags && path.InitCheck() == B_OK) {
+		FormatTags* tags = new FormatTags(path.Path());
+		if (tags->InitCheck() == B_OK)
+			return tags;
+		delete tags;
+	}
+	if (!IsMpeg(file))
+		return NULL;
+	return new ID3Tags(file);
+}
+
+status_t
+AudioFields::DeleteTagStore(AudioInfo* store)
+{
+	FormatTags* tags = dynamic_cast<FormatTags*>(store);
+	status_t status = tags != NULL ? tags->Commit() : B_OK;
+	delete store;
+	return status;
+}
+
+bool
+AudioFields::HasTag(AudioInfo* store)
+{
+	ID3Tags* id3v1 = dynamic_cast<ID3Tags*>(store);
+	if (id3v1 != NULL)
+		return id3v1->HasID3Tags();
+	for (int32 field = 0; field < kCount; field++) {
+		if (Get(store, field) != NULL)
+			return true;
+	}
+	return false;
 }

@@ -4,7 +4,9 @@
 #include <SupportDefs.h>
 
 class AudioInfo;
+class BFile;
 class BNode;
+struct entry_ref;
 
 // The seven fields by number, in the order every panel processes them, so that a loop
 // can get, set and write any field of either store.
@@ -41,6 +43,22 @@ public:
 	// Whether the node's file type is exactly "audio/x-mpeg", the only type whose ID3v1
 	// tag is read or written. A type that cannot be read is none.
 	static bool IsMpeg(BNode* node);
+
+	// Whether the user chose that "Tags" also means the file's own tag format (ID3v2,
+	// Vorbis comments, MP4 atoms). On the window's thread; off when the preferences cannot
+	// be asked.
+	static bool UsesFormatTags();
+	// The store "Tags" means for the file, which the caller deletes; NULL for a file that
+	// tag work passes over. With format tags, a file whose content is of a format
+	// FormatTags knows gets that store; any other "audio/x-mpeg" file gets its ID3v1 tag,
+	// as without them.
+	static AudioInfo* NewTagStore(BFile* file, const entry_ref* ref, bool formatTags);
+	// Puts what a store of the file's own tags holds into the file, then deletes the store;
+	// the status of that write (B_OK for any other store).
+	static status_t DeleteTagStore(AudioInfo* store);
+	// Whether the store holds a tag to copy from: an ID3v1 tag, or any value of the
+	// file's own tags.
+	static bool HasTag(AudioInfo* store);
 };
 
 #endif // AUDIO_FIELDS_H

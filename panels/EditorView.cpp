@@ -16,7 +16,7 @@
 
 #include "core/AudioAttributes.h"
 #include "core/GenreList.h"
-#include "core/ID3Tags.h"
+#include "core/FormatTags.h"
 #include "core/MessageCodes.h"
 #include "panels/EditorWork.h"
 #include "panels/FormLayout.h"
@@ -148,6 +148,7 @@ EditorView::Apply()
 	bool both = fSecondStoreCheckBox->Value() == B_CONTROL_ON;
 	work->SetStores(fAttributesRadioButton->Value() == B_CONTROL_ON || both,
 	                fTagsRadioButton->Value() == B_CONTROL_ON || both);
+	work->SetFormatTags(AudioFields::UsesFormatTags());
 	StartWork(work, ApplyFunction, "TheEditor");
 }
 
@@ -380,16 +381,20 @@ EditorView::_LoadFirstEntry()
 		return;
 	}
 
-	if (file.InitCheck() == B_OK && AudioFields::IsMpeg(&file)) {
-		ID3Tags tags(&file);
-		_ShowValues(&tags, false);
+	bool formatTags = AudioFields::UsesFormatTags();
+	AudioInfo* tags =
+	    file.InitCheck() == B_OK ? AudioFields::NewTagStore(&file, ref, formatTags) : NULL;
+	if (tags == NULL) {
+		_ClearTexts();
 		return;
 	}
-	_ClearTexts();
+	// The file's own tags hold any genre as text, as attributes do.
+	_ShowValues(tags, formatTags && dynamic_cast<FormatTags*>(tags) != NULL);
+	delete tags;
 }
 
 void
-EditorView::_ShowValues(AudioInfo* store, bool fromAttributes)
+EditorView::_ShowValues(AudioInfo* store, bool anyGenre)
 {
 	for (int32 field = 0; field < AudioFields::kGenre; field++) {
 		const char* value = AudioFields::Get(store, field);
@@ -404,9 +409,9 @@ EditorView::_ShowValues(AudioInfo* store, bool fromAttributes)
 	BMenuItem* marked = item != NULL ? item : menu->FindItem(kOtherGenre);
 	if (marked != NULL)
 		marked->SetMarked(true);
-	// A genre the table does not know stays as text beside "Other"; a tag only holds
-	// genres of the table.
-	fGenreTextControl->SetText(fromAttributes && item == NULL ? genre : "");
+	// A genre the table does not know stays as text beside "Other"; an ID3v1 tag only
+	// holds genres of the table.
+	fGenreTextControl->SetText(anyGenre && item == NULL ? genre : "");
 }
 
 void

@@ -49,7 +49,7 @@ private:
 
 	void _SetFieldDefaults(int32 count);
 	void _LoadFirstEntry();
-	void _ShowValues(AudioInfo* store, bool fromAttributes);
+	void _ShowValues(AudioInfo* store, bool anyGenre);
 	void _ClearTexts();
 
 	BRadioButton* fTagsRadioButton;

@@ -3,10 +3,9 @@
 #include <File.h>
 
 #include "core/AudioAttributes.h"
-#include "core/ID3Tags.h"
 #include "panels/BatchJournal.h"
 
-EditorWork::EditorWork() : fWriteAttributes(true), fWriteTags(false)
+EditorWork::EditorWork() : fWriteAttributes(true), fWriteTags(false), fFormatTags(false)
 {
 	for (int32 field = 0; field < AudioFields::kCount; field++)
 		fChosen[field] = false;
@@ -33,6 +32,12 @@ EditorWork::SetStores(bool attributes, bool tags)
 	fWriteTags = tags;
 }
 
+void
+EditorWork::SetFormatTags(bool formatTags)
+{
+	fFormatTags = formatTags;
+}
+
 const char*
 EditorWork::Text(int32 field) const
 {
@@ -53,11 +58,15 @@ EditorWork::ProcessEntry(const Entry& entry)
 		AudioAttributes attributes(&file);
 		status = _WriteChosen(&attributes);
 	}
-	if (fWriteTags && AudioFields::IsMpeg(&file)) {
-		ID3Tags tags(&file);
-		if (_WriteChosen(&tags) != B_OK)
-			status = B_ERROR;
-	}
+	if (!fWriteTags)
+		return status;
+	AudioInfo* tags = AudioFields::NewTagStore(&file, &entry.ref, fFormatTags);
+	if (tags == NULL)
+		return status;
+	if (_WriteChosen(tags) != B_OK)
+		status = B_ERROR;
+	if (AudioFields::DeleteTagStore(tags) != B_OK)
+		status = B_ERROR;
 	return status;
 }
 

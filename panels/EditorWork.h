@@ -19,6 +19,8 @@ public:
 	void SetText(int32 field, const char* text);
 	void SetChosen(int32 field, bool chosen);
 	void SetStores(bool attributes, bool tags);
+	// Whether "Tags" also means the file's own tag format.
+	void SetFormatTags(bool formatTags);
 
 	const char* Text(int32 field) const;
 
@@ -34,6 +36,7 @@ private:
 	bool fChosen[AudioFields::kCount];
 	bool fWriteAttributes;
 	bool fWriteTags;
+	bool fFormatTags;
 };
 
 #endif // EDITOR_WORK_H

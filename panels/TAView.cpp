@@ -69,6 +69,7 @@ TAView::Apply()
 	                              : TAWork::kTagsToAttributes);
 	for (int32 field = 0; field < AudioFields::kCount; field++)
 		work->SetChosen(field, fFieldCheckBoxes[field]->Value() == B_CONTROL_ON);
+	work->SetFormatTags(AudioFields::UsesFormatTags());
 	StartWork(work, ApplyFunction, "Tags & Attributes");
 }
 

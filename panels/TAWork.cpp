@@ -3,10 +3,10 @@
 #include <File.h>
 
 #include "core/AudioAttributes.h"
-#include "core/ID3Tags.h"
+#include "core/AudioInfo.h"
 #include "panels/BatchJournal.h"
 
-TAWork::TAWork(direction way) : fDirection(way)
+TAWork::TAWork(direction way) : fDirection(way), fFormatTags(false)
 {
 	for (int32 field = 0; field < AudioFields::kCount; field++)
 		fChosen[field] = false;
@@ -19,28 +19,36 @@ TAWork::SetChosen(int32 field, bool chosen)
 		fChosen[field] = chosen;
 }
 
+void
+TAWork::SetFormatTags(bool formatTags)
+{
+	fFormatTags = formatTags;
+}
+
 status_t
 TAWork::ProcessEntry(const Entry& entry)
 {
 	BFile file(&entry.ref, B_READ_WRITE);
 	if (file.InitCheck() != B_OK)
 		return file.InitCheck();
-	if (!AudioFields::IsMpeg(&file))
+	AudioInfo* tags = AudioFields::NewTagStore(&file, &entry.ref, fFormatTags);
+	if (tags == NULL)
 		return B_OK;
 
 	AudioAttributes attributes(&file);
-	ID3Tags tags(&file);
 	if (fDirection == kAttributesToTags) {
 		// A missing attribute is no value to copy: the tag field keeps what it holds, and
 		// a file without any of the chosen attributes gets no tag.
-		return _Copy(&attributes, &tags, kSkipMissing);
+		status_t status = _Copy(&attributes, tags, kSkipMissing);
+		status_t written = AudioFields::DeleteTagStore(tags);
+		return status != B_OK ? status : written;
 	}
 
 	// A file without a tag has nothing to copy: its attributes are kept rather than
 	// emptied (and its genre set to the tag's default for genre byte 0).
-	if (!tags.HasID3Tags())
-		return B_OK;
-	return _Copy(&tags, &attributes, kCopyMissing);
+	status_t status = AudioFields::HasTag(tags) ? _Copy(tags, &attributes, kCopyMissing) : B_OK;
+	AudioFields::DeleteTagStore(tags);
+	return status;
 }
 
 void

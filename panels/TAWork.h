@@ -7,7 +7,8 @@
 class AudioInfo;
 
 // The Tags & Attributes run: copies the chosen fields of each "audio/x-mpeg" file from its
-// attributes to its ID3v1 tag, or from the tag to the attributes.
+// attributes to its ID3v1 tag, or from the tag to the attributes; with format tags, of
+// each file whose own tag format is known, to and from those tags.
 class TAWork : public BatchWork
 {
 public:
@@ -20,6 +21,8 @@ public:
 	TAWork(direction way);
 
 	void SetChosen(int32 field, bool chosen);
+	// Whether "Tags" also means the file's own tag format.
+	void SetFormatTags(bool formatTags);
 
 protected:
 	virtual status_t ProcessEntry(const Entry& entry) override;
@@ -36,6 +39,7 @@ private:
 
 	direction fDirection;
 	bool fChosen[AudioFields::kCount];
+	bool fFormatTags;
 };
 
 #endif // TA_WORK_H

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include <Button.h>
+#include <CheckBox.h>
 #include <Menu.h>
 #include <MenuField.h>
 #include <MenuItem.h>
@@ -25,6 +26,7 @@ static const char* kWindowFrameField = "_frame";
 
 static const char* kFunctionField = "prefFunction";
 static const char* kPatternField = "prefNAPattern";
+static const char* kFormatTagsField = "prefFormatTags";
 static const int32 kDefaultFunction = 0;
 static const char* kDefaultPattern = "/a - /n - /k - /t.mp3";
 
@@ -33,6 +35,7 @@ static const char* kFunctionLabels[] = {"The Editor", "Tags & Attributes", "Name
 
 static const char* kFunctionLabel = "Default Function";
 static const char* kPatternLabel = "Default Name & Attributes Pattern";
+static const char* kFormatTagsLabel = "Also use ID3v2, Vorbis comment and MP4 tags";
 static const float kMargin = 10;
 static const float kRowSpacing = 30;
 static const float kRowHeight = 20;
@@ -42,8 +45,9 @@ static const float kButtonHeight = 30;
 
 Preferences::Preferences()
     : BWindow(kDefaultFrame, kTitle, kType, kFlags, B_CURRENT_WORKSPACE),
-      fPrefFunction(kDefaultFunction), fPrefNAPattern(kDefaultPattern), fFunctionField(NULL),
-      fPatternControl(NULL), fApplyButton(NULL), fCancelButton(NULL)
+      fPrefFunction(kDefaultFunction), fPrefNAPattern(kDefaultPattern), fPrefFormatTags(false),
+      fFunctionField(NULL), fPatternControl(NULL), fFormatTagsCheckBox(NULL), fApplyButton(NULL),
+      fCancelButton(NULL)
 {
 	InitWindow();
 	ResetWidgets();
@@ -52,8 +56,8 @@ Preferences::Preferences()
 
 Preferences::Preferences(BMessage* archive)
     : BWindow(_WithUsableFrame(archive)), fPrefFunction(kDefaultFunction),
-      fPrefNAPattern(kDefaultPattern), fFunctionField(NULL), fPatternControl(NULL),
-      fApplyButton(NULL), fCancelButton(NULL)
+      fPrefNAPattern(kDefaultPattern), fPrefFormatTags(false), fFunctionField(NULL),
+      fPatternControl(NULL), fFormatTagsCheckBox(NULL), fApplyButton(NULL), fCancelButton(NULL)
 {
 	int32 function;
 	if (archive->FindInt32(kFunctionField, &function) == B_OK)
@@ -61,6 +65,9 @@ Preferences::Preferences(BMessage* archive)
 	const char* pattern;
 	if (archive->FindString(kPatternField, &pattern) == B_OK)
 		fPrefNAPattern = pattern;
+	bool formatTags;
+	if (archive->FindBool(kFormatTagsField, &formatTags) == B_OK)
+		fPrefFormatTags = formatTags;
 
 	InitWindow();
 	ResetWidgets();
@@ -81,6 +88,8 @@ Preferences::Archive(BMessage* archive, bool deep) const
 	status_t status = archive->AddInt32(kFunctionField, fPrefFunction);
 	if (status == B_OK)
 		status = archive->AddString(kPatternField, fPrefNAPattern.String());
+	if (status == B_OK)
+		status = archive->AddBool(kFormatTagsField, fPrefFormatTags);
 	return status;
 }
 
@@ -146,6 +155,12 @@ Preferences::GetPrefNAPattern() const
 	return fPrefNAPattern.String();
 }
 
+bool
+Preferences::GetPrefFormatTags() const
+{
+	return fPrefFormatTags;
+}
+
 // A stored function that names no panel marks the first one, so that a later save writes
 // a value the program knows.
 void
@@ -157,6 +172,7 @@ Preferences::ResetWidgets()
 		item = menu->ItemAt(kDefaultFunction);
 	item->SetMarked(true);
 	fPatternControl->SetText(fPrefNAPattern.String());
+	fFormatTagsCheckBox->SetValue(fPrefFormatTags ? B_CONTROL_ON : B_CONTROL_OFF);
 }
 
 void
@@ -181,6 +197,7 @@ Preferences::SaveWindow()
 	fPrefFunction = marked != NULL ? menu->IndexOf(marked) : kDefaultFunction;
 	const char* text = fPatternControl->Text();
 	fPrefNAPattern = text != NULL ? text : kDefaultPattern;
+	fPrefFormatTags = fFormatTagsCheckBox->Value() == B_CONTROL_ON;
 
 	BMessage archive;
 	Archive(&archive, false);
@@ -210,6 +227,10 @@ Preferences::_BuildViews()
 	fPatternControl->SetDivider(divider);
 	background->AddChild(fFunctionField);
 	background->AddChild(fPatternControl);
+
+	row.OffsetBy(0, kRowSpacing);
+	fFormatTagsCheckBox = new BCheckBox(row, "prefFormatTagsCheckBox", kFormatTagsLabel, NULL);
+	background->AddChild(fFormatTagsCheckBox);
 
 	BRect button(bounds.right - kMargin - kButtonWidth, bounds.bottom - kMargin - kButtonHeight,
 	             bounds.right - kMargin, bounds.bottom - kMargin);

@@ -5,6 +5,7 @@
 #include <Window.h>
 
 class BButton;
+class BCheckBox;
 class BMenuField;
 class BTextControl;
 
@@ -31,6 +32,9 @@ public:
 	int32 GetPrefFunction() const;
 	// Valid until the pattern next changes.
 	const char* GetPrefNAPattern() const;
+	// Whether "Tags" also means the ID3v2 tag, the Vorbis comment and MP4's atoms: the
+	// file's own tag format. Off unless the user turned it on.
+	bool GetPrefFormatTags() const;
 	void ResetWidgets();
 	void ApplyAction();
 	void CancelAction();
@@ -43,8 +47,10 @@ private:
 
 	int32 fPrefFunction;
 	BString fPrefNAPattern;
+	bool fPrefFormatTags;
 	BMenuField* fFunctionField;
 	BTextControl* fPatternControl;
+	BCheckBox* fFormatTagsCheckBox;
 	BButton* fApplyButton;
 	BButton* fCancelButton;
 };

@@ -153,15 +153,16 @@ encoder_command(EncodedFormat format, const std::string& wave, const std::string
 {
 	switch (format) {
 		case EncodedFormat::kMp3:
-			return "lame --quiet " + quoted(wave) + " " + quoted(out);
+			return "lame --quiet " + shell_quoted(wave) + " " + shell_quoted(out);
 		case EncodedFormat::kOgg:
-			return "oggenc -Q -o " + quoted(out) + " " + quoted(wave);
+			return "oggenc -Q -o " + shell_quoted(out) + " " + shell_quoted(wave);
 		case EncodedFormat::kOpus:
-			return "opusenc --quiet " + quoted(wave) + " " + quoted(out);
+			return "opusenc --quiet " + shell_quoted(wave) + " " + shell_quoted(out);
 		case EncodedFormat::kFlac:
-			return "flac -s -f -o " + quoted(out) + " " + quoted(wave);
+			return "flac -s -f -o " + shell_quoted(out) + " " + shell_quoted(wave);
 		case EncodedFormat::kM4a:
-			return "ffmpeg -loglevel error -y -i " + quoted(wave) + " -c:a aac " + quoted(out);
+			return "ffmpeg -loglevel error -y -i " + shell_quoted(wave) + " -c:a aac " +
+			       shell_quoted(out);
 	}
 	return "false";
 }
@@ -180,7 +181,8 @@ encoded_audio(EncodedFormat format)
 	std::string wave = folder->File("sound.wav");
 	int status = 0;
 	if (!std::ifstream(wave).good())
-		run_command("sox -n -r 44100 -c 2 -b 16 " + quoted(wave) + " synth 1 sine 440 2>&1", &status);
+		run_command("sox -n -r 44100 -c 2 -b 16 " + shell_quoted(wave) + " synth 1 sine 440 2>&1",
+		            &status);
 	std::string out = folder->File((std::string("sound.") + extension_of(format)).c_str());
 	run_command(encoder_command(format, wave, out) + " 2>&1", &status);
 	std::string bytes = status == 0 ? read_file(out) : std::string();
@@ -211,7 +213,7 @@ stream_is_sound(EncodedFormat format, const std::string& path)
 			break;
 	}
 	int status;
-	std::string output = run_command(command + quoted(path) + " 2>&1", &status);
+	std::string output = run_command(command + shell_quoted(path) + " 2>&1", &status);
 	return status == 0 && output.find("WARNING") == std::string::npos &&
 	       output.find("rror") == std::string::npos;
 }
@@ -221,7 +223,7 @@ mutagen_format_tags(const std::vector<std::string>& paths)
 {
 	std::string command = std::string(QUORVANE_SYSTEM_PYTHON) + " " + kFormatJudge + " read";
 	for (const std::string& path : paths)
-		command += " " + quoted(path);
+		command += " " + shell_quoted(path);
 	int status;
 	std::string output = run_command(command, &status);
 	std::map<std::string, FormatTagValues> tags;
@@ -255,9 +257,9 @@ void
 mutagen_write_format_tags(const std::string& path, const FormatTagValues& values)
 {
 	std::string command =
-	    std::string(QUORVANE_SYSTEM_PYTHON) + " " + kFormatJudge + " write " + quoted(path);
+	    std::string(QUORVANE_SYSTEM_PYTHON) + " " + kFormatJudge + " write " + shell_quoted(path);
 	for (const auto& [key, value] : values)
-		command += " " + quoted(key + "=" + value);
+		command += " " + shell_quoted(key + "=" + value);
 	int status;
 	run_command(command, &status);
 }

@@ -75,7 +75,7 @@ def write(path, pairs):
                 tag.add(COMM(encoding=3, lang="eng", desc="", text=value))
             else:
                 tag.add(ID3_FRAMES[key](encoding=3, text=value))
-        tag.save(path, v2_version=version, v1=0)
+        tag.save(path, v2_version=version, v1=1)
         return
     if audio.tags is None:
         audio.add_tags()

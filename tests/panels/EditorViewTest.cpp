@@ -419,3 +419,45 @@ TEST_F(EditorTest, TextFieldsHaveRoomForTheirText)
 	}
 	Unlock();
 }
+
+// With format tags, "Tags" shows the first file's own tags, a genre outside the table as
+// text, and Apply writes each file's own tag format.
+TEST_F(EditorTest, WithFormatTagsTagsMeansEachFilesOwnTags)
+{
+	SetFormatTags(true);
+	EntryRefItem* flac = AddFile("a.flac", encoded_audio(EncodedFormat::kFlac));
+	EntryRefItem* ogg = AddFile("b.ogg", encoded_audio(EncodedFormat::kOgg));
+	EntryRefItem* mp3 = AddFile("c.mp3", encoded_audio(EncodedFormat::kMp3));
+	mutagen_write_format_tags(PathOf(flac), {{"artist", "Sigur Rós"},
+	                                         {"genre", "Post-Rock"},
+	                                         {"track", "3/12"},
+	                                         {"date", "1999-06-12"}});
+	Select({flac, ogg, mp3});
+	user_click(fForm->tags);
+
+	Lock();
+	EXPECT_STREQ("Sigur Rós", fForm->texts[AudioFields::kArtist]->Text());
+	EXPECT_STREQ("1999", fForm->texts[AudioFields::kYear]->Text());
+	EXPECT_STREQ("03", fForm->texts[AudioFields::kTrack]->Text());
+	EXPECT_STREQ("Other", fForm->Marked());
+	EXPECT_STREQ("Post-Rock", fForm->genreText->Text());
+	Unlock();
+
+	ChooseOnly({AudioFields::kAlbum, AudioFields::kGenre});
+	user_type(fForm->texts[AudioFields::kAlbum], "Ágætis byrjun");
+	ApplyAndWait();
+
+	for (EntryRefItem* item : {flac, ogg, mp3}) {
+		SCOPED_TRACE(PathOf(item));
+		FormatTagValues read = mutagen_format_tags(PathOf(item));
+		EXPECT_EQ("Ágætis byrjun", read["album"]);
+		EXPECT_EQ("Post-Rock", read["genre"]);
+		EXPECT_EQ(0u, read.count("error"));
+		EXPECT_EQ("(none)", getfattr_text(PathOf(item), "Audio:Album"));
+	}
+	EXPECT_EQ("Sigur Rós", mutagen_format_tags(PathOf(flac))["artist"]);
+	EXPECT_TRUE(stream_is_sound(EncodedFormat::kFlac, PathOf(flac)));
+	EXPECT_TRUE(stream_is_sound(EncodedFormat::kOgg, PathOf(ogg)));
+	ID3Tags id3v1(PathOf(mp3).c_str());
+	EXPECT_STREQ("Ágætis byrjun", id3v1.Album());
+}

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include <CheckBox.h>
 #include <Entry.h>
 #include <List.h>
 #include <Looper.h>
@@ -33,6 +34,20 @@ PanelTest::TearDown()
 	if (fWindow->Lock())
 		fWindow->Quit();
 	fItems.clear();
+	SetFormatTags(false);
+}
+
+void
+PanelTest::SetFormatTags(bool on)
+{
+	ASSERT_TRUE(prefs != NULL && prefs->Lock());
+	BCheckBox* checkBox = dynamic_cast<BCheckBox*>(prefs->FindView("prefFormatTagsCheckBox"));
+	if (checkBox != NULL && (checkBox->Value() == B_CONTROL_ON) != on) {
+		checkBox->SetValue(on ? B_CONTROL_ON : B_CONTROL_OFF);
+		prefs->ApplyAction();
+	}
+	prefs->Unlock();
+	EXPECT_NE(nullptr, checkBox);
 }
 
 EntryRefItem*

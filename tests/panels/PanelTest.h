@@ -49,6 +49,10 @@ protected:
 	// Presses Apply and waits until the worker's MSG_WORK_FINISHED has been handled.
 	void ApplyAndWait();
 
+	// Turns "Also use ID3v2, Vorbis comment and MP4 tags" on or off and applies it, as the
+	// user does in the preferences window; each test starts with it off.
+	static void SetFormatTags(bool on);
+
 	void Lock() { fWindow->Lock(); }
 	void Unlock() { fWindow->Unlock(); }
 

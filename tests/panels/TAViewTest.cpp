@@ -209,3 +209,94 @@ TEST_F(TATest, TagsToAttributesLeavesAFileWithoutTagAlone)
 	EXPECT_EQ(file_size(PathOf(item)), 1000);
 	EXPECT_EQ(mutagen_tags(PathOf(item))["error"], "no tag");
 }
+
+// With format tags, every file of a mixed folder has a tag to copy: ID3v2 first, ID3v1
+// where ID3v2 has nothing, Vorbis comments, MP4 atoms.
+TEST_F(TATest, WithFormatTagsTagsToAttributesFillsEveryFileOfAMixedFolder)
+{
+	SetFormatTags(true);
+	std::string mp3 = encoded_audio(EncodedFormat::kMp3);
+	ASSERT_FALSE(mp3.empty());
+	const FormatTagValues values = {{"album", "Homogenic"}, {"date", "1997-05-01"},
+	                                {"track", "3/12"},      {"genre", "Trip-Hop"},
+	                                {"title", "Jóga"},      {"comment", "single"}};
+	struct Case
+	{
+		const char* name;
+		std::string bytes;
+		bool formatTag;
+	};
+	std::string id3v1 =
+	    id3v1_tag("Jóga", "Artist v1only.mp3", "Homogenic", "1997", "single", 3, 27);
+	const Case cases[] = {{"v2only.mp3", mp3, true},
+	                      {"v1only.mp3", mp3 + id3v1, false},
+	                      {"both.mp3", mp3 + id3v1, true},
+	                      {"song.ogg", encoded_audio(EncodedFormat::kOgg), true},
+	                      {"song.opus", encoded_audio(EncodedFormat::kOpus), true},
+	                      {"song.flac", encoded_audio(EncodedFormat::kFlac), true},
+	                      {"song.m4a", encoded_audio(EncodedFormat::kM4a), true}};
+	std::vector<EntryRefItem*> items;
+	for (const Case& one : cases) {
+		EntryRefItem* item = AddFile(one.name, one.bytes);
+		if (one.formatTag) {
+			FormatTagValues tags = values;
+			tags["artist"] = std::string("Artist ") + one.name;
+			mutagen_write_format_tags(PathOf(item), tags);
+		}
+		items.push_back(item);
+	}
+	Select(items);
+	user_click(fToAttributes);
+	ApplyAndWait();
+
+	for (size_t index = 0; index < items.size(); index++) {
+		std::string path = PathOf(items[index]);
+		SCOPED_TRACE(path);
+		EXPECT_EQ(std::string("Artist ") + cases[index].name, getfattr_text(path, "Audio:Artist"));
+		EXPECT_EQ("Homogenic", getfattr_text(path, "Audio:Album"));
+		EXPECT_EQ("Jóga", getfattr_text(path, "Audio:Title"));
+		EXPECT_EQ("1997", getfattr_text(path, "Audio:Year"));
+		EXPECT_EQ("single", getfattr_text(path, "Audio:Comment"));
+		EXPECT_EQ("3", getfattr_text(path, "Audio:Track"));
+		EXPECT_EQ("Trip-Hop", getfattr_text(path, "Audio:Genre"));
+	}
+}
+
+TEST_F(TATest, WithFormatTagsAttributesToTagsWritesEachFilesOwnTag)
+{
+	SetFormatTags(true);
+	const EncodedFormat formats[] = {EncodedFormat::kMp3, EncodedFormat::kOgg, EncodedFormat::kOpus,
+	                                 EncodedFormat::kFlac, EncodedFormat::kM4a};
+	std::vector<EntryRefItem*> items;
+	for (EncodedFormat format : formats) {
+		std::string name = std::string("song.") + extension_of(format);
+		EntryRefItem* item = AddFile(name.c_str(), encoded_audio(format));
+		write_string_attribute(PathOf(item), "Audio:Artist", "Björk");
+		write_int32_attribute(PathOf(item), "Audio:Year", 1997);
+		write_int32_attribute(PathOf(item), "Audio:Track", 3);
+		write_string_attribute(PathOf(item), "Audio:Genre", "Post-Rock");
+		items.push_back(item);
+	}
+	Select(items);
+	ChooseOnly(AudioFields::kArtist);
+	user_click(fBoxes[AudioFields::kYear]);
+	user_click(fBoxes[AudioFields::kTrack]);
+	user_click(fBoxes[AudioFields::kGenre]);
+	ApplyAndWait();
+
+	for (size_t index = 0; index < items.size(); index++) {
+		std::string path = PathOf(items[index]);
+		SCOPED_TRACE(path);
+		FormatTagValues read = mutagen_format_tags(path);
+		EXPECT_EQ("Björk", read["artist"]);
+		EXPECT_EQ("1997", read["date"]);
+		EXPECT_EQ("3", read["track"]);
+		EXPECT_EQ("Post-Rock", read["genre"]);
+		EXPECT_EQ(0u, read.count("title"));
+		EXPECT_TRUE(stream_is_sound(formats[index], path));
+	}
+	// The MP3's ID3v1 tag is written as ever: a genre it does not know is "Other".
+	ID3Tags id3v1(PathOf(items[0]).c_str());
+	EXPECT_STREQ("Björk", id3v1.Artist());
+	EXPECT_STREQ("Other", id3v1.Genre());
+}

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include <Button.h>
+#include <CheckBox.h>
 #include <Menu.h>
 #include <MenuField.h>
 #include <MenuItem.h>
@@ -387,4 +388,39 @@ TEST_F(PreferencesTest, ArchiveAddsBothFieldsToTheWindowsOwn)
 	EXPECT_EQ(BRect(100, 100, 475, 250), window->Frame());
 	EXPECT_EQ(0, window->CountChildren());
 	window->Quit();
+}
+
+// The format tags option: a check box under the pattern, off when the file lacks its key,
+// stored under its own key at Apply and read back at the next start.
+TEST_F(PreferencesTest, FormatTagsOptionIsOffWhenAbsentAndKeptUnderItsOwnKey)
+{
+	BMessage old;
+	old.AddInt32("prefFunction", 1);
+	WriteFile(old);
+	Preferences::CreatePrefs();
+	ASSERT_TRUE(prefs->Lock());
+	BCheckBox* checkBox = dynamic_cast<BCheckBox*>(prefs->FindView("prefFormatTagsCheckBox"));
+	ASSERT_NE(nullptr, checkBox);
+	EXPECT_STREQ("Also use ID3v2, Vorbis comment and MP4 tags", checkBox->Label());
+	EXPECT_EQ(BPoint(10, 70), checkBox->Frame().LeftTop());
+	EXPECT_EQ(B_CONTROL_OFF, checkBox->Value());
+	EXPECT_FALSE(prefs->GetPrefFormatTags());
+	prefs->Unlock();
+
+	prefs->Show();
+	ASSERT_EQ(B_OK, user_click(checkBox));
+	ASSERT_EQ(B_OK, user_click(Button("applyButton")));
+	BMessage stored;
+	ASSERT_TRUE(read_message(settings_path("preferences"), &stored));
+	EXPECT_TRUE(stored.GetBool("prefFormatTags", false));
+	EXPECT_EQ(1, stored.GetInt32("prefFunction", -1));
+	Quit();
+
+	Preferences::CreatePrefs();
+	ASSERT_TRUE(prefs->Lock());
+	EXPECT_TRUE(prefs->GetPrefFormatTags());
+	checkBox = dynamic_cast<BCheckBox*>(prefs->FindView("prefFormatTagsCheckBox"));
+	ASSERT_NE(nullptr, checkBox);
+	EXPECT_EQ(B_CONTROL_ON, checkBox->Value());
+	prefs->Unlock();
 }
