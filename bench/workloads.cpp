@@ -53,6 +53,7 @@
 #include <Window.h>
 
 #include "core/MessageCodes.h"
+#include "panels/BatchJournal.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
 #include "shell/Application.h"
@@ -536,6 +537,8 @@ usage()
 	return 2;
 }
 
+static const char* const kNoJournalVariable = "QUORVANE_BENCH_NO_JOURNAL";
+
 int
 run_workload(Session& session, const std::string& workload, const char* folder)
 {
@@ -601,5 +604,8 @@ int
 main(int argc, char** argv)
 {
 	setenv("QT_QPA_PLATFORM", "offscreen", 0);
+	// Only the benchmarks turn the batch journal off, to measure what it costs.
+	if (getenv(kNoJournalVariable) != NULL)
+		BatchJournal::SetEnabled(false);
 	finish(run(argc, argv));
 }

@@ -191,11 +191,11 @@ list_journals(const char* folder)
 }
 
 static bool
-same_node(BNode* node, const BatchJournal::FileRecord& record)
+same_entry(const char* path, const BatchJournal::FileRecord& record)
 {
 	struct stat st;
-	return node->InitCheck() == B_OK && node->GetStat(&st) == B_OK &&
-	       (uint64)st.st_dev == record.device && (uint64)st.st_ino == record.node;
+	return BEntry(path).GetStat(&st) == B_OK && (uint64)st.st_dev == record.device &&
+	       (uint64)st.st_ino == record.node;
 }
 
 std::string
@@ -307,12 +307,17 @@ BatchJournal::ReadTag(BFile* file, Value* value)
 	return B_OK;
 }
 
-BatchJournal::BatchJournal() : fFile(NULL), fPendingBase(0), fFileCount(0), fFinished(false)
+BatchJournal::BatchJournal()
+    : fFile(NULL), fFolderDevice(0), fFolderNode(0), fPendingBase(0), fChangedCount(0),
+      fFinished(false)
 {
+	fPending.reserve(kGroupSize);
 }
 
 BatchJournal::~BatchJournal()
 {
+	for (Pending& pending : fPending)
+		delete pending.file;
 	delete fFile;
 }
 
@@ -348,64 +353,93 @@ BatchJournal::Begin(const char* folder, const char* batchName)
 	return status;
 }
 
-BatchJournal::FileRecord*
-BatchJournal::AddFile(const entry_ref& ref, BNode* node)
+int32
+BatchJournal::AddFile(const entry_ref& ref, BFile* file)
 {
 	struct stat st;
-	BPath path(&ref);
-	BPath folder;
-	if (fFile == NULL || node->GetStat(&st) != B_OK || path.InitCheck() != B_OK ||
-	    path.GetParent(&folder) != B_OK)
-		return NULL;
-	FileRecord record;
-	record.device = (uint64)st.st_dev;
-	record.node = (uint64)st.st_ino;
-	record.folder = folder.Path();
-	record.leaf = path.Leaf();
-	fPending.push_back(record);
-	return &fPending.back();
+	if (file->GetStat(&st) != B_OK) {
+		delete file;
+		return -1;
+	}
+	return _Add(ref, file, (uint64)st.st_dev, (uint64)st.st_ino);
+}
+
+int32
+BatchJournal::AddFile(const entry_ref& ref, dev_t device, ino_t node)
+{
+	return _Add(ref, NULL, (uint64)device, (uint64)node);
+}
+
+int32
+BatchJournal::_Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node)
+{
+	if (fFile == NULL || ref.name == NULL) {
+		delete file;
+		return -1;
+	}
+	if (fFolder.empty() || fFolderDevice != (uint64)ref.device ||
+	    fFolderNode != (uint64)ref.directory) {
+		BPath path(&ref);
+		BPath folder;
+		if (path.InitCheck() != B_OK || path.GetParent(&folder) != B_OK) {
+			delete file;
+			return -1;
+		}
+		fFolder = folder.Path();
+		fFolderDevice = (uint64)ref.device;
+		fFolderNode = (uint64)ref.directory;
+	}
+	Pending pending;
+	pending.record.device = device;
+	pending.record.node = node;
+	pending.record.folder = fFolder;
+	pending.record.leaf = ref.name;
+	pending.file = file;
+	fPending.push_back(pending);
+	return (int32)fPending.size() - 1;
 }
 
 void
-BatchJournal::AddAttribute(FileRecord* record, BNode* node, const char* name)
+BatchJournal::AddAttribute(int32 index, const char* name)
 {
 	Change change;
 	change.kind = kAttributeChange;
 	change.name = name;
-	ReadAttribute(node, name, &change.before);
-	record->changes.push_back(change);
+	ReadAttribute(fPending[index].file, name, &change.before);
+	fPending[index].record.changes.push_back(change);
 }
 
 void
-BatchJournal::AddTag(FileRecord* record, BFile* file)
+BatchJournal::AddTag(int32 index)
 {
 	Change change;
 	change.kind = kTagChange;
-	ReadTag(file, &change.before);
-	record->changes.push_back(change);
+	ReadTag(fPending[index].file, &change.before);
+	fPending[index].record.changes.push_back(change);
 }
 
 void
-BatchJournal::AddRename(FileRecord* record, const char* newLeaf)
+BatchJournal::AddRename(int32 index, const char* newLeaf)
 {
+	FileRecord& record = fPending[index].record;
 	Change change;
 	change.kind = kNameChange;
 	change.before.present = true;
-	change.before.data = record->leaf;
+	change.before.data = record.leaf;
 	// Until the rename is done, the name it is meant to give.
 	change.after.present = true;
 	change.after.data = newLeaf;
-	record->changes.push_back(change);
+	record.changes.push_back(change);
 }
 
 void
-BatchJournal::AddField(FileRecord* record, BFile* file, const char* name)
+BatchJournal::AddField(int32 index, const char* name)
 {
 	Change change;
 	change.kind = kFieldChange;
 	change.name = name;
-	ReadField(file, name, &change.before);
-	record->changes.push_back(change);
+	ReadField(fPending[index].file, name, &change.before);
+	fPending[index].record.changes.push_back(change);
 }
 
 status_t
@@ -415,7 +449,7 @@ BatchJournal::Flush()
 		return B_NO_INIT;
 	std::string records;
 	for (size_t i = 0; i < fPending.size(); i++) {
-		const FileRecord& record = fPending[i];
+		const FileRecord& record = fPending[i].record;
 		Encoder body;
 		body.Int(kBeforeRecord, 1);
 		body.Int((uint32)(fPendingBase + i), 4);
@@ -443,34 +477,27 @@ BatchJournal::RecordAfter(int32 index)
 {
 	if (fFile == NULL || index < 0 || index >= (int32)fPending.size())
 		return;
-	FileRecord& record = fPending[index];
+	FileRecord& record = fPending[index].record;
+	BFile* file = fPending[index].file;
 	for (Change& change : record.changes) {
-		if (change.kind != kNameChange)
-			continue;
 		// A refused rename leaves the old name.
-		BNode renamed((record.folder + "/" + change.after.data).c_str());
-		if (!same_node(&renamed, record))
+		if (change.kind == kNameChange &&
+		    !same_entry((record.folder + "/" + change.after.data).c_str(), record))
 			change.after.data = record.leaf;
 	}
-
-	BFile file((record.folder + "/" + record.LeafAfter()).c_str(), B_READ_ONLY);
-	bool content = false;
-	for (const Change& change : record.changes)
-		content = content || change.kind != kNameChange;
-	if (content && !same_node(&file, record))
-		return;
 
 	Encoder body;
 	body.Int(kAfterRecord, 1);
 	body.Int((uint32)(fPendingBase + index), 4);
 	body.Int(record.changes.size(), 2);
 	for (Change& change : record.changes) {
+		// Read through the file opened before the change: the same node, wherever it is.
 		if (change.kind == kAttributeChange)
-			ReadAttribute(&file, change.name.c_str(), &change.after);
+			ReadAttribute(file, change.name.c_str(), &change.after);
 		else if (change.kind == kTagChange)
-			ReadTag(&file, &change.after);
+			ReadTag(file, &change.after);
 		else if (change.kind == kFieldChange)
-			ReadField(&file, change.name.c_str(), &change.after);
+			ReadField(file, change.name.c_str(), &change.after);
 		body.Put(change.after);
 	}
 	std::string framed;
@@ -479,13 +506,20 @@ BatchJournal::RecordAfter(int32 index)
 	// with the machine only makes the undo compare with the state before.
 	if (_Write(framed) == B_OK)
 		record.afterKnown = true;
+	for (const Change& change : record.changes) {
+		if (!(change.after == change.before)) {
+			fChangedCount++;
+			break;
+		}
+	}
 }
 
 void
 BatchJournal::EndGroup()
 {
 	fPendingBase += (int32)fPending.size();
-	fFileCount = fPendingBase;
+	for (Pending& pending : fPending)
+		delete pending.file;
 	fPending.clear();
 }
 
@@ -507,7 +541,8 @@ BatchJournal::End()
 
 	BPath folder;
 	BPath(fPath.String()).GetParent(&folder);
-	if (fFileCount == 0)
+	// A batch that changed no file has nothing to undo.
+	if (fChangedCount == 0)
 		BEntry(fPath.String()).Remove();
 	_Prune(folder.Path(), kMaxJournals);
 	return status;

@@ -76,8 +76,9 @@ public:
 	// The newest journals kept, and their total size; the oldest go first.
 	static constexpr int32 kMaxJournals = 10;
 	static constexpr int64 kMaxTotalSize = 256LL * 1024 * 1024;
-	// How many files a group holds at most: one sync of the journal per group.
-	static constexpr int32 kGroupSize = 512;
+	// How many files a group holds at most: one sync of the journal per group, and as many
+	// files open at once.
+	static constexpr int32 kGroupSize = 256;
 
 	// The journals' folder in the settings folder. Nothing is created.
 	static status_t GetFolder(BPath* path);
@@ -99,12 +100,16 @@ public:
 	// Writing. Begin() makes a new journal in folder, dropping the oldest beyond the
 	// limits. A journal that is never ended stays as a batch that did not finish.
 	status_t Begin(const char* folder, const char* batchName);
-	// Starts the record of a file about to change, from the open node; NULL on failure.
-	FileRecord* AddFile(const entry_ref& ref, BNode* node);
-	void AddAttribute(FileRecord* record, BNode* node, const char* name);
-	void AddTag(FileRecord* record, BFile* file);
-	void AddRename(FileRecord* record, const char* newLeaf);
-	void AddField(FileRecord* record, BFile* file, const char* name);
+	// Starts the record of a file about to change and gives its index in the group, or -1.
+	// The journal keeps the open file until the group ends, to read through it what the
+	// file holds once changed.
+	int32 AddFile(const entry_ref& ref, BFile* file);
+	// The same for a file whose name alone is about to change, known by device and inode.
+	int32 AddFile(const entry_ref& ref, dev_t device, ino_t node);
+	void AddAttribute(int32 index, const char* name);
+	void AddTag(int32 index);
+	void AddRename(int32 index, const char* newLeaf);
+	void AddField(int32 index, const char* name);
 	int32 CountPending() const { return (int32)fPending.size(); }
 	// Writes the records added since the last flush and syncs the journal.
 	status_t Flush();
@@ -112,7 +117,7 @@ public:
 	void RecordAfter(int32 index);
 	// Forgets the pending records once their files are done.
 	void EndGroup();
-	// Marks the batch finished; a journal without any file is removed.
+	// Marks the batch finished; the journal of a batch that changed no file is removed.
 	status_t End();
 	// Removes a journal that could not be written whole.
 	void Abandon();
@@ -126,15 +131,27 @@ public:
 	const char* BatchName() const { return fBatchName.c_str(); }
 
 private:
+	struct Pending
+	{
+		FileRecord record;
+		BFile* file;
+	};
+
+	int32 _Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node);
 	status_t _Write(const std::string& records);
 	static void _Prune(const char* folder, int32 maxCount);
 	status_t _Parse(const std::string& content, BString* error);
 
 	BFile* fFile;
 	BString fPath;
-	std::vector<FileRecord> fPending;
+	std::vector<Pending> fPending;
+	// The folder of the last file added, which the next is likely to share.
+	uint64 fFolderDevice;
+	uint64 fFolderNode;
+	std::string fFolder;
 	int32 fPendingBase;
-	int32 fFileCount;
+	// The files whose state after differs from the state before.
+	int32 fChangedCount;
 	std::vector<FileRecord> fFiles;
 	std::string fBatchName;
 	bool fFinished;

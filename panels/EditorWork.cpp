@@ -73,21 +73,24 @@ EditorWork::ProcessEntry(const Entry& entry)
 void
 EditorWork::JournalEntry(const Entry& entry, BatchJournal* journal)
 {
-	BFile file(&entry.ref, B_READ_ONLY);
-	if (file.InitCheck() != B_OK || !_AnyChosen())
+	if (!_AnyChosen() || (!fWriteAttributes && !fWriteTags))
 		return;
-	bool tags = fWriteTags && AudioFields::IsMpeg(&file);
-	if (!fWriteAttributes && !tags)
+	BFile* file = new BFile(&entry.ref, B_READ_ONLY);
+	if (file->InitCheck() != B_OK) {
+		delete file;
 		return;
-	BatchJournal::FileRecord* record = journal->AddFile(entry.ref, &file);
-	if (record == NULL)
+	}
+	int32 index = journal->AddFile(entry.ref, file);
+	if (index < 0)
 		return;
 	for (int32 field = 0; field < AudioFields::kCount && fWriteAttributes; field++) {
 		if (fChosen[field])
-			journal->AddAttribute(record, &file, AudioFields::AttributeName(field));
+			journal->AddAttribute(index, AudioFields::AttributeName(field));
 	}
-	if (tags)
-		journal->AddTag(record, &file);
+	// Kept for every file without looking at its type: only an MPEG file's tag changes,
+	// and the others' last bytes are found as they were.
+	if (fWriteTags)
+		journal->AddTag(index);
 }
 
 bool

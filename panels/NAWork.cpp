@@ -36,15 +36,18 @@ NAWork::NameFor(const char* pattern, AudioAttributes* attributes)
 NAWork::RenamePlan
 NAWork::PlanRename(const char* pattern, const entry_ref& ref)
 {
-	RenamePlan plan = {kUnreadable, BString()};
+	RenamePlan plan = {kUnreadable, BString(), 0, 0};
 	{
 		// Reading is all this direction does to the file, so a read-only file is renamed
 		// from its values too. A file that cannot be read keeps its name rather than
 		// getting one made of empty values.
 		BFile file(&ref, B_READ_ONLY);
 		BEntry entry(&ref, false);
-		if (file.InitCheck() != B_OK || !_IsEntryItself(&file, &entry))
+		struct stat st;
+		if (file.InitCheck() != B_OK || !_IsEntryItself(&file, &entry) || file.GetStat(&st) != B_OK)
 			return plan;
+		plan.device = st.st_dev;
+		plan.node = st.st_ino;
 		AudioAttributes attributes(&file);
 		plan.name = NameFor(pattern, &attributes);
 		if (!HasValueFor(pattern, &attributes))
@@ -148,27 +151,26 @@ void
 NAWork::JournalEntry(const Entry& entry, BatchJournal* journal)
 {
 	if (fDirection == kAttributesToName) {
-		// The plan is made again by the rename itself, from the same values.
+		// The rename then goes by this plan, made from the same values.
 		RenamePlan plan = PlanRename(fPattern.String(), entry.ref);
-		BNode node(&entry.ref);
-		BatchJournal::FileRecord* record =
-		    plan.outcome == kRename ? journal->AddFile(entry.ref, &node) : NULL;
-		if (record != NULL)
-			journal->AddRename(record, plan.name.String());
+		fPlans[&entry] = plan;
+		if (plan.outcome != kRename)
+			return;
+		int32 index = journal->AddFile(entry.ref, plan.device, plan.node);
+		if (index >= 0)
+			journal->AddRename(index, plan.name.String());
 		return;
 	}
 
-	BFile file(&entry.ref, B_READ_ONLY);
-	if (file.InitCheck() != B_OK)
+	BFile* file = new BFile(&entry.ref, B_READ_ONLY);
+	if (file->InitCheck() != B_OK) {
+		delete file;
 		return;
-	BatchJournal::FileRecord* record = NULL;
-	for (int32 field = 0; field < AudioFields::kCount; field++) {
-		if (fPattern.FindFirst(AudioFields::Token(field)) < 0)
-			continue;
-		if (record == NULL)
-			record = journal->AddFile(entry.ref, &file);
-		if (record != NULL)
-			journal->AddAttribute(record, &file, AudioFields::AttributeName(field));
+	}
+	int32 index = journal->AddFile(entry.ref, file);
+	for (int32 field = 0; field < AudioFields::kCount && index >= 0; field++) {
+		if (fPattern.FindFirst(AudioFields::Token(field)) >= 0)
+			journal->AddAttribute(index, AudioFields::AttributeName(field));
 	}
 }
 
@@ -203,9 +205,17 @@ NAWork::_NameToAttributes(const Entry& entry) const
 // A file that keeps its name on purpose (no values, or the name it has) counts as done;
 // one whose name could not be made or given counts as not written.
 status_t
-NAWork::_AttributesToName(const Entry& entry) const
+NAWork::_AttributesToName(const Entry& entry)
 {
-	RenamePlan plan = PlanRename(fPattern.String(), entry.ref);
+	// The plan the journal was given, else one made now.
+	RenamePlan plan;
+	auto planned = fPlans.find(&entry);
+	if (planned != fPlans.end()) {
+		plan = planned->second;
+		fPlans.erase(planned);
+	} else {
+		plan = PlanRename(fPattern.String(), entry.ref);
+	}
 	if (plan.outcome == kNoValues || plan.outcome == kUnchanged)
 		return B_OK;
 	if (plan.outcome != kRename)

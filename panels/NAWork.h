@@ -3,6 +3,7 @@
 
 #include <String.h>
 
+#include <map>
 #include <vector>
 
 #include "panels/BatchWork.h"
@@ -48,6 +49,9 @@ public:
 	{
 		rename_outcome outcome;
 		BString name;
+		// The file that the plan was made for.
+		dev_t device;
+		ino_t node;
 	};
 	static RenamePlan PlanRename(const char* pattern, const entry_ref& ref);
 	// Why a file keeps its name, in words for the user; NULL for kRename.
@@ -81,11 +85,13 @@ protected:
 
 private:
 	status_t _NameToAttributes(const Entry& entry) const;
-	status_t _AttributesToName(const Entry& entry) const;
+	status_t _AttributesToName(const Entry& entry);
 	static bool _IsEntryItself(const BFile* file, const BEntry* entry);
 
 	direction fDirection;
 	BString fPattern;
+	// The plans made for the journal of the group that runs, by entry.
+	std::map<const Entry*, RenamePlan> fPlans;
 };
 
 #endif // NA_WORK_H

@@ -54,19 +54,23 @@ TAWork::ProcessEntry(const Entry& entry)
 void
 TAWork::JournalEntry(const Entry& entry, BatchJournal* journal)
 {
-	BFile file(&entry.ref, B_READ_ONLY);
-	if (file.InitCheck() != B_OK || !AudioFields::IsMpeg(&file))
+	// Files of other types are kept too, without looking at their type: the run passes
+	// them over, and an undo finds them as they were.
+	BFile* file = new BFile(&entry.ref, B_READ_ONLY);
+	if (file->InitCheck() != B_OK) {
+		delete file;
 		return;
-	BatchJournal::FileRecord* record = journal->AddFile(entry.ref, &file);
-	if (record == NULL)
+	}
+	int32 index = journal->AddFile(entry.ref, file);
+	if (index < 0)
 		return;
 	if (fDirection == kAttributesToTags) {
-		journal->AddTag(record, &file);
+		journal->AddTag(index);
 		return;
 	}
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		if (fChosen[field])
-			journal->AddAttribute(record, &file, AudioFields::AttributeName(field));
+			journal->AddAttribute(index, AudioFields::AttributeName(field));
 	}
 }
 

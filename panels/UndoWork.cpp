@@ -107,7 +107,7 @@ restore_content(const std::string& path, const BatchJournal::FileRecord& record)
 			changes.push_back(&change);
 	}
 	if (changes.empty())
-		return UndoWork::kRestored;
+		return UndoWork::kUnchanged;
 
 	BFile file(path.c_str(), B_READ_WRITE);
 	struct stat st;
@@ -127,15 +127,19 @@ restore_content(const std::string& path, const BatchJournal::FileRecord& record)
 			return UndoWork::kLeftAlone;
 		toRestore[i] = state == kToRestore;
 	}
+	bool restored = false;
 	for (size_t i = changes.size(); i-- > 0;) {
-		if (toRestore[i] && restore(&file, *changes[i], current[i]) != B_OK)
+		if (!toRestore[i])
+			continue;
+		if (restore(&file, *changes[i], current[i]) != B_OK)
 			return UndoWork::kLeftAlone;
+		restored = true;
 	}
-	return UndoWork::kRestored;
+	return restored ? UndoWork::kRestored : UndoWork::kUnchanged;
 }
 
 UndoWork::UndoWork(const char* journalPath)
-    : fJournalPath(journalPath), fCounts{0, 0, 0}, fStatus(B_NO_INIT)
+    : fJournalPath(journalPath), fCounts{0, 0, 0, 0}, fStatus(B_NO_INIT)
 {
 }
 
@@ -156,7 +160,7 @@ UndoWork::UndoFile(const BatchJournal::FileRecord& record, BMessage* renamed)
 		return kMissing;
 
 	file_outcome outcome = restore_content(path, record);
-	if (outcome != kRestored || path == oldPath)
+	if (outcome == kLeftAlone || path == oldPath)
 		return outcome;
 
 	BEntry entry(path.c_str());

@@ -20,7 +20,9 @@ public:
 	{
 		kRestored,
 		kLeftAlone,
-		kMissing
+		kMissing,
+		// Found as it was before the batch: the batch never changed it.
+		kUnchanged
 	};
 
 	UndoWork(const char* journalPath);
@@ -42,7 +44,7 @@ protected:
 
 private:
 	BString fJournalPath;
-	int32 fCounts[3];
+	int32 fCounts[4];
 	status_t fStatus;
 };
 

@@ -340,8 +340,8 @@ TEST_F(UndoTest, AJournalCutShortByACrashEndsAtItsLastWholeRecord)
 		for (const char* name : {"a.mp3", "b.mp3"}) {
 			entry_ref ref;
 			ASSERT_EQ(get_ref_for_path(Path(name).c_str(), &ref), B_OK);
-			BFile file(&ref, B_READ_ONLY);
-			journal.AddAttribute(journal.AddFile(ref, &file), &file, "Audio:Artist");
+			journal.AddAttribute(journal.AddFile(ref, new BFile(&ref, B_READ_ONLY)),
+			                     "Audio:Artist");
 		}
 		ASSERT_EQ(journal.Flush(), B_OK);
 		path = journal.Path();
