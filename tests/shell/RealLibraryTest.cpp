@@ -23,7 +23,8 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// Each stream is named ".mp3", so the file type says MPEG whatever the content is.
+// Each stream is named ".mp3" or typed "audio/mpeg" as freedesktop tools type it, so its
+// file type says MPEG whatever the content is.
 struct Stream
 {
 	const char* name;
@@ -31,16 +32,20 @@ struct Stream
 	const char* command;
 	// The format's own checker, or NULL where the bytes themselves are compared.
 	const char* checker;
+	// The freedesktop type written to the file, if any.
+	const char* mimeType;
 };
 
 const Stream kStreams[] = {
-    {"Tagged.mp3", "lame --silent wave.wav %s", NULL},
-    {"Fresh.mp3", "lame --silent wave.wav %s", NULL},
-    {"Vorbis.ogg.mp3", "oggenc -Q -o %s wave.wav", "ogginfo"},
-    {"Opus.opus.mp3", "opusenc --quiet wave.wav %s", "ogginfo"},
-    {"Lossless.flac.mp3", "flac -s -o %s wave.wav", "flac -t -s"},
-    {"Riff.wav.mp3", "sox -q wave.wav -t wav %s", NULL},
-    {"Aiff.aif.mp3", "sox -q wave.wav -t aiff %s", NULL},
+    {"Tagged.mp3", "lame --silent wave.wav %s", NULL, NULL},
+    {"Fresh.mp3", "lame --silent wave.wav %s", NULL, NULL},
+    {"Typed", "lame --silent wave.wav %s", NULL, "audio/mpeg"},
+    {"Vorbis.ogg.mp3", "oggenc -Q -o %s wave.wav", "ogginfo", NULL},
+    {"Vorbis typed", "oggenc -Q -o %s wave.wav", "ogginfo", "audio/mpeg"},
+    {"Opus.opus.mp3", "opusenc --quiet wave.wav %s", "ogginfo", NULL},
+    {"Lossless.flac.mp3", "flac -s -o %s wave.wav", "flac -t -s", NULL},
+    {"Riff.wav.mp3", "sox -q wave.wav -t wav %s", NULL, NULL},
+    {"Aiff.aif.mp3", "sox -q wave.wav -t aiff %s", NULL, NULL},
 };
 
 const char* const kFields[] = {"Artist", "Album", "Title", "Year", "Comment", "Track", "Genre"};
@@ -58,6 +63,11 @@ protected:
 			char command[256];
 			snprintf(command, sizeof(command), stream.command, shell_quoted(stream.name).c_str());
 			ASSERT_TRUE(run_quietly(cd + command)) << command;
+			if (stream.mimeType != NULL) {
+				ASSERT_TRUE(run_quietly("setfattr -n user.mime_type -v " +
+				                        std::string(stream.mimeType) + " " +
+				                        shell_quoted(File(stream.name))));
+			}
 		}
 		ASSERT_EQ(unlink((fMusic + "/wave.wav").c_str()), 0);
 		// Another tagger's ID3v1 tag, Latin-1 as every tagger writes it.
@@ -173,7 +183,7 @@ TEST_F(RealLibraryTest, TheEditorTagsOnlyMpegAudio)
 	ASSERT_EQ(user_type(EditorText("Title"), "\xc3\x81g\xc3\xa6tis byrjun"), B_OK);
 	Apply();
 
-	for (const char* name : {"Tagged.mp3", "Fresh.mp3"}) {
+	for (const char* name : {"Tagged.mp3", "Fresh.mp3", "Typed"}) {
 		SCOPED_TRACE(name);
 		std::map<std::string, std::string> tags = mutagen_tags(File(name));
 		EXPECT_EQ(tags["artist"], "Sigur R\xc3\xb3s");
@@ -186,7 +196,7 @@ TEST_F(RealLibraryTest, TheEditorTagsOnlyMpegAudio)
 	ExpectOtherStreamsWhole();
 	for (const Stream& stream : kStreams)
 		EXPECT_EQ(getfattr_text(File(stream.name), "Audio:Artist"), "Sigur R\xc3\xb3s");
-	EXPECT_EQ(StatusLabel(), "5 files could not be written");
+	EXPECT_EQ(StatusLabel(), "6 files could not be written");
 
 	// The next batch shows its progress again, and writes every file.
 	BControl* secondStore = Control("Also Apply To Tags");
