@@ -2,46 +2,27 @@
 // length chosen by its first bytes, and the store is built, read, changed and written.
 #include <stddef.h>
 #include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <string>
 
+#include <DataIO.h>
+
 #include "core/ID3Tags.h"
+#include "core/Latin1.h"
 
 namespace {
 
-std::string sScratchPath;
-
-void
-remove_scratch()
-{
-	unlink(sScratchPath.c_str());
-}
-
-const std::string&
-scratch_path()
-{
-	if (sScratchPath.empty()) {
-		char name[] = "/tmp/fuzz_id3_reader_XXXXXX";
-		int descriptor = mkstemp(name);
-		if (descriptor >= 0)
-			close(descriptor);
-		sScratchPath = name;
-		atexit(remove_scratch);
-	}
-	return sScratchPath;
-}
-
+// A text field of 30 bytes holds at most 30 Latin-1 characters, 60 bytes of UTF-8, and its
+// values are always whole UTF-8.
 void
 touch_all(ID3Tags& tags)
 {
 	const char* values[] = {tags.Artist(),  tags.Album(), tags.Title(), tags.Year(),
 	                        tags.Comment(), tags.Track(), tags.Genre()};
 	for (const char* value : values) {
-		if (value != nullptr && strlen(value) > 30)
+		if (value != nullptr && (strlen(value) > 60 || !Latin1::IsUtf8(value)))
 			abort();
 	}
 	if (tags.Genre() == nullptr)
@@ -57,13 +38,10 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (size >= 2 && (data[0] & 1) != 0)
 		length = (data[1] * 2) % (size + 1);
 
-	FILE* file = fopen(scratch_path().c_str(), "wb");
-	if (file == nullptr)
-		return 0;
-	fwrite(data, 1, length, file);
-	fclose(file);
+	BMallocIO file;
+	file.WriteAt(0, data, length);
 
-	ID3Tags tags(scratch_path().c_str());
+	ID3Tags tags(&file);
 	touch_all(tags);
 	tags.HasID3Tags();
 	tags.Read();
