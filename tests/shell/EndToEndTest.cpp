@@ -18,29 +18,7 @@
 using namespace BPrivate;
 using Strings = std::vector<std::string>;
 
-class EndToEndTest : public ShellTest
-{
-protected:
-	BControl* Control(const char* label)
-	{
-		fWindow->Lock();
-		BControl* control = find_control(fWindow->FindView("pickListView"), label);
-		fWindow->Unlock();
-		EXPECT_NE(control, nullptr) << label;
-		return control;
-	}
-
-	void SetTicked(const char* label, bool ticked)
-	{
-		BControl* checkBox = Control(label);
-		fWindow->Lock();
-		bool change = (checkBox->Value() == B_CONTROL_ON) != ticked;
-		fWindow->Unlock();
-		if (change) {
-			ASSERT_EQ(user_click(checkBox), B_OK);
-		}
-	}
-};
+using EndToEndTest = ShellTest;
 
 TEST_F(EndToEndTest, TheEditorFromTheMenuShortcutWritesTagsAndAttributes)
 {

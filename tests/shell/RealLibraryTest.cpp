@@ -8,7 +8,6 @@
 
 #include <map>
 
-#include <CheckBox.h>
 #include <StatusBar.h>
 #include <TextControl.h>
 #include <UserInput.h>
@@ -81,15 +80,6 @@ protected:
 	}
 
 	std::string File(const char* name) const { return fMusic + "/" + name; }
-
-	BControl* Control(const char* label)
-	{
-		fWindow->Lock();
-		BControl* control = find_control(fWindow->FindView("pickListView"), label);
-		fWindow->Unlock();
-		EXPECT_NE(control, nullptr) << label;
-		return control;
-	}
 
 	void Apply()
 	{
@@ -169,16 +159,8 @@ TEST_F(RealLibraryTest, TheEditorTagsOnlyMpegAudio)
 	Drop({fMusic});
 	ASSERT_EQ(user_click(Control("Attributes")), B_OK);
 	ASSERT_EQ(user_click(Control("Also Apply To Tags")), B_OK);
-	for (const char* field : kFields) {
-		BCheckBox* box = dynamic_cast<BCheckBox*>(Control(field));
-		fWindow->Lock();
-		bool on = box->Value() == B_CONTROL_ON;
-		fWindow->Unlock();
-		bool wanted = strcmp(field, "Artist") == 0 || strcmp(field, "Title") == 0;
-		if (on != wanted) {
-			ASSERT_EQ(user_click(box), B_OK);
-		}
-	}
+	for (const char* field : kFields)
+		SetTicked(field, strcmp(field, "Artist") == 0 || strcmp(field, "Title") == 0);
 	ASSERT_EQ(user_type(EditorText("Artist"), "Sigur R\xc3\xb3s"), B_OK);
 	ASSERT_EQ(user_type(EditorText("Title"), "\xc3\x81g\xc3\xa6tis byrjun"), B_OK);
 	Apply();
@@ -199,13 +181,7 @@ TEST_F(RealLibraryTest, TheEditorTagsOnlyMpegAudio)
 	EXPECT_EQ(StatusLabel(), "6 files could not be written");
 
 	// The next batch shows its progress again, and writes every file.
-	BControl* secondStore = Control("Also Apply To Tags");
-	fWindow->Lock();
-	bool tagsToo = secondStore->Value() == B_CONTROL_ON;
-	fWindow->Unlock();
-	if (tagsToo) {
-		ASSERT_EQ(user_click(secondStore), B_OK);
-	}
+	SetTicked("Also Apply To Tags", false);
 	Apply();
 	EXPECT_EQ(StatusLabel(), "0%");
 }
@@ -223,13 +199,7 @@ TEST_F(RealLibraryTest, AnEntrySwappedForALinkIsNotWrittenThrough)
 
 	ASSERT_EQ(user_click(Control("Tags")), B_OK);
 	ASSERT_EQ(user_click(Control("Also Apply To Attributes")), B_OK);
-	BControl* artist = Control("Artist");
-	fWindow->Lock();
-	bool on = artist->Value() == B_CONTROL_ON;
-	fWindow->Unlock();
-	if (!on) {
-		ASSERT_EQ(user_click(artist), B_OK);
-	}
+	SetTicked("Artist", true);
 	ASSERT_EQ(user_type(EditorText("Artist"), "Intruder"), B_OK);
 	Apply();
 	EXPECT_TRUE(read_file(victim) == before) << "the link's target changed";

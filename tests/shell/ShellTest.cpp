@@ -91,6 +91,30 @@ find_control(BView* root, const char* label)
 	return nullptr;
 }
 
+BControl*
+ShellTest::Control(const char* label)
+{
+	fWindow->Lock();
+	BControl* control = find_control(fWindow->FindView("pickListView"), label);
+	fWindow->Unlock();
+	EXPECT_NE(control, nullptr) << label;
+	return control;
+}
+
+void
+ShellTest::SetTicked(const char* label, bool ticked)
+{
+	BControl* checkBox = Control(label);
+	if (checkBox == nullptr)
+		return;
+	fWindow->Lock();
+	bool change = (checkBox->Value() == B_CONTROL_ON) != ticked;
+	fWindow->Unlock();
+	if (change) {
+		ASSERT_EQ(user_click(checkBox), B_OK);
+	}
+}
+
 void
 ShellTest::SetUp()
 {

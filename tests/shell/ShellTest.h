@@ -50,6 +50,11 @@ protected:
 	std::string CountText();
 	void SelectRows(std::initializer_list<int32> rows);
 
+	// The panels' control whose label begins with label.
+	BControl* Control(const char* label);
+	// Clicks a check box when it is not already as wanted.
+	void SetTicked(const char* label, bool ticked);
+
 	std::string Path(const char* name) const { return std::string(fDir.Path()) + "/" + name; }
 
 	TempDir fDir;
