@@ -162,8 +162,12 @@ class TagStream : public TagLib::IOStream
 {
 public:
 	TagStream(const char* path, bool writable);
+	// Over the caller's open file, which must stay open for the stream's life. Without
+	// its path, a change that does not fit in place cannot be made.
+	TagStream(BFile* file);
 
 	bool IsUsable() const { return fFile != nullptr; }
+	bool IsBorrowed() const { return fOwned == nullptr; }
 	bool IsChanged() const;
 	status_t Commit();
 
@@ -180,7 +184,7 @@ public:
 	virtual long length() override { return (long)fSize; }
 	virtual void truncate(long length) override;
 
-	BFile* File() const { return fFile.get(); }
+	BFile* File() const { return fFile; }
 	const char* Path() const { return fPath.c_str(); }
 	// After a change made to the file from outside the stream.
 	void Forget();
@@ -209,7 +213,8 @@ private:
 
 	std::string fPath;
 	bool fWritable;
-	std::unique_ptr<BFile> fFile;
+	BFile* fFile;
+	std::unique_ptr<BFile> fOwned;
 	off_t fFileSize;
 	off_t fSize;
 	off_t fPosition;
@@ -220,12 +225,24 @@ private:
 };
 
 TagStream::TagStream(const char* path, bool writable)
-    : fPath(path), fWritable(writable), fFileSize(0), fSize(0), fPosition(0), fCacheStart(-1)
+    : fPath(path), fWritable(writable), fFile(nullptr), fFileSize(0), fSize(0), fPosition(0),
+      fCacheStart(-1)
 {
 	std::unique_ptr<BFile> file(new BFile(path, writable ? B_READ_WRITE : B_READ_ONLY));
 	if (file->InitCheck() != B_OK)
 		return;
-	fFile = std::move(file);
+	fOwned = std::move(file);
+	fFile = fOwned.get();
+	_Reset();
+}
+
+TagStream::TagStream(BFile* file)
+    : fWritable(file != nullptr && file->IsWritable()), fFile(nullptr), fFileSize(0), fSize(0),
+      fPosition(0), fCacheStart(-1)
+{
+	if (file == nullptr || file->InitCheck() != B_OK || !file->IsReadable())
+		return;
+	fFile = file;
 	_Reset();
 }
 
@@ -475,6 +492,8 @@ TagStream::_WriteInPlace(off_t first, off_t last)
 status_t
 TagStream::_Replace()
 {
+	if (IsBorrowed())
+		return B_NOT_ALLOWED;
 	BPath path(fPath.c_str());
 	BPath folder;
 	if (path.InitCheck() != B_OK || path.GetParent(&folder) != B_OK)
@@ -505,7 +524,8 @@ TagStream::_Replace()
 			entry.Remove();
 			return status;
 		}
-		fFile = std::move(copy);
+		fOwned = std::move(copy);
+		fFile = fOwned.get();
 		return B_OK;
 	}
 	return B_FILE_EXISTS;
@@ -568,8 +588,10 @@ class FormatTagFile
 {
 public:
 	FormatTagFile(const char* path);
+	FormatTagFile(BFile* file);
 
 	status_t InitCheck() const { return fTagFile != nullptr ? B_OK : B_NO_INIT; }
+	bool KeepsID3v1() const { return fTagFile != nullptr && fFormat == kMpeg; }
 	const char* Value(int field) const;
 	void SetValue(int field, const char* value);
 	status_t Read(int field);
@@ -578,6 +600,7 @@ public:
 
 private:
 	void _Open(const char* path);
+	void _Open(std::unique_ptr<TagStream> stream);
 	void _ReadID3v1();
 	void _Show(int field, const std::string& value);
 	std::string _Get(int field) const;
@@ -617,6 +640,15 @@ FormatTagFile::FormatTagFile(const char* path)
 	if (path == nullptr || entry.InitCheck() != B_OK || entry.GetPath(&real) != B_OK)
 		return;
 	_Open(real.Path());
+}
+
+FormatTagFile::FormatTagFile(BFile* file)
+    : fFormat(kUnknownFormat), fID3v2Version(3), fHasValue(), fID3v1HasValue(), fID3v1IsPending(),
+      fPending(false)
+{
+	std::unique_ptr<TagStream> stream(new TagStream(file));
+	if (stream->IsUsable())
+		_Open(std::move(stream));
 }
 
 const char*
@@ -694,8 +726,13 @@ FormatTagFile::Commit()
 		// matches it: read it afresh.
 		for (int field = 0; field < kFieldCount; field++)
 			fID3v1IsPending[field] = false;
-		std::string path = fStream->Path();
-		_Open(path.c_str());
+		if (fStream->IsBorrowed()) {
+			BFile* file = fStream->File();
+			_Open(std::unique_ptr<TagStream>(new TagStream(file)));
+		} else {
+			std::string path = fStream->Path();
+			_Open(path.c_str());
+		}
 		return status;
 	}
 	return _WriteID3v1();
@@ -710,6 +747,12 @@ FormatTagFile::_Open(const char* path)
 		stream.reset(new TagStream(path, false));
 	if (!stream->IsUsable())
 		return;
+	_Open(std::move(stream));
+}
+
+void
+FormatTagFile::_Open(std::unique_ptr<TagStream> stream)
+{
 	fFormat = sniff_format(*stream->File());
 	fStream = std::move(stream);
 
@@ -1030,6 +1073,11 @@ FormatTags::FormatTags(const char* path) : fFile(new FormatTagFile(path))
 	_debugPrintf("FormatTags::FormatTags(const char*)\n");
 }
 
+FormatTags::FormatTags(BFile* file) : fFile(new FormatTagFile(file))
+{
+	_debugPrintf("FormatTags::FormatTags(BFile*)\n");
+}
+
 FormatTags::~FormatTags()
 {
 	_debugPrintf("FormatTags::~FormatTags()\n");
@@ -1042,6 +1090,13 @@ FormatTags::InitCheck() const
 {
 	_debugPrintf("FormatTags::InitCheck()\n");
 	return fFile->InitCheck();
+}
+
+bool
+FormatTags::KeepsID3v1() const
+{
+	_debugPrintf("FormatTags::KeepsID3v1()\n");
+	return fFile->KeepsID3v1();
 }
 
 const char*

@@ -3,6 +3,7 @@
 
 #include "core/AudioInfo.h"
 
+class BFile;
 class FormatTagFile;
 
 // The seven fields in the tags of the file's own format, told by its content and never by
@@ -20,11 +21,17 @@ class FormatTags : public AudioInfo
 {
 public:
 	FormatTags(const char* path);
+	// Works on the caller's open file, which must stay open for the store's life. Without
+	// the file's path no copy can replace it: a tag that no longer fits in place is not
+	// written, and Commit() fails with B_NOT_ALLOWED.
+	FormatTags(BFile* file);
 	virtual ~FormatTags() override;
 
 	// B_OK for a file of a format this store knows; any other answers with no values and
 	// fails every write.
 	status_t InitCheck() const;
+	// Whether its writes also go to an ID3v1 tag: the file is MPEG audio.
+	bool KeepsID3v1() const;
 
 	virtual const char* Artist() override;
 	virtual const char* Album() override;

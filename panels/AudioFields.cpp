@@ -6,10 +6,12 @@
 #include <Mime.h>
 #include <NodeInfo.h>
 #include <Path.h>
+#include <TypeConstants.h>
 
 #include "core/AudioInfo.h"
 #include "core/FormatTags.h"
 #include "core/ID3Tags.h"
+#include "panels/BatchJournal.h"
 #include "settings/Preferences.h"
 
 static const char kLetters[AudioFields::kCount + 1] = "antyckg";
@@ -141,6 +143,18 @@ AudioFields::NewTagStore(BFile* file, const entry_ref* ref, bool formatTags)
 	return new ID3Tags(file);
 }
 
+void
+AudioFields::JournalFormatFields(BatchJournal* journal, int32 index, BFile* file,
+                                 const bool chosen[kCount])
+{
+	if (FormatTags(file).InitCheck() != B_OK)
+		return;
+	for (int32 field = 0; field < kCount; field++) {
+		if (chosen[field])
+			journal->AddField(index, Label(field));
+	}
+}
+
 status_t
 AudioFields::DeleteTagStore(AudioInfo* store)
 {
@@ -162,3 +176,47 @@ AudioFields::HasTag(AudioInfo* store)
 	}
 	return false;
 }
+
+// The journal reads and restores the fields of a file's own tags by their labels; the
+// file's content says whether it has such tags.
+static int32
+field_for_label(const char* name)
+{
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		if (name != NULL && strcmp(name, kLabels[field]) == 0)
+			return field;
+	}
+	return -1;
+}
+
+static status_t
+read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
+{
+	int32 field = field_for_label(name);
+	FormatTags tags(file);
+	if (field < 0 || tags.InitCheck() != B_OK)
+		return B_NOT_SUPPORTED;
+	const char* text = AudioFields::Get(&tags, field);
+	*value = BatchJournal::Value();
+	value->present = text != NULL;
+	value->type = B_STRING_TYPE;
+	value->data = text != NULL ? text : "";
+	value->size = (int64)value->data.size();
+	return B_OK;
+}
+
+static status_t
+write_format_field(BFile* file, const char* name, const BatchJournal::Value& value)
+{
+	int32 field = field_for_label(name);
+	FormatTags tags(file);
+	if (field < 0 || tags.InitCheck() != B_OK)
+		return B_NOT_SUPPORTED;
+	status_t status =
+	    AudioFields::SetAndWrite(&tags, field, value.present ? value.data.c_str() : NULL);
+	status_t written = tags.Commit();
+	return status != B_OK ? status : written;
+}
+
+static const bool sFormatFieldAccess =
+    (BatchJournal::SetFieldAccess(read_format_field, write_format_field), true);

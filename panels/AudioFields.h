@@ -4,6 +4,7 @@
 #include <SupportDefs.h>
 
 class AudioInfo;
+class BatchJournal;
 class BFile;
 class BNode;
 struct entry_ref;
@@ -56,6 +57,11 @@ public:
 	// Puts what a store of the file's own tags holds into the file, then deletes the store;
 	// the status of that write (B_OK for any other store).
 	static status_t DeleteTagStore(AudioInfo* store);
+	// Declares to the journal the chosen fields of the file's own tags, by their labels,
+	// when its content is of a format FormatTags knows. After the file's ID3v1 tag, so that
+	// an undo, going backwards, restores that tag's bytes last and exactly.
+	static void JournalFormatFields(BatchJournal* journal, int32 index, BFile* file,
+	                                const bool chosen[kCount]);
 	// Whether the store holds a tag to copy from: an ID3v1 tag, or any value of the
 	// file's own tags.
 	static bool HasTag(AudioInfo* store);

@@ -91,6 +91,8 @@ EditorWork::JournalEntry(const Entry& entry, BatchJournal* journal)
 	// and the others' last bytes are found as they were.
 	if (fWriteTags)
 		journal->AddTag(index);
+	if (fWriteTags && fFormatTags)
+		AudioFields::JournalFormatFields(journal, index, file, fChosen);
 }
 
 bool

@@ -66,6 +66,8 @@ TAWork::JournalEntry(const Entry& entry, BatchJournal* journal)
 		return;
 	if (fDirection == kAttributesToTags) {
 		journal->AddTag(index);
+		if (fFormatTags)
+			AudioFields::JournalFormatFields(journal, index, file, fChosen);
 		return;
 	}
 	for (int32 field = 0; field < AudioFields::kCount; field++) {

@@ -26,6 +26,7 @@
 
 #include "common/ExternalReaders.h"
 #include "common/TempDir.h"
+#include "core/FormatTags.h"
 #include "panels/AudioFields.h"
 #include "panels/BatchJournal.h"
 #include "panels/EditorWork.h"
@@ -444,4 +445,45 @@ TEST_F(UndoTest, KilledHalfWayThroughFiveThousandFilesEveryFileComesBack)
 	FolderState after = snapshot(fDir.Path());
 	for (const auto& [name, state] : before)
 		ASSERT_EQ(after[name], state) << name;
+}
+
+// With format tags the fields of each file's own tags are journalled by name and come back
+// exactly where the batch wrote them in place.
+TEST_F(UndoTest, WithFormatTagsEachFilesOwnTagsComeBack)
+{
+	const EncodedFormat formats[] = {EncodedFormat::kMp3, EncodedFormat::kOgg, EncodedFormat::kFlac,
+	                                 EncodedFormat::kM4a};
+	std::vector<std::string> names;
+	for (EncodedFormat format : formats) {
+		std::string name = std::string("song.") + extension_of(format);
+		write_file(Path(name.c_str()), encoded_audio(format));
+		FormatTags tags(Path(name.c_str()).c_str());
+		tags.SetArtist("Old Artist");
+		tags.WriteArtist();
+		tags.SetYear("1999");
+		tags.WriteYear();
+		ASSERT_EQ(tags.Commit(), B_OK) << name;
+		names.push_back(name);
+	}
+	FolderState before = snapshot(fDir.Path());
+
+	EditorWork* work = new EditorWork;
+	work->SetStores(false, true);
+	work->SetFormatTags(true);
+	work->SetText(AudioFields::kArtist, "New Artist");
+	work->SetChosen(AudioFields::kArtist, true);
+	work->SetText(AudioFields::kYear, "2024");
+	work->SetChosen(AudioFields::kYear, true);
+	Run(work, names);
+	for (const std::string& name : names)
+		ASSERT_EQ(mutagen_format_tags(Path(name.c_str()))["artist"], "New Artist") << name;
+
+	std::vector<int32> counts = Undo();
+	EXPECT_EQ(counts[0], (int32)names.size());
+	EXPECT_EQ(snapshot(fDir.Path()), before);
+	for (const std::string& name : names) {
+		FormatTagValues read = mutagen_format_tags(Path(name.c_str()));
+		EXPECT_EQ(read["artist"], "Old Artist") << name;
+		EXPECT_EQ(read["date"], "1999") << name;
+	}
 }
