@@ -9,6 +9,7 @@
 
 #include <Debug.h>
 #include <Message.h>
+#include <Window.h>
 
 #include "DisplayDriver.h"
 #include "GuiContext.h"
@@ -189,13 +190,13 @@ BApplication::CountWindows() const
 	return (int32)fWindows->windows.size();
 }
 
-BLooper*
+BWindow*
 BApplication::WindowAt(int32 index) const
 {
 	std::lock_guard<std::mutex> guard(fWindows->lock);
 	if (index < 0 || (size_t)index >= fWindows->windows.size())
 		return nullptr;
-	return fWindows->windows[index];
+	return dynamic_cast<BWindow*>(fWindows->windows[index]);
 }
 
 void

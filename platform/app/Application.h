@@ -4,6 +4,7 @@
 #include <Looper.h>
 
 class BMessage;
+class BWindow;
 
 namespace BPrivate {
 struct WindowList;
@@ -31,7 +32,7 @@ public:
 
 	const char* Signature() const;
 	int32 CountWindows() const;
-	BLooper* WindowAt(int32 index) const;
+	BWindow* WindowAt(int32 index) const;
 
 private:
 	friend class BWindow;

@@ -284,7 +284,7 @@ QtDisplay::_ShowExistingWindows()
 	if (be_app == NULL)
 		return;
 	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		BLooper* window = be_app->WindowAt(i);
+		BWindow* window = be_app->WindowAt(i);
 		if (window != NULL)
 			_Queue(window->Token(), &QtDisplay::_Sync);
 	}

@@ -15,12 +15,14 @@ static const float kTextInset = 4;
 static const float kOutlineIndent = 10;
 
 BListItem::BListItem(uint32 outlineLevel, bool expanded)
-    : fWidth(0), fHeight(0), fOutlineLevel(outlineLevel), fEnabled(true), fExpanded(expanded)
+    : fWidth(0), fHeight(0), fOutlineLevel(outlineLevel), fEnabled(true), fExpanded(expanded),
+      fSelected(false)
 {
 }
 
 BListItem::BListItem(BMessage* archive)
-    : BArchivable(archive), fWidth(0), fHeight(0), fOutlineLevel(0), fEnabled(true), fExpanded(true)
+    : BArchivable(archive), fWidth(0), fHeight(0), fOutlineLevel(0), fEnabled(true),
+      fExpanded(true), fSelected(false)
 {
 	fOutlineLevel = archive->GetInt32("_lv", 0);
 	fEnabled = !archive->GetBool("_disable", false);
@@ -78,6 +80,12 @@ bool
 BListItem::IsEnabled() const
 {
 	return fEnabled;
+}
+
+bool
+BListItem::IsSelected() const
+{
+	return fSelected;
 }
 
 void

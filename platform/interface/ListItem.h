@@ -24,6 +24,9 @@ public:
 	void SetHeight(float height);
 	void SetWidth(float width);
 
+	// Whether the list that holds the item has its row selected.
+	bool IsSelected() const;
+
 	virtual void SetEnabled(bool enabled);
 	bool IsEnabled() const;
 
@@ -38,11 +41,15 @@ public:
 	virtual void Update(BView* owner, const BFont* font);
 
 private:
+	// The list keeps the flag, with its count of selected rows.
+	friend class BListView;
+
 	float fWidth;
 	float fHeight;
 	uint32 fOutlineLevel;
 	bool fEnabled;
 	bool fExpanded;
+	bool fSelected;
 };
 
 // A row that shows one line of text, copied when set.

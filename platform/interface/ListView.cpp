@@ -85,7 +85,7 @@ BListView::Archive(BMessage* archive, bool deep) const
 		status = fItems[i]->Archive(&itemArchive, true);
 		if (status == B_OK)
 			status = archive->AddMessage(kItemsField, &itemArchive);
-		if (status == B_OK && fSelected[i])
+		if (status == B_OK && fItems[i]->fSelected)
 			status = archive->AddInt32(kSelectedField, i);
 	}
 	return status;
@@ -122,7 +122,7 @@ BListView::Draw(BRect updateRect)
 		if (frame.top > updateRect.bottom)
 			break;
 		// Rows draw on the owner's low colour, which shows the selection.
-		SetLowColor(fSelected[i] ? highlight : background);
+		SetLowColor(fItems[i]->fSelected ? highlight : background);
 		fItems[i]->DrawItem(this, frame, true);
 	}
 	SetLowColor(low);
@@ -197,7 +197,7 @@ BListView::AddItem(BListItem* item, int32 index)
 	if (item == NULL || index < 0 || index > CountItems())
 		return false;
 	fItems.insert(fItems.begin() + index, item);
-	fSelected.insert(fSelected.begin() + index, 0);
+	item->fSelected = false;
 	if (index < CountItems() - 1 && fSelectedCount > 0)
 		fSelectionValid = false;
 	_UpdateItem(item);
@@ -226,7 +226,7 @@ BListView::AddList(BList* newItems, int32 index)
 	for (int32 i = 0; i < count; i++) {
 		BListItem* item = static_cast<BListItem*>(newItems->ItemAt(i));
 		fItems.insert(fItems.begin() + index + i, item);
-		fSelected.insert(fSelected.begin() + index + i, 0);
+		item->fSelected = false;
 		item->Update(this, &font);
 	}
 	if (fSelectedCount > 0)
@@ -260,10 +260,11 @@ BListView::RemoveItems(int32 index, int32 count)
 	if (count == 0)
 		return true;
 	int32 selectedGone = 0;
-	for (int32 i = index; i < index + count; i++)
-		selectedGone += fSelected[i];
+	for (int32 i = index; i < index + count; i++) {
+		selectedGone += fItems[i]->fSelected ? 1 : 0;
+		fItems[i]->fSelected = false;
+	}
 	fItems.erase(fItems.begin() + index, fItems.begin() + index + count);
-	fSelected.erase(fSelected.begin() + index, fSelected.begin() + index + count);
 	fSelectedCount -= selectedGone;
 	if (fSelectedCount > 0 || selectedGone > 0)
 		fSelectionValid = false;
@@ -285,6 +286,9 @@ BListView::ReplaceItem(int32 index, BListItem* item)
 	if (!_IsValid(index) || item == NULL)
 		return false;
 	// The row keeps its selection; only what it shows changes.
+	item->fSelected = fItems[index]->fSelected;
+	if (item != fItems[index])
+		fItems[index]->fSelected = false;
 	fItems[index] = item;
 	_UpdateItem(item);
 	_ItemsChanged(index);
@@ -299,8 +303,7 @@ BListView::SwapItems(int32 a, int32 b)
 	if (a == b)
 		return true;
 	std::swap(fItems[a], fItems[b]);
-	std::swap(fSelected[a], fSelected[b]);
-	if (fSelected[a] != fSelected[b])
+	if (fItems[a]->fSelected != fItems[b]->fSelected)
 		fSelectionValid = false;
 	_ItemsChanged(std::min(a, b));
 	return true;
@@ -314,11 +317,8 @@ BListView::MoveItem(int32 from, int32 to)
 	if (from == to)
 		return true;
 	BListItem* item = fItems[from];
-	uint8 selected = fSelected[from];
 	fItems.erase(fItems.begin() + from);
-	fSelected.erase(fSelected.begin() + from);
 	fItems.insert(fItems.begin() + to, item);
-	fSelected.insert(fSelected.begin() + to, selected);
 	if (fSelectedCount > 0)
 		fSelectionValid = false;
 	_ItemsChanged(std::min(from, to));
@@ -508,7 +508,7 @@ BListView::DeselectExcept(int32 from, int32 to)
 bool
 BListView::IsItemSelected(int32 index) const
 {
-	return _IsValid(index) && fSelected[index] != 0;
+	return _IsValid(index) && fItems[index]->fSelected;
 }
 
 int32
@@ -536,17 +536,9 @@ BListView::SortItems(int (*compare)(const void*, const void*))
 	if (compare == NULL || CountItems() < 2)
 		return;
 	// Each row's selection travels with its item.
-	std::vector<std::pair<BListItem*, uint8>> rows;
-	rows.reserve(fItems.size());
-	for (size_t i = 0; i < fItems.size(); i++)
-		rows.emplace_back(fItems[i], fSelected[i]);
-	std::stable_sort(rows.begin(), rows.end(), [compare](const auto& a, const auto& b) {
-		return compare(&a.first, &b.first) < 0;
-	});
-	for (size_t i = 0; i < rows.size(); i++) {
-		fItems[i] = rows[i].first;
-		fSelected[i] = rows[i].second;
-	}
+	std::stable_sort(
+	    fItems.begin(), fItems.end(),
+	    [compare](BListItem* const& a, BListItem* const& b) { return compare(&a, &b) < 0; });
 	if (fSelectedCount > 0)
 		fSelectionValid = false;
 	_ItemsChanged(0);
@@ -660,7 +652,7 @@ BListView::_SelectRows(const int32* rows, int32 count, bool extend)
 		valid.erase(std::unique(valid.begin(), valid.end()), valid.end());
 		bool same = int32(valid.size()) == fSelectedCount;
 		for (size_t i = 0; same && i < valid.size(); i++)
-			same = fSelected[valid[i]] != 0;
+			same = fItems[valid[i]]->fSelected;
 		if (same)
 			return;
 		changed = _ClearAll();
@@ -674,9 +666,9 @@ BListView::_SelectRows(const int32* rows, int32 count, bool extend)
 bool
 BListView::_SetFlag(int32 index, bool selected)
 {
-	if ((fSelected[index] != 0) == selected)
+	if (fItems[index]->fSelected == selected)
 		return false;
-	fSelected[index] = selected ? 1 : 0;
+	fItems[index]->fSelected = selected;
 	fSelectedCount += selected ? 1 : -1;
 	fSelectionValid = false;
 	return true;
@@ -689,9 +681,10 @@ BListView::_ClearAll()
 		return false;
 	if (fSelectionValid) {
 		for (int32 index : fSelection)
-			fSelected[index] = 0;
+			fItems[index]->fSelected = false;
 	} else {
-		std::fill(fSelected.begin(), fSelected.end(), 0);
+		for (BListItem* item : fItems)
+			item->fSelected = false;
 	}
 	fSelectedCount = 0;
 	fSelection.clear();
@@ -706,7 +699,7 @@ BListView::_ClearOutside(int32 from, int32 to)
 	int32 inside = 0;
 	int32 last = std::min(to, CountItems() - 1);
 	for (int32 i = std::max(from, int32(0)); i <= last; i++)
-		inside += fSelected[i];
+		inside += fItems[i]->fSelected ? 1 : 0;
 	if (inside == fSelectedCount)
 		return false;
 	if (inside == 0)
@@ -797,8 +790,8 @@ BListView::_BuildSelection() const
 {
 	fSelection.clear();
 	fSelection.reserve(fSelectedCount);
-	for (size_t i = 0; i < fSelected.size() && int32(fSelection.size()) < fSelectedCount; i++) {
-		if (fSelected[i] != 0)
+	for (size_t i = 0; i < fItems.size() && int32(fSelection.size()) < fSelectedCount; i++) {
+		if (fItems[i]->fSelected)
 			fSelection.push_back(int32(i));
 	}
 	fSelectionValid = true;

@@ -114,7 +114,6 @@ private:
 	bool _IsValid(int32 index) const;
 
 	std::deque<BListItem*> fItems;
-	std::deque<uint8> fSelected;
 	int32 fSelectedCount;
 	list_view_type fListType;
 	BMessage* fSelectionMessage;

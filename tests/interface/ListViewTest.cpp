@@ -212,6 +212,35 @@ TEST_F(ListViewTest, SortKeepsEachRowsSelection)
 	fWindow->Unlock();
 }
 
+TEST_F(ListViewTest, ItemsKnowWhetherTheirRowIsSelected)
+{
+	ASSERT_TRUE(fWindow->Lock());
+	BListView* list = new BListView(BRect(0, 0, 99, 99), "list", B_MULTIPLE_SELECTION_LIST);
+	BStringItem* rows[] = {new BStringItem("a"), new BStringItem("b"), new BStringItem("c")};
+	for (BStringItem* row : rows)
+		list->AddItem(row);
+	list->Select(0, 1);
+	EXPECT_TRUE(rows[0]->IsSelected());
+	EXPECT_TRUE(rows[1]->IsSelected());
+	EXPECT_FALSE(rows[2]->IsSelected());
+
+	// The flag goes with the row when it moves and is cleared when it leaves the list.
+	list->SwapItems(1, 2);
+	EXPECT_TRUE(rows[1]->IsSelected());
+	EXPECT_TRUE(list->IsItemSelected(2));
+	list->RemoveItem(rows[0]);
+	EXPECT_FALSE(rows[0]->IsSelected());
+	EXPECT_EQ(list->CountSelected(), 1);
+	list->DeselectAll();
+	EXPECT_FALSE(rows[1]->IsSelected());
+
+	delete rows[0];
+	while (!list->IsEmpty())
+		delete list->RemoveItem(int32(0));
+	delete list;
+	fWindow->Unlock();
+}
+
 TEST_F(ListViewTest, RowsStackOneUnderTheOther)
 {
 	Build(4);
