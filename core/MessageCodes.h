@@ -71,4 +71,13 @@ enum
 // Thread names, shared by a thread and those that look it up.
 #define kAddRefsThreadName "AddRefs"
 
+// The function panels' titles, in the order of the view switcher and its menus, and the
+// names of their workers' threads.
+#define kEditorTitle "The Editor"
+#define kTagsAttributesTitle "Tags & Attributes"
+#define kNameAttributesTitle "Name & Attributes"
+#define kEditorThreadName "TheEditor"
+#define kTagsAttributesThreadName "Tags & Attributes"
+#define kNameAttributesThreadName "Names & Attributes"
+
 #endif // MESSAGE_CODES_H

@@ -22,11 +22,8 @@
 #include "panels/FormLayout.h"
 #include "shell/EntryRefItem.h"
 
-static const float kSpacing = 6;
 static const float kTextWidth = 180;
 static const float kGenreTextWidth = 98;
-static const uint32 kFollow = B_FOLLOW_LEFT | B_FOLLOW_TOP;
-static const uint32 kWidgetFlags = B_WILL_DRAW | B_NAVIGABLE;
 static const uint32 kBoxFlags = B_WILL_DRAW | B_NAVIGABLE_JUMP | B_FRAME_EVENTS;
 
 static const uint32 kFieldMessages[AudioFields::kCount] = {
@@ -41,7 +38,7 @@ static const bool kChosenForMany[AudioFields::kCount] = {true, true,  false, tru
 
 static const char* const kOtherGenre = "Other";
 
-EditorView::EditorView(BRect frame) : AddOnView(frame, "The Editor")
+EditorView::EditorView(BRect frame) : AddOnView(frame, kEditorTitle)
 {
 	InitView();
 }
@@ -149,7 +146,7 @@ EditorView::Apply()
 	work->SetStores(fAttributesRadioButton->Value() == B_CONTROL_ON || both,
 	                fTagsRadioButton->Value() == B_CONTROL_ON || both);
 	work->SetFormatTags(AudioFields::UsesFormatTags());
-	StartWork(work, ApplyFunction, "TheEditor");
+	StartWork(work, ApplyFunction, kEditorThreadName);
 }
 
 void
@@ -173,7 +170,7 @@ EditorView::InitView()
 {
 	fModeBox = _BuildModeBox();
 	AddChild(fModeBox);
-	_BuildFieldRows(kSpacing, fModeBox->Frame().bottom + 2 * kSpacing);
+	_BuildFieldRows(FormLayout::kSpacing, fModeBox->Frame().bottom + 2 * FormLayout::kSpacing);
 
 	BRect genreFrame = fFieldCheckBoxes[AudioFields::kGenre]->Frame();
 	genreFrame.left = fModeBox->Frame().right + 5;
@@ -190,17 +187,21 @@ EditorView::InitView()
 BBox*
 EditorView::_BuildModeBox()
 {
-	BBox* box = new BBox(BRect(kSpacing, kSpacing, kSpacing, kSpacing), NULL, kFollow, kBoxFlags,
-	                     B_FANCY_BORDER);
+	BBox* box = new BBox(BRect(FormLayout::kSpacing, FormLayout::kSpacing, FormLayout::kSpacing,
+	                           FormLayout::kSpacing),
+	                     NULL, FormLayout::kFollow, kBoxFlags, B_FANCY_BORDER);
 
-	BRect frame(kSpacing, kSpacing, kSpacing, kSpacing);
-	fAttributesRadioButton = new BRadioButton(
-	    frame, NULL, "Attributes", new BMessage(MSG_MODE_CHANGED), kFollow, kWidgetFlags);
+	BRect frame(FormLayout::kSpacing, FormLayout::kSpacing, FormLayout::kSpacing,
+	            FormLayout::kSpacing);
+	fAttributesRadioButton =
+	    new BRadioButton(frame, NULL, "Attributes", new BMessage(MSG_MODE_CHANGED),
+	                     FormLayout::kFollow, FormLayout::kWidgetFlags);
 	fAttributesRadioButton->ResizeToPreferred();
 
-	float tagsLeft = fAttributesRadioButton->Frame().right + kSpacing;
-	fTagsRadioButton = new BRadioButton(BRect(tagsLeft, kSpacing, tagsLeft, kSpacing), NULL, "Tags",
-	                                    new BMessage(MSG_MODE_CHANGED), kFollow, kWidgetFlags);
+	float tagsLeft = fAttributesRadioButton->Frame().right + FormLayout::kSpacing;
+	fTagsRadioButton = new BRadioButton(
+	    BRect(tagsLeft, FormLayout::kSpacing, tagsLeft, FormLayout::kSpacing), NULL, "Tags",
+	    new BMessage(MSG_MODE_CHANGED), FormLayout::kFollow, FormLayout::kWidgetFlags);
 	fTagsRadioButton->ResizeToPreferred();
 
 	float radioBottom = fAttributesRadioButton->Frame().bottom;
@@ -208,14 +209,16 @@ EditorView::_BuildModeBox()
 		radioBottom = fTagsRadioButton->Frame().bottom;
 
 	// Sized for the longer of its two labels.
-	float top = radioBottom + kSpacing;
-	fSecondStoreCheckBox = new BCheckBox(BRect(kSpacing, top, kSpacing, top), NULL,
-	                                     "Also Apply To Attributes", NULL, kFollow, kWidgetFlags);
+	float top = radioBottom + FormLayout::kSpacing;
+	fSecondStoreCheckBox = new BCheckBox(
+	    BRect(FormLayout::kSpacing, top, FormLayout::kSpacing, top), NULL,
+	    "Also Apply To Attributes", NULL, FormLayout::kFollow, FormLayout::kWidgetFlags);
 	fSecondStoreCheckBox->ResizeToPreferred();
 	fSecondStoreCheckBox->SetLabel("Also Apply To Tags");
 
 	BRect checkBox = fSecondStoreCheckBox->Frame();
-	box->ResizeTo(checkBox.Width() + 2 * kSpacing, checkBox.bottom + kSpacing);
+	box->ResizeTo(checkBox.Width() + 2 * FormLayout::kSpacing,
+	              checkBox.bottom + FormLayout::kSpacing);
 	box->AddChild(fAttributesRadioButton);
 	box->AddChild(fTagsRadioButton);
 	box->AddChild(fSecondStoreCheckBox);
@@ -227,9 +230,9 @@ EditorView::_BuildFieldRows(float left, float top)
 {
 	float textLeft = fModeBox->Frame().right + 5;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
-		BCheckBox* checkBox =
-		    new BCheckBox(BRect(left, top, left, top), NULL, AudioFields::Label(field),
-		                  new BMessage(kFieldMessages[field]), kFollow, kWidgetFlags);
+		BCheckBox* checkBox = new BCheckBox(
+		    BRect(left, top, left, top), NULL, AudioFields::Label(field),
+		    new BMessage(kFieldMessages[field]), FormLayout::kFollow, FormLayout::kWidgetFlags);
 		checkBox->ResizeToPreferred();
 		fFieldCheckBoxes[field] = checkBox;
 		AddChild(checkBox);
@@ -238,8 +241,8 @@ EditorView::_BuildFieldRows(float left, float top)
 		if (field < AudioFields::kGenre) {
 			BRect frame(textLeft, top, textLeft + kTextWidth,
 			            top + FormLayout::TextControlHeight());
-			BTextControl* text =
-			    new BTextControl(frame, NULL, NULL, "", NULL, kFollow, kWidgetFlags);
+			BTextControl* text = new BTextControl(frame, NULL, NULL, "", NULL, FormLayout::kFollow,
+			                                      FormLayout::kWidgetFlags);
 			text->SetDivider(0);
 			fTextControls[field] = text;
 			AddChild(text);
@@ -247,28 +250,31 @@ EditorView::_BuildFieldRows(float left, float top)
 			if (text->Frame().Height() > rowHeight)
 				rowHeight = text->Frame().Height();
 		}
-		top += rowHeight + kSpacing;
+		top += rowHeight + FormLayout::kSpacing;
 	}
 }
 
 BBox*
 EditorView::_BuildGenreBox(BRect frame)
 {
-	BBox* box = new BBox(frame, NULL, kFollow, kBoxFlags, B_FANCY_BORDER);
-	float innerWidth = frame.Width() - 2 * kSpacing;
+	BBox* box = new BBox(frame, NULL, FormLayout::kFollow, kBoxFlags, B_FANCY_BORDER);
+	float innerWidth = frame.Width() - 2 * FormLayout::kSpacing;
 
-	fGenreMenuField = new BMenuField(BRect(kSpacing, kSpacing, kSpacing + innerWidth, kSpacing),
-	                                 NULL, NULL, _BuildGenreMenu(), kFollow, kWidgetFlags);
+	fGenreMenuField = new BMenuField(BRect(FormLayout::kSpacing, FormLayout::kSpacing,
+	                                       FormLayout::kSpacing + innerWidth, FormLayout::kSpacing),
+	                                 NULL, NULL, _BuildGenreMenu(), FormLayout::kFollow,
+	                                 FormLayout::kWidgetFlags);
 	fGenreMenuField->SetDivider(0);
 	fGenreMenuField->ResizeTo(innerWidth, FormLayout::PreferredHeight(fGenreMenuField));
 
-	float top = fGenreMenuField->Frame().bottom + kSpacing;
-	BRect textFrame(kSpacing, top, kSpacing + kGenreTextWidth,
+	float top = fGenreMenuField->Frame().bottom + FormLayout::kSpacing;
+	BRect textFrame(FormLayout::kSpacing, top, FormLayout::kSpacing + kGenreTextWidth,
 	                top + FormLayout::TextControlHeight());
-	fGenreTextControl = new BTextControl(textFrame, NULL, NULL, "", NULL, kFollow, kWidgetFlags);
+	fGenreTextControl = new BTextControl(textFrame, NULL, NULL, "", NULL, FormLayout::kFollow,
+	                                     FormLayout::kWidgetFlags);
 	fGenreTextControl->SetDivider(0);
 
-	box->ResizeTo(frame.Width(), fGenreTextControl->Frame().bottom + 2 * kSpacing);
+	box->ResizeTo(frame.Width(), fGenreTextControl->Frame().bottom + 2 * FormLayout::kSpacing);
 	box->AddChild(fGenreMenuField);
 	box->AddChild(fGenreTextControl);
 	return box;

@@ -13,15 +13,11 @@
 #include "settings/Preferences.h"
 #include "shell/EntryRefItem.h"
 
-static const float kSpacing = 6;
-static const uint32 kFollow = B_FOLLOW_LEFT | B_FOLLOW_TOP;
-static const uint32 kWidgetFlags = B_WILL_DRAW | B_NAVIGABLE;
-
 static const char* const kLegend[] = {"Artist = /a",  "Album = /n", "Title = /t", "Year = /y",
                                       "Comment = /c", "Track = /k", "Genre = /g", "Wildcard = /*"};
 static const char* const kPatternLabel = "Pattern:";
 
-NAView::NAView(BRect frame) : AddOnView(frame, "Name & Attributes")
+NAView::NAView(BRect frame) : AddOnView(frame, kNameAttributesTitle)
 {
 	InitView();
 }
@@ -46,7 +42,7 @@ void
 NAView::AttachedToWindow()
 {
 	AddOnView::AttachedToWindow();
-	float overhang = Bounds().right - kSpacing - fPatternControl->Frame().right;
+	float overhang = Bounds().right - FormLayout::kSpacing - fPatternControl->Frame().right;
 	if (overhang > 0)
 		fPatternControl->ResizeBy(overhang, 0);
 	fAttributesToNameRadioButton->SetTarget(this);
@@ -90,7 +86,7 @@ NAView::Apply()
 	                              ? NAWork::kAttributesToName
 	                              : NAWork::kNameToAttributes,
 	                          fPatternControl->Text());
-	StartWork(work, ApplyFunction, "Names & Attributes");
+	StartWork(work, ApplyFunction, kNameAttributesThreadName);
 }
 
 void
@@ -128,23 +124,26 @@ NAView::InitView()
 {
 	fDirectionBox = _BuildDirectionBox();
 
-	float top = fDirectionBox->Frame().bottom + kSpacing;
+	float top = fDirectionBox->Frame().bottom + FormLayout::kSpacing;
 	for (int32 line = 0; line < kLegendLines; line++) {
-		fLegendLines[line] =
-		    new BStringView(BRect(kSpacing, top, kSpacing, top), NULL, kLegend[line]);
+		fLegendLines[line] = new BStringView(
+		    BRect(FormLayout::kSpacing, top, FormLayout::kSpacing, top), NULL, kLegend[line]);
 		fLegendLines[line]->ResizeToPreferred();
-		top = fLegendLines[line]->Frame().bottom + kSpacing;
+		top = fLegendLines[line]->Frame().bottom + FormLayout::kSpacing;
 	}
 
-	BRect frame(kSpacing, top, Bounds().right - kSpacing, top + FormLayout::TextControlHeight());
-	fPatternControl = new BTextControl(frame, NULL, kPatternLabel, NULL, NULL,
-	                                   B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, kWidgetFlags);
+	BRect frame(FormLayout::kSpacing, top, Bounds().right - FormLayout::kSpacing,
+	            top + FormLayout::TextControlHeight());
+	fPatternControl =
+	    new BTextControl(frame, NULL, kPatternLabel, NULL, NULL, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+	                     FormLayout::kWidgetFlags);
 	fPatternControl->SetDivider(fPatternControl->StringWidth(kPatternLabel) + 5);
 
 	// Spanning the panel as it is once sized, the field then follows its edges; sized for
 	// the frame given, it would stick out of a narrower panel.
 	ResizeToPreferred();
-	fPatternControl->ResizeTo(Bounds().Width() - 2 * kSpacing, fPatternControl->Frame().Height());
+	fPatternControl->ResizeTo(Bounds().Width() - 2 * FormLayout::kSpacing,
+	                          fPatternControl->Frame().Height());
 	AddChild(fDirectionBox);
 	fDirectionBox->AddChild(fAttributesToNameRadioButton);
 	fDirectionBox->AddChild(fNameToAttributesRadioButton);
@@ -159,23 +158,29 @@ NAView::InitView()
 BBox*
 NAView::_BuildDirectionBox()
 {
-	BRect frame(kSpacing, 2 * kSpacing, kSpacing, 2 * kSpacing);
-	fAttributesToNameRadioButton = new BRadioButton(
-	    frame, NULL, "Attributes -> Name", new BMessage(MSG_MODE_CHANGED), kFollow, kWidgetFlags);
+	BRect frame(FormLayout::kSpacing, 2 * FormLayout::kSpacing, FormLayout::kSpacing,
+	            2 * FormLayout::kSpacing);
+	fAttributesToNameRadioButton =
+	    new BRadioButton(frame, NULL, "Attributes -> Name", new BMessage(MSG_MODE_CHANGED),
+	                     FormLayout::kFollow, FormLayout::kWidgetFlags);
 	fAttributesToNameRadioButton->ResizeToPreferred();
 
-	frame.OffsetTo(kSpacing, fAttributesToNameRadioButton->Frame().bottom + kSpacing);
-	fNameToAttributesRadioButton = new BRadioButton(
-	    frame, NULL, "Name -> Attributes", new BMessage(MSG_MODE_CHANGED), kFollow, kWidgetFlags);
+	frame.OffsetTo(FormLayout::kSpacing,
+	               fAttributesToNameRadioButton->Frame().bottom + FormLayout::kSpacing);
+	fNameToAttributesRadioButton =
+	    new BRadioButton(frame, NULL, "Name -> Attributes", new BMessage(MSG_MODE_CHANGED),
+	                     FormLayout::kFollow, FormLayout::kWidgetFlags);
 	fNameToAttributesRadioButton->ResizeToPreferred();
 
 	BRect first = fAttributesToNameRadioButton->Frame();
 	BRect second = fNameToAttributesRadioButton->Frame();
 	float width = first.Width() > second.Width() ? first.Width() : second.Width();
-	float height = first.Height() + second.Height() + 4 * kSpacing;
-	BBox* box = new BBox(
-	    BRect(kSpacing, kSpacing, kSpacing + width + 2 * kSpacing, kSpacing + height),
-	    "directionBox", kFollow, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
+	float height = first.Height() + second.Height() + 4 * FormLayout::kSpacing;
+	BBox* box = new BBox(BRect(FormLayout::kSpacing, FormLayout::kSpacing,
+	                           FormLayout::kSpacing + width + 2 * FormLayout::kSpacing,
+	                           FormLayout::kSpacing + height),
+	                     "directionBox", FormLayout::kFollow,
+	                     B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
 	box->SetLabel("Choose Direction");
 	return box;
 }

@@ -4,17 +4,15 @@
 #include <CheckBox.h>
 #include <RadioButton.h>
 
+#include "core/MessageCodes.h"
+#include "panels/FormLayout.h"
 #include "panels/TAWork.h"
-
-static const float kSpacing = 6;
-static const uint32 kFollow = B_FOLLOW_LEFT | B_FOLLOW_TOP;
-static const uint32 kWidgetFlags = B_WILL_DRAW | B_NAVIGABLE;
 
 static const char* const kCheckBoxNames[AudioFields::kCount] = {
     "artistCheckBox",  "albumCheckBox", "titleCheckBox", "yearCheckBox",
     "commentCheckBox", "trackCheckBox", "genreCheckBox"};
 
-TAView::TAView(BRect frame) : AddOnView(frame, "Tags & Attributes")
+TAView::TAView(BRect frame) : AddOnView(frame, kTagsAttributesTitle)
 {
 	InitView();
 }
@@ -70,7 +68,7 @@ TAView::Apply()
 	for (int32 field = 0; field < AudioFields::kCount; field++)
 		work->SetChosen(field, fFieldCheckBoxes[field]->Value() == B_CONTROL_ON);
 	work->SetFormatTags(AudioFields::UsesFormatTags());
-	StartWork(work, ApplyFunction, "Tags & Attributes");
+	StartWork(work, ApplyFunction, kTagsAttributesThreadName);
 }
 
 void
@@ -90,32 +88,37 @@ TAView::ApplyFunction(void* data)
 void
 TAView::InitView()
 {
-	BRect frame(kSpacing, 2 * kSpacing, kSpacing, 2 * kSpacing);
-	fAttributesToTagsRadioButton = new BRadioButton(frame, "a2tRadioButton", "Attributes -> Tags",
-	                                                NULL, kFollow, kWidgetFlags);
+	BRect frame(FormLayout::kSpacing, 2 * FormLayout::kSpacing, FormLayout::kSpacing,
+	            2 * FormLayout::kSpacing);
+	fAttributesToTagsRadioButton =
+	    new BRadioButton(frame, "a2tRadioButton", "Attributes -> Tags", NULL, FormLayout::kFollow,
+	                     FormLayout::kWidgetFlags);
 	fAttributesToTagsRadioButton->ResizeToPreferred();
 
 	// Both buttons have the first one's size.
 	BRect first = fAttributesToTagsRadioButton->Frame();
 	frame = first;
-	frame.OffsetBy(0, first.Height() + kSpacing);
-	fTagsToAttributesRadioButton = new BRadioButton(frame, "t2aRadioButton", "Tags -> Attributes",
-	                                                NULL, kFollow, kWidgetFlags);
+	frame.OffsetBy(0, first.Height() + FormLayout::kSpacing);
+	fTagsToAttributesRadioButton =
+	    new BRadioButton(frame, "t2aRadioButton", "Tags -> Attributes", NULL, FormLayout::kFollow,
+	                     FormLayout::kWidgetFlags);
 
-	fDirectionBox = new BBox(BRect(kSpacing, kSpacing, kSpacing + first.Width() + 2 * kSpacing,
-	                               kSpacing + 2 * first.Height() + 4 * kSpacing),
-	                         "directionBox", kFollow,
-	                         B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
+	fDirectionBox =
+	    new BBox(BRect(FormLayout::kSpacing, FormLayout::kSpacing,
+	                   FormLayout::kSpacing + first.Width() + 2 * FormLayout::kSpacing,
+	                   FormLayout::kSpacing + 2 * first.Height() + 4 * FormLayout::kSpacing),
+	             "directionBox", FormLayout::kFollow,
+	             B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
 	fDirectionBox->SetLabel("Choose Direction");
 
-	float top = fDirectionBox->Frame().bottom + kSpacing;
+	float top = fDirectionBox->Frame().bottom + FormLayout::kSpacing;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
-		BCheckBox* checkBox =
-		    new BCheckBox(BRect(kSpacing, top, kSpacing, top), kCheckBoxNames[field],
-		                  AudioFields::Label(field), NULL, kFollow, kWidgetFlags);
+		BCheckBox* checkBox = new BCheckBox(
+		    BRect(FormLayout::kSpacing, top, FormLayout::kSpacing, top), kCheckBoxNames[field],
+		    AudioFields::Label(field), NULL, FormLayout::kFollow, FormLayout::kWidgetFlags);
 		checkBox->ResizeToPreferred();
 		fFieldCheckBoxes[field] = checkBox;
-		top = checkBox->Frame().bottom + kSpacing;
+		top = checkBox->Frame().bottom + FormLayout::kSpacing;
 	}
 
 	fAttributesToTagsRadioButton->SetValue(B_CONTROL_ON);

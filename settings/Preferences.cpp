@@ -31,7 +31,7 @@ static const int32 kDefaultFunction = 0;
 static const char* kDefaultPattern = "/a - /n - /k - /t.mp3";
 
 // In the order of the panels in the main view's switcher.
-static const char* kFunctionLabels[] = {"The Editor", "Tags & Attributes", "Name & Attributes"};
+static const char* kFunctionLabels[] = {kEditorTitle, kTagsAttributesTitle, kNameAttributesTitle};
 
 static const char* kFunctionLabel = "Default Function";
 static const char* kPatternLabel = "Default Name & Attributes Pattern";

@@ -280,9 +280,9 @@ AppWindow::_BuildViewMenu()
 {
 	// The item's position in its menu, its "index", is the panel's index.
 	BMenu* menu = new BMenu("View Selection", B_ITEMS_IN_COLUMN);
-	menu->AddItem(new BMenuItem("The Editor", new BMessage(MSG_SELECT_VIEW), '1'));
-	menu->AddItem(new BMenuItem("Tags & Attributes", new BMessage(MSG_SELECT_VIEW), '2'));
-	menu->AddItem(new BMenuItem("Name & Attributes", new BMessage(MSG_SELECT_VIEW), '3'));
+	menu->AddItem(new BMenuItem(kEditorTitle, new BMessage(MSG_SELECT_VIEW), '1'));
+	menu->AddItem(new BMenuItem(kTagsAttributesTitle, new BMessage(MSG_SELECT_VIEW), '2'));
+	menu->AddItem(new BMenuItem(kNameAttributesTitle, new BMessage(MSG_SELECT_VIEW), '3'));
 	return menu;
 }
 

@@ -28,8 +28,8 @@ protected:
 
 	const char* ThreadName() const
 	{
-		static const char* const kNames[] = {"TheEditor", "Tags & Attributes",
-		                                     "Names & Attributes"};
+		static const char* const kNames[] = {kEditorThreadName, kTagsAttributesThreadName,
+		                                     kNameAttributesThreadName};
 		return kNames[GetParam()];
 	}
 
