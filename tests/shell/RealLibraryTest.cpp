@@ -186,6 +186,22 @@ TEST_F(RealLibraryTest, TheEditorTagsOnlyMpegAudio)
 	EXPECT_EQ(StatusLabel(), "0%");
 }
 
+// A link dropped or met in a folder is listed as the file it names, so refusing links when
+// writing never refuses a file the user chose.
+TEST_F(RealLibraryTest, ALinkIsListedAndWrittenAsItsTarget)
+{
+	ASSERT_EQ(symlink(File("Fresh.mp3").c_str(), Path("Link.mp3").c_str()), 0);
+	Drop({Path("Link.mp3")});
+	ASSERT_EQ(Listed(), Strings{"Fresh.mp3"});
+	ASSERT_EQ(user_click(Control("Tags")), B_OK);
+	for (const char* field : kFields)
+		SetTicked(field, strcmp(field, "Artist") == 0);
+	ASSERT_EQ(user_type(EditorText("Artist"), "Band"), B_OK);
+	Apply();
+	EXPECT_EQ(mutagen_tags(File("Fresh.mp3"))["artist"], "Band");
+	EXPECT_EQ(StatusLabel(), "0%");
+}
+
 // An entry swapped for a link after it was listed leads no write and no rename into the
 // file the link names.
 TEST_F(RealLibraryTest, AnEntrySwappedForALinkIsNotWrittenThrough)
