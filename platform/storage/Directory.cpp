@@ -115,7 +115,7 @@ BDirectory::SetTo(const char* path)
 	fDir = dir;
 	fDevice = st.st_dev;
 	fInode = st.st_ino;
-	DirectoryPathCache::Remember(fDevice, fInode, path);
+	DirectoryPathCache::Remember(fDevice, fInode, path, fd);
 	return B_OK;
 }
 

@@ -4,9 +4,13 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -23,24 +27,78 @@ namespace {
 
 typedef std::pair<dev_t, ino_t> NodeKey;
 
-std::mutex sLock;
-std::map<NodeKey, std::string>* sPaths = nullptr;
-
-std::map<NodeKey, std::string>&
-paths()
+struct Folder
 {
-	if (sPaths == nullptr)
-		sPaths = new std::map<NodeKey, std::string>;
-	return *sPaths;
+	std::string path;
+	// O_PATH descriptor of the folder, or -1 when it is known by its path only.
+	int descriptor = -1;
+};
+
+std::mutex sLock;
+std::map<NodeKey, Folder>* sFolders = nullptr;
+size_t sHeld = 0;
+size_t sBudget = 0;
+
+std::map<NodeKey, Folder>&
+folders()
+{
+	if (sFolders == nullptr)
+		sFolders = new std::map<NodeKey, Folder>;
+	return *sFolders;
 }
 
-void
-forget(const NodeKey& key, const std::string& path)
+// Folders may take half of the descriptors the process may open; the soft limit is raised
+// to the hard one (at most 65536) first, as a program that holds many files should.
+size_t
+descriptor_budget()
 {
-	std::lock_guard<std::mutex> guard(sLock);
-	auto found = paths().find(key);
-	if (found != paths().end() && found->second == path)
-		paths().erase(found);
+	if (sBudget > 0)
+		return sBudget;
+	struct rlimit limit;
+	if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+		sBudget = 256;
+		return sBudget;
+	}
+	const rlim_t kMost = 65536;
+	rlim_t wanted = limit.rlim_max == RLIM_INFINITY ? kMost : std::min(limit.rlim_max, kMost);
+	if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+		struct rlimit raised = limit;
+		raised.rlim_cur = wanted;
+		if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+			limit = raised;
+	}
+	rlim_t current = limit.rlim_cur == RLIM_INFINITY ? kMost : limit.rlim_cur;
+	sBudget = std::max<size_t>((size_t)current / 2, 1);
+	return sBudget;
+}
+
+// The folder's current path through its descriptor; false when it was removed.
+bool
+path_of_descriptor(int descriptor, std::string* path)
+{
+	char link[64];
+	snprintf(link, sizeof(link), "/proc/self/fd/%d", descriptor);
+	char buffer[PATH_MAX];
+	ssize_t length = readlink(link, buffer, sizeof(buffer) - 1);
+	if (length <= 0 || buffer[0] != '/')
+		return false;
+	path->assign(buffer, (size_t)length);
+	static const char kDeleted[] = " (deleted)";
+	size_t suffix = sizeof(kDeleted) - 1;
+	if (path->size() > suffix && path->compare(path->size() - suffix, suffix, kDeleted) == 0) {
+		struct stat st;
+		if (fstat(descriptor, &st) != 0 || st.st_nlink == 0)
+			return false;
+	}
+	return true;
+}
+
+bool
+is_folder(const std::string& path, dev_t device, ino_t directory)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == device &&
+	       st.st_ino == directory;
 }
 
 // An absolute path without trailing slashes; "" when the current folder is unknown.
@@ -82,35 +140,88 @@ resolve(const std::string& path, std::string* resolved)
 } // namespace
 
 void
-DirectoryPathCache::Remember(dev_t device, ino_t directory, const char* path)
+DirectoryPathCache::Remember(dev_t device, ino_t directory, const char* path, int descriptor)
 {
 	std::lock_guard<std::mutex> guard(sLock);
-	paths()[NodeKey(device, directory)] = path;
+	Folder& folder = folders()[NodeKey(device, directory)];
+	folder.path = path;
+	if (folder.descriptor >= 0 || sHeld >= descriptor_budget())
+		return;
+	int held = descriptor >= 0 ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0)
+	                           : open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+	struct stat st;
+	if (held >= 0 && (fstat(held, &st) != 0 || st.st_dev != device || st.st_ino != directory)) {
+		close(held);
+		held = -1;
+	}
+	if (held < 0)
+		return;
+	folder.descriptor = held;
+	sHeld++;
 }
 
 status_t
 DirectoryPathCache::Find(dev_t device, ino_t directory, std::string* path)
 {
-	NodeKey key(device, directory);
+	int descriptor = -1;
 	{
 		std::lock_guard<std::mutex> guard(sLock);
-		auto found = paths().find(key);
-		if (found == paths().end()) {
+		auto found = folders().find(NodeKey(device, directory));
+		if (found == folders().end()) {
 			_debugPrintf("DirectoryPathCache::Find(): no folder is known as (%llu, %llu)\n",
 			             (unsigned long long)device, (unsigned long long)directory);
 			return B_ENTRY_NOT_FOUND;
 		}
-		*path = found->second;
+		*path = found->second.path;
+		descriptor = found->second.descriptor;
 	}
-	struct stat st;
-	if (stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == device &&
-	    st.st_ino == directory) {
+	if (descriptor >= 0 ? path_of_descriptor(descriptor, path)
+	                    : is_folder(*path, device, directory)) {
 		return B_OK;
 	}
 	_debugPrintf("DirectoryPathCache::Find(): folder %s moved or vanished\n", path->c_str());
-	forget(key, *path);
 	path->clear();
 	return B_ENTRY_NOT_FOUND;
+}
+
+status_t
+DirectoryPathCache::Open(dev_t device, ino_t directory, int* descriptor, bool* owned)
+{
+	{
+		std::lock_guard<std::mutex> guard(sLock);
+		auto found = folders().find(NodeKey(device, directory));
+		if (found != folders().end() && found->second.descriptor >= 0) {
+			*descriptor = found->second.descriptor;
+			*owned = false;
+			return B_OK;
+		}
+	}
+	std::string path;
+	status_t status = Find(device, directory, &path);
+	if (status != B_OK)
+		return status;
+	*descriptor = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+	if (*descriptor < 0)
+		return status_for_errno(errno);
+	struct stat st;
+	if (fstat(*descriptor, &st) != 0 || st.st_dev != device || st.st_ino != directory) {
+		close(*descriptor);
+		*descriptor = -1;
+		return B_ENTRY_NOT_FOUND;
+	}
+	*owned = true;
+	return B_OK;
+}
+
+bool
+DirectoryPathCache::IsLeafName(const char* name)
+{
+	if (name != nullptr && name[0] != '\0' && strchr(name, '/') == nullptr &&
+	    strcmp(name, "..") != 0) {
+		return true;
+	}
+	_debugPrintf("DirectoryPathCache: refused leaf name \"%s\"\n", name != nullptr ? name : "");
+	return false;
 }
 
 status_t
@@ -119,10 +230,8 @@ DirectoryPathCache::PathFor(const entry_ref* ref, std::string* path)
 	if (ref == nullptr || ref->name == nullptr)
 		return B_BAD_VALUE;
 	const char* name = ref->name;
-	if (name[0] == '\0' || strchr(name, '/') != nullptr || strcmp(name, "..") == 0) {
-		_debugPrintf("DirectoryPathCache::PathFor(): refused leaf name \"%s\"\n", name);
+	if (!IsLeafName(name))
 		return B_BAD_VALUE;
-	}
 	status_t status = Find(ref->device, ref->directory, path);
 	if (status != B_OK)
 		return status;

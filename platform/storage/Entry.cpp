@@ -16,6 +16,7 @@
 #include <StorageDefs.h>
 
 #include "DirectoryPathCache.h"
+#include "FolderDescriptor.h"
 #include "NoReplaceRename.h"
 #include "StorageErrors.h"
 
@@ -29,26 +30,6 @@ valid_leaf_name(const char* name)
 {
 	return name != nullptr && name[0] != '\0' && strchr(name, '/') == nullptr &&
 	       strcmp(name, ".") != 0 && strcmp(name, "..") != 0 && strlen(name) < B_FILE_NAME_LENGTH;
-}
-
-// The folder that holds ref, opened, and checked to be the folder the ref names.
-status_t
-open_folder(const entry_ref& ref, int* fd)
-{
-	std::string folder;
-	status_t status = DirectoryPathCache::Find(ref.device, ref.directory, &folder);
-	if (status != B_OK)
-		return status;
-	*fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-	if (*fd < 0)
-		return status_for_errno(errno);
-	struct stat st;
-	if (fstat(*fd, &st) != 0 || st.st_dev != ref.device || st.st_ino != ref.directory) {
-		close(*fd);
-		*fd = -1;
-		return B_ENTRY_NOT_FOUND;
-	}
-	return B_OK;
 }
 
 } // namespace
@@ -220,17 +201,17 @@ BEntry::Rename(const char* name, bool clobber)
 	}
 	if (strcmp(name, fRef.name) == 0)
 		return B_OK;
-	int folder;
-	status_t status = open_folder(fRef, &folder);
+	BPrivate::FolderDescriptor descriptor(fRef.device, fRef.directory);
+	status_t status = descriptor.InitCheck();
 	if (status != B_OK)
 		return status;
+	int folder = descriptor.Descriptor();
 	status = clobber
 	             ? (renameat(folder, fRef.name, folder, name) == 0 ? B_OK : status_for_errno(errno))
 	             : BPrivate::rename_no_replace(folder, fRef.name, folder, name);
 	// A file system blind to letter case takes the new name for this very entry.
 	if (status == B_FILE_EXISTS && !clobber)
 		status = BPrivate::rename_case_only(folder, fRef.name, name);
-	close(folder);
 	if (status != B_OK) {
 		_debugPrintf("BEntry::Rename(): %s to %s failed (status %d)\n", fRef.name, name,
 		             (int)status);
@@ -244,16 +225,14 @@ BEntry::Remove()
 {
 	if (fStatus != B_OK)
 		return fStatus;
-	int folder;
-	status_t status = open_folder(fRef, &folder);
+	BPrivate::FolderDescriptor descriptor(fRef.device, fRef.directory);
+	status_t status = descriptor.InitCheck();
 	if (status != B_OK)
 		return status;
+	int folder = descriptor.Descriptor();
 	struct stat st;
 	int flags = 0;
 	if (fstatat(folder, fRef.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
 		flags = AT_REMOVEDIR;
-	int result = unlinkat(folder, fRef.name, flags);
-	int error = errno;
-	close(folder);
-	return result == 0 ? B_OK : status_for_errno(error);
+	return unlinkat(folder, fRef.name, flags) == 0 ? B_OK : status_for_errno(errno);
 }

@@ -21,6 +21,7 @@
 
 #include "AttributeNames.h"
 #include "DirectoryPathCache.h"
+#include "FolderDescriptor.h"
 #include "StorageErrors.h"
 
 using BPrivate::kAttributeHeaderSize;
@@ -69,8 +70,8 @@ valid_attribute_name(const char* name)
 } // namespace
 
 BNode::BNode()
-    : fFd(-1), fByPath(false), fStatus(B_NO_INIT), fAttrNames(nullptr), fAttrNamesSize(0),
-      fAttrCursor(0)
+    : fFd(-1), fByPath(false), fStatus(B_NO_INIT), fMode(0), fOpenSize(0), fAttrNames(nullptr),
+      fAttrNamesSize(0), fAttrCursor(0)
 {
 }
 
@@ -98,11 +99,13 @@ status_t
 BNode::SetTo(const entry_ref* ref)
 {
 	Unset();
-	std::string path;
-	fStatus = BPrivate::DirectoryPathCache::PathFor(ref, &path);
+	if (ref == nullptr || !BPrivate::DirectoryPathCache::IsLeafName(ref->name))
+		return fStatus = B_BAD_VALUE;
+	BPrivate::FolderDescriptor folder(ref->device, ref->directory);
+	fStatus = folder.InitCheck();
 	if (fStatus != B_OK)
 		return fStatus;
-	return _Open(path.c_str());
+	return _Open(folder.Descriptor(), ref->name, ref);
 }
 
 status_t
@@ -124,7 +127,7 @@ BNode::SetTo(const char* path)
 	Unset();
 	if (path == nullptr || path[0] == '\0')
 		return fStatus = B_BAD_VALUE;
-	return _Open(path);
+	return _Open(AT_FDCWD, path, nullptr);
 }
 
 void
@@ -135,6 +138,8 @@ BNode::Unset()
 	fFd = -1;
 	fByPath = false;
 	fStatus = B_NO_INIT;
+	fMode = 0;
+	fOpenSize = 0;
 	fPath = "";
 	_FreeAttrNames();
 }
@@ -390,33 +395,51 @@ BNode::_Path() const
 }
 
 status_t
-BNode::_Open(const char* path)
+BNode::_Open(int folder, const char* name, const entry_ref* ref)
 {
 	BPrivate::check_pending_signals();
-	// O_PATH opens nothing: a device is not touched and a FIFO cannot block.
-	int pathFd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-	if (pathFd < 0)
-		return fStatus = status_for_errno(errno);
 	struct stat st;
-	if (fstat(pathFd, &st) != 0) {
-		status_t status = status_for_errno(errno);
-		close(pathFd);
-		return fStatus = status;
-	}
+	if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+		return fStatus = status_for_errno(errno);
+	// Only files and folders are opened for reading, without blocking should one have been
+	// swapped for a FIFO meanwhile.
 	int fd = -1;
-	if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
-		char procPath[64];
-		snprintf(procPath, sizeof(procPath), "/proc/self/fd/%d", pathFd);
-		fd = open(procPath, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+	if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+		fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+	bool byPath = fd < 0;
+	if (byPath) {
+		// O_PATH opens nothing: a device is not touched and a FIFO cannot block.
+		fd = openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+		if (fd < 0 || fstat(fd, &st) != 0) {
+			status_t status = status_for_errno(errno);
+			if (fd >= 0)
+				close(fd);
+			return fStatus = status;
+		}
 	}
-	if (fd >= 0) {
-		close(pathFd);
-		_SetDescriptor(fd, path, B_OK);
-	} else {
-		_SetDescriptor(pathFd, path, B_OK);
-		fByPath = true;
-	}
+	// Such a node reaches its attributes through its path.
+	std::string path = name;
+	if (byPath && ref != nullptr)
+		BPrivate::DirectoryPathCache::PathFor(ref, &path);
+	_SetDescriptor(fd, path.c_str(), B_OK);
+	fByPath = byPath;
+	fMode = st.st_mode;
+	fOpenSize = st.st_size;
 	return B_OK;
+}
+
+bool
+BNode::_IsFile(off_t* size) const
+{
+	struct stat st;
+	if (fMode == 0) {
+		if (GetStat(&st) != B_OK)
+			return false;
+		*size = st.st_size;
+		return S_ISREG(st.st_mode);
+	}
+	*size = fOpenSize;
+	return S_ISREG(fMode);
 }
 
 ssize_t

@@ -5,6 +5,8 @@
 #include <String.h>
 #include <SupportDefs.h>
 
+#include <sys/types.h>
+
 class BEntry;
 class BNodeInfo;
 struct attr_info;
@@ -63,7 +65,11 @@ protected:
 private:
 	friend class BNodeInfo;
 
-	status_t _Open(const char* path);
+	// Opens name in folder (a descriptor, or AT_FDCWD for a path); ref, when given, is
+	// what names it.
+	status_t _Open(int folder, const char* name, const entry_ref* ref);
+	// Whether the node is a regular file, and its size when opened.
+	bool _IsFile(off_t* size) const;
 	// The extended attribute calls on the open node: ssize_t results, errors as statuses.
 	ssize_t _GetXattr(const char* xattrName, void* buffer, size_t size) const;
 	status_t _SetXattr(const char* xattrName, const void* buffer, size_t size);
@@ -76,6 +82,11 @@ private:
 	// keep an O_PATH descriptor and reach their attributes through the path.
 	bool fByPath;
 	status_t fStatus;
+	// The node's kind and size when it was opened, 0 when opened by a subclass.
+	mode_t fMode;
+	off_t fOpenSize;
+	// The path it was opened by; only its leaf name when opened by a ref, unless it is
+	// reached by path.
 	BString fPath;
 	char* fAttrNames;
 	size_t fAttrNamesSize;

@@ -11,6 +11,7 @@
 #include <DebugCapture.h>
 #include <Entry.h>
 #include <File.h>
+#include <Node.h>
 #include <Path.h>
 
 #include "NoReplaceRename.h"
@@ -73,7 +74,9 @@ TEST(Entry, RefTurnsBackIntoItsAbsolutePath)
 	EXPECT_STREQ(path.Leaf(), "x.mp3");
 }
 
-TEST(Entry, RefIntoAMovedFolderFailsInsteadOfNamingAnotherFile)
+// A ref names its folder by node, as on the original platform: it follows the folder
+// to where it moved and never names the file that took the old place.
+TEST(Entry, RefFollowsItsMovedFolderAndNeverNamesAnotherFile)
 {
 	TempDir dir;
 	mkdir(dir.File("old").c_str(), 0755);
@@ -81,19 +84,43 @@ TEST(Entry, RefIntoAMovedFolderFailsInsteadOfNamingAnotherFile)
 	entry_ref ref;
 	ASSERT_EQ(get_ref_for_path(dir.File("old/song").c_str(), &ref), B_OK);
 	ASSERT_EQ(rename(dir.File("old").c_str(), dir.File("new").c_str()), 0);
-	// Another folder now stands where the old one was.
 	mkdir(dir.File("old").c_str(), 0755);
 	write_file(dir.File("old/song"), "other");
 
-	BPrivate::DebugCapture capture;
 	BFile file(&ref, B_READ_WRITE);
-	EXPECT_EQ(file.InitCheck(), B_ENTRY_NOT_FOUND);
+	ASSERT_EQ(file.InitCheck(), B_OK);
+	char text[8] = {};
+	EXPECT_EQ(file.Read(text, sizeof(text) - 1), 4);
+	EXPECT_STREQ(text, "mine");
+	BNode node(&ref);
+	EXPECT_EQ(node.InitCheck(), B_OK);
 	BPath path(&ref);
-	EXPECT_NE(path.InitCheck(), B_OK);
+	ASSERT_EQ(path.InitCheck(), B_OK);
+	EXPECT_EQ(std::string(path.Path()), dir.File("new/song"));
 	BEntry entry(&ref);
-	EXPECT_FALSE(entry.Exists());
-	EXPECT_TRUE(capture.Contains("moved or vanished"));
+	ASSERT_EQ(entry.Rename("renamed", false), B_OK);
+	EXPECT_EQ(read_file(dir.File("new/renamed")), "mine");
 	EXPECT_EQ(read_file(dir.File("old/song")), "other");
+}
+
+TEST(Entry, RefIntoARemovedFolderFails)
+{
+	TempDir dir;
+	mkdir(dir.File("gone").c_str(), 0755);
+	write_file(dir.File("gone/song"), "mine");
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(dir.File("gone/song").c_str(), &ref), B_OK);
+	unlink(dir.File("gone/song").c_str());
+	ASSERT_EQ(rmdir(dir.File("gone").c_str()), 0);
+	mkdir(dir.File("gone").c_str(), 0755);
+	write_file(dir.File("gone/song"), "other");
+
+	BPrivate::DebugCapture capture;
+	EXPECT_NE(BFile(&ref, B_READ_ONLY).InitCheck(), B_OK);
+	EXPECT_NE(BNode(&ref).InitCheck(), B_OK);
+	EXPECT_NE(BPath(&ref).InitCheck(), B_OK);
+	EXPECT_FALSE(BEntry(&ref).Exists());
+	EXPECT_EQ(read_file(dir.File("gone/song")), "other");
 }
 
 TEST(Entry, RefWithAPathForANameIsRefused)
