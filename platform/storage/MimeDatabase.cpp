@@ -18,6 +18,7 @@
 #include <Path.h>
 
 #include "NoReplaceRename.h"
+#include "RegularFile.h"
 #include "StorageErrors.h"
 
 namespace BPrivate {
@@ -109,26 +110,6 @@ storable(const std::string& type)
 	std::string super = type.substr(0, slash);
 	std::string sub = type.substr(slash + 1);
 	return !super.empty() && !sub.empty() && super[0] != '.' && sub[0] != '.';
-}
-
-// Only a regular file is read, and opening it cannot block: a FIFO or a device put in
-// the database's place is never opened at all.
-bool
-read_all(const std::string& path, std::string* data)
-{
-	struct stat st;
-	if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxRecordSize)
-		return false;
-	int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-	if (fd < 0)
-		return false;
-	bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxRecordSize;
-	if (ok) {
-		data->resize((size_t)st.st_size);
-		ok = read(fd, data->data(), data->size()) == (ssize_t)data->size();
-	}
-	close(fd);
-	return ok;
 }
 
 // Whatever stands where a record or a folder of the database belongs and cannot serve is
@@ -546,7 +527,8 @@ MimeDatabase::_LoadType(const std::string& supertype, const char* leaf)
 	std::string key = lower((supertype + "/" + leaf).c_str());
 	std::string data;
 	Entry& entry = fTypes[key];
-	if (!read_all(fRoot + "/" + supertype + "/" + leaf, &data) ||
+	if (read_regular_file(fRoot + "/" + supertype + "/" + leaf, kMaxRecordSize, LinkPolicy::kRefuse,
+	                      &data) != B_OK ||
 	    entry.record.Unflatten(data.data(), (ssize_t)data.size()) != B_OK) {
 		_debugPrintf("MimeDatabase: the entry of %s is corrupt\n", key.c_str());
 		entry.record.MakeEmpty();

@@ -14,8 +14,10 @@
 #include <TypeConstants.h>
 #include <fs_attr.h>
 
+#include "AttributeNames.h"
 #include "MimeDatabase.h"
 #include "MimeSniffer.h"
+#include "SharedMimeGlobs.h"
 
 namespace {
 
@@ -71,6 +73,8 @@ BNodeInfo::InitCheck() const
 	return fStatus;
 }
 
+// First hit wins: the typed attribute, the desktop's attribute, then the name, and the
+// content only when the name says nothing or is ambiguous.
 status_t
 BNodeInfo::GetType(char* type) const
 {
@@ -78,22 +82,14 @@ BNodeInfo::GetType(char* type) const
 		return fStatus;
 	if (type == nullptr)
 		return B_BAD_VALUE;
-
-	attr_info info;
-	char buffer[B_MIME_TYPE_LENGTH] = {};
-	if (fNode->GetAttrInfo(kTypeAttribute, &info) == B_OK && info.type == B_MIME_STRING_TYPE &&
-	    info.size > 0 && info.size < B_MIME_TYPE_LENGTH &&
-	    fNode->ReadAttr(kTypeAttribute, B_MIME_STRING_TYPE, 0, buffer, (size_t)info.size) > 0 &&
-	    copy_type(buffer, type) == B_OK) {
+	std::string found;
+	if (_TypeFromAttribute(&found) == B_OK && copy_type(found, type) == B_OK)
 		return B_OK;
-	}
-
-	memset(buffer, 0, sizeof(buffer));
-	ssize_t length = fNode->_GetXattr(kDesktopTypeAttribute, buffer, sizeof(buffer) - 1);
-	if (length > 0 && copy_type(std::string(buffer, strnlen(buffer, (size_t)length)), type) == B_OK)
+	if (_TypeFromDesktopAttribute(&found) == B_OK && copy_type(found, type) == B_OK)
 		return B_OK;
-
-	if (fNode->IsFile() && (_TypeFromExtension(type) == B_OK || _TypeFromContent(type) == B_OK)) {
+	off_t size = 0;
+	if (fNode->_IsFile(&size) && _TypeFromName(size, &found) == B_OK &&
+	    copy_type(found, type) == B_OK) {
 		return B_OK;
 	}
 	_debugPrintf("BNodeInfo::GetType(): %s has no type\n", fNode->_Path());
@@ -118,24 +114,67 @@ BNodeInfo::SetType(const char* type)
 	return (size_t)written == length ? B_OK : B_ERROR;
 }
 
+// The typed attribute in one read: its type code, then the text.
 status_t
-BNodeInfo::_TypeFromExtension(char* type) const
+BNodeInfo::_TypeFromAttribute(std::string* found) const
+{
+	static const std::string* const sXattr =
+	    new std::string(BPrivate::xattr_for_attribute(kTypeAttribute));
+	char value[BPrivate::kAttributeHeaderSize + B_MIME_TYPE_LENGTH];
+	ssize_t length = fNode->_GetXattr(sXattr->c_str(), value, sizeof(value));
+	if (length <= (ssize_t)BPrivate::kAttributeHeaderSize)
+		return B_ENTRY_NOT_FOUND;
+	type_code code;
+	memcpy(&code, value, sizeof(code));
+	if (code != B_MIME_STRING_TYPE)
+		return B_BAD_TYPE;
+	const char* text = value + BPrivate::kAttributeHeaderSize;
+	found->assign(text, strnlen(text, (size_t)length - BPrivate::kAttributeHeaderSize));
+	return B_OK;
+}
+
+status_t
+BNodeInfo::_TypeFromDesktopAttribute(std::string* found) const
+{
+	char value[B_MIME_TYPE_LENGTH];
+	ssize_t length = fNode->_GetXattr(kDesktopTypeAttribute, value, sizeof(value));
+	if (length <= 0)
+		return B_ENTRY_NOT_FOUND;
+	found->assign(value, strnlen(value, (size_t)length));
+	return B_OK;
+}
+
+// The extension in the file type database, then the desktop's globs when they name one
+// type; only a regular file with a size above zero is sniffed.
+status_t
+BNodeInfo::_TypeFromName(off_t size, std::string* found) const
 {
 	const char* leaf = strrchr(fNode->_Path(), '/');
 	leaf = leaf != nullptr ? leaf + 1 : fNode->_Path();
+	if (_TypeFromExtension(leaf, found) == B_OK)
+		return B_OK;
+	std::vector<std::string> globbed = BPrivate::SharedMimeGlobs::Default().TypesFor(leaf);
+	if (globbed.size() == 1) {
+		return BPrivate::MimeDatabase::Default().FindInstalled(globbed, found) ? B_OK
+		                                                                       : B_ENTRY_NOT_FOUND;
+	}
+	if (size <= 0)
+		return B_ENTRY_NOT_FOUND;
+	return _TypeFromContent(found);
+}
+
+status_t
+BNodeInfo::_TypeFromExtension(const char* leaf, std::string* found) const
+{
 	const char* dot = strrchr(leaf, '.');
 	// A leading dot marks a hidden file, not an extension.
 	if (dot == nullptr || dot == leaf || dot[1] == '\0')
 		return B_ENTRY_NOT_FOUND;
-	std::string found;
-	status_t status = BPrivate::MimeDatabase::Default().TypeForExtension(dot + 1, &found);
-	if (status != B_OK)
-		return status;
-	return copy_type(found, type);
+	return BPrivate::MimeDatabase::Default().TypeForExtension(dot + 1, found);
 }
 
 status_t
-BNodeInfo::_TypeFromContent(char* type) const
+BNodeInfo::_TypeFromContent(std::string* found) const
 {
 	int fd = fNode->_Descriptor();
 	if (fd < 0)
@@ -146,8 +185,5 @@ BNodeInfo::_TypeFromContent(char* type) const
 	if (size <= 0)
 		return B_ENTRY_NOT_FOUND;
 	std::vector<std::string> names = BPrivate::sniff_type_names(data, (size_t)size);
-	std::string found;
-	if (!BPrivate::MimeDatabase::Default().FindInstalled(names, &found))
-		return B_ENTRY_NOT_FOUND;
-	return copy_type(found, type);
+	return BPrivate::MimeDatabase::Default().FindInstalled(names, found) ? B_OK : B_ENTRY_NOT_FOUND;
 }

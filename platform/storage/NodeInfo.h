@@ -3,6 +3,8 @@
 
 #include <SupportDefs.h>
 
+#include <string>
+
 class BNode;
 
 // The file type of a node.
@@ -23,8 +25,11 @@ public:
 	virtual status_t SetType(const char* type);
 
 private:
-	status_t _TypeFromExtension(char* type) const;
-	status_t _TypeFromContent(char* type) const;
+	status_t _TypeFromAttribute(std::string* found) const;
+	status_t _TypeFromDesktopAttribute(std::string* found) const;
+	status_t _TypeFromName(off_t size, std::string* found) const;
+	status_t _TypeFromExtension(const char* leaf, std::string* found) const;
+	status_t _TypeFromContent(std::string* found) const;
 
 	BNode* fNode;
 	status_t fStatus;

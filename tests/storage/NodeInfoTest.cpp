@@ -90,6 +90,9 @@ TEST(NodeInfo, TypeLookupOrder)
 	    {"LOUD.MP3", ogg_vorbis_content(), nullptr, nullptr, "audio/x-mpeg"},
 	    {"extension.AiFf", mp3_content(), nullptr, nullptr, "audio/x-aiff"},
 	    {"content", mp3_content(), nullptr, nullptr, "audio/x-mpeg"},
+	    // The desktop's globs speak before the content, and content only where they are silent.
+	    {"song.mpga", ogg_vorbis_content(), nullptr, nullptr, "audio/x-mpeg"},
+	    {"notes.txt", mp3_content(), nullptr, nullptr, nullptr},
 	    {"unknown.xyz", mp3_content(), nullptr, nullptr, "audio/x-mpeg"},
 	    {"nothing", "just some words", nullptr, nullptr, nullptr},
 	    {".mp3", "just some words", nullptr, nullptr, nullptr},
@@ -123,6 +126,30 @@ TEST(NodeInfo, TypeLookupOrder)
 		EXPECT_EQ(after.content, before.content) << test.name;
 		EXPECT_EQ(after.attributes, before.attributes) << test.name;
 		EXPECT_EQ(after.changed.tv_nsec, before.changed.tv_nsec) << test.name;
+	}
+}
+
+// A file whose size says nothing is there (as in /proc) is not read, though reading it
+// would give text.
+TEST(NodeInfo, OnlyFilesWithASizeAboveZeroAreSniffed)
+{
+	FreshSettings settings;
+	ASSERT_EQ(BMimeType("text/plain").Install(), B_OK);
+	TempDir dir;
+	std::string path = dir.File("words");
+	FILE* file = fopen(path.c_str(), "wb");
+	fputs("just some words\n", file);
+	fclose(file);
+	for (const char* name : {"/proc/self/status", path.c_str()}) {
+		BNode node(name);
+		char type[B_MIME_TYPE_LENGTH] = {};
+		status_t status = BNodeInfo(&node).GetType(type);
+		if (name == path.c_str()) {
+			EXPECT_EQ(status, B_OK);
+			EXPECT_STREQ(type, "text/plain");
+		} else {
+			EXPECT_EQ(status, B_ENTRY_NOT_FOUND) << type;
+		}
 	}
 }
 
