@@ -345,6 +345,12 @@ run_list(Session& session, const char* folder)
 	if (count < 0)
 		return fail("the list did not end with every entry selected");
 	printf("seconds %.6f\nentries %d\n", seconds, (int)count);
+	if (BPrivate::display_in_use()) {
+		BPrivate::display_sync_info info;
+		BPrivate::get_display_sync_info(&info);
+		printf("syncs %lld\nlongest_locked %.3f\nlongest_sync %.3f\n", (long long)info.syncs,
+		       info.longestLocked / 1000.0, info.longestTotal / 1000.0);
+	}
 	session.PrintRows();
 	return 0;
 }

@@ -21,8 +21,9 @@ text_of(BListView* list, int32 row)
 
 QtListModel::QtListModel(QObject* parent)
     : QAbstractListModel(parent), fShown(0), fChangedFrom(0), fChangedTo(-1), fTakenHeight(16),
-      fTaken(false), fCopied(false), fRowHeight(16), fRowWidth(1)
+      fTaken(false), fCopied(false), fRowHeight(16), fRowWidth(1), fAdvanceMetrics(QFont())
 {
+	std::fill(std::begin(fAdvances), std::end(fAdvances), -1);
 }
 
 void
@@ -117,13 +118,35 @@ QtListModel::Apply(const QFontMetrics& metrics)
 void
 QtListModel::_Measure(const QFontMetrics& metrics)
 {
+	if (metrics != fAdvanceMetrics) {
+		fAdvanceMetrics = metrics;
+		std::fill(std::begin(fAdvances), std::end(fAdvances), -1);
+	}
 	for (int row = fChangedFrom; row <= fChangedTo; row++) {
-		int width = metrics.horizontalAdvance(_Text(row)) + kTextMargins;
+		int width = _Width(row, metrics) + kTextMargins;
 		fWidths[row] = uint16(std::min(width, 0xffff));
 	}
 	// Rows that went or changed may have been the widest.
 	uint16 widest = fWidths.empty() ? 1 : *std::max_element(fWidths.begin(), fWidths.end());
 	fRowWidth = qMax(1, int(widest));
+}
+
+// A sorted list of 100,000 names is measured again at once: ASCII texts are summed from
+// the characters' advances (what kerning changes is within the row's margins), others
+// are measured whole.
+int
+QtListModel::_Width(int row, const QFontMetrics& metrics)
+{
+	int width = 0;
+	for (uint32 i = _Start(row); i < fEnds[row]; i++) {
+		unsigned char byte = fBytes[i];
+		if (byte >= 0x80)
+			return metrics.horizontalAdvance(_Text(row));
+		if (fAdvances[byte] < 0)
+			fAdvances[byte] = metrics.horizontalAdvance(QChar(byte));
+		width += fAdvances[byte];
+	}
+	return width;
 }
 
 QString

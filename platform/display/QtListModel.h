@@ -42,6 +42,7 @@ private:
 	QString _Text(int row) const;
 	void _CopyRows(BListView* list, int32 from, int32 to, int32 count);
 	void _Measure(const QFontMetrics& metrics);
+	int _Width(int row, const QFontMetrics& metrics);
 
 	// Row i's text is fBytes[_Start(i), fEnds[i]); fWidths[i] its width in pixels.
 	std::string fBytes;
@@ -56,6 +57,9 @@ private:
 	bool fCopied;
 	int fRowHeight;
 	int fRowWidth;
+	// The advances of the ASCII characters in the font last measured with (-1: not yet).
+	QFontMetrics fAdvanceMetrics;
+	int fAdvances[128];
 };
 
 } // namespace BPrivate

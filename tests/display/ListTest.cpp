@@ -319,6 +319,24 @@ TEST_F(WideList, LongNamesAreDrawnWholeAndScrollSideways)
 	EXPECT_EQ(view->visualRect(wide).left(), -150);
 }
 
+// Rows are measured apart from the first sync: one that comes later, in letters beyond
+// ASCII, widens every row as much.
+TEST_F(WideList, ALaterWiderRowWidensEveryRow)
+{
+	ShowWindow(fWindow);
+	QListView* view = WidgetOf<QListView>(fList);
+	ASSERT_NE(view, nullptr);
+	const char* wider = "Ärtist – Äl Bum With Ëven Lönger Ñames Than The Fïrst One Had, "
+	                    "Which Is Saying A Lot – 02 – Sëcond.mp3";
+	ASSERT_TRUE(fWindow->Lock());
+	fList->AddItem(new BStringItem(wider));
+	fWindow->Unlock();
+	Settle(fWindow);
+	int textWidth = view->fontMetrics().horizontalAdvance(QString::fromUtf8(wider));
+	EXPECT_GT(textWidth, view->fontMetrics().horizontalAdvance(QString(kWide)));
+	EXPECT_GE(view->visualRect(view->model()->index(0, 0)).width(), textWidth);
+}
+
 TEST_F(WideList, ASidewaysScrollInQtMovesTheModelsHorizontalBar)
 {
 	ShowWindow(fWindow);
