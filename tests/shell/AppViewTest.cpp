@@ -2,6 +2,11 @@
 #include "ShellTest.h"
 
 #include <Button.h>
+#include <CheckBox.h>
+#include <RadioButton.h>
+#include <StringView.h>
+#include <TextControl.h>
+#include <Window.h>
 #include <ListItem.h>
 #include <ListView.h>
 #include <Message.h>
@@ -11,6 +16,7 @@
 #include "core/MessageCodes.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
+#include "views/BetterScrollView.h"
 #include "views/PickListView.h"
 
 using Rows = std::vector<int32>;
@@ -31,6 +37,14 @@ protected:
 	{
 		fWindow->PostMessage(what);
 		Settle();
+	}
+
+	BRect DataRect()
+	{
+		fWindow->Lock();
+		BRect rect = dynamic_cast<BetterScrollView*>(fWindow->FindView("scrollView"))->DataRect();
+		fWindow->Unlock();
+		return rect;
 	}
 
 	bool ButtonsEnabled()
@@ -245,4 +259,90 @@ TEST_F(AppViewTest, QuittingDuringABatchKeepsTheWindowUntilTheBatchEnds)
 	}
 	EXPECT_FALSE(BPrivate::lock_looper_by_token(token, &gone)) << "the window did not quit";
 	fWindow = nullptr;
+}
+
+TEST_F(AppViewTest, TheDataRectangleHoldsEveryRowPlusOnePixelAndTheWidestName)
+{
+	Drop({make_mp3(Path("A much longer name than the others.mp3"))});
+	fWindow->Lock();
+	float height = 0;
+	float width = 0;
+	for (int32 i = 0; i < fList->CountItems(); i++) {
+		height += fList->ItemFrame(i).Height() + 1;
+		width = std::max(width,
+		                 fList->StringWidth(static_cast<BStringItem*>(fList->ItemAt(i))->Text()));
+	}
+	fWindow->Unlock();
+	EXPECT_EQ(DataRect(), BRect(0, 0, width, height));
+}
+
+TEST_F(AppViewTest, ClearListLeavesNothingToScroll)
+{
+	EXPECT_GT(DataRect().Height(), 0);
+	Command(MSG_CLEAR_LIST);
+	EXPECT_EQ(DataRect(), BRect(0, 0, 0, 0));
+}
+
+TEST_F(AppViewTest, ResetReachesOnlyTheShownPanel)
+{
+	// Name & Attributes shown, its pattern and mode changed; The Editor, hidden, changed too.
+	BControl* editorTags = Control("Tags");
+	ASSERT_EQ(BPrivate::user_click(editorTags), B_OK);
+	ASSERT_EQ(BPrivate::user_shortcut(fWindow, '3'), B_OK);
+	Settle();
+	BTextControl* pattern = dynamic_cast<BTextControl*>(Control("Pattern"));
+	ASSERT_NE(pattern, nullptr);
+	ASSERT_EQ(BPrivate::user_type(pattern, "/t.mp3"), B_OK);
+	ASSERT_EQ(BPrivate::user_click(Control("Name -> Attributes")), B_OK);
+	SelectRows({1});
+
+	fWindow->PostMessage(MSG_RESET, fAppView);
+	Settle();
+	fWindow->Lock();
+	EXPECT_STREQ(pattern->Text(), "/a - /n - /k - /t.mp3");
+	EXPECT_EQ(Control("Attributes -> Name")->Value(), B_CONTROL_ON);
+	EXPECT_EQ(editorTags->Value(), B_CONTROL_ON);
+	fWindow->Unlock();
+	EXPECT_EQ(Selected(), (Rows{0, 1, 2, 3, 4}));
+}
+
+// The frames InitView gives the children, from the switcher's frame and the view's bounds.
+TEST_F(ShellTest, TheMainViewsChildrenTakeTheirFramesFromTheLayout)
+{
+	BWindow* window = new BWindow(BRect(50, 50, 749, 549), "layout", B_TITLED_WINDOW, 0);
+	AppView* view = new AppView(window->Bounds());
+	window->Lock();
+	window->AddChild(view);
+	BRect bounds = view->Bounds();
+	const float s = 6;
+
+	BRect switcher = window->FindView("pickListView")->Frame();
+	EXPECT_EQ(switcher.LeftTop(), BPoint(0, 0));
+	BRect list = switcher;
+	list.bottom = bounds.bottom - 50;
+	list.OffsetBy(list.Width() + s, 0);
+	list.InsetBy(0, 12);
+	list.right = bounds.right - s - 14;
+	list.bottom -= 14;
+	BView* listView = window->FindView("listView");
+	EXPECT_EQ(listView->Parent()->ConvertToParent(listView->Frame()), list);
+
+	BRect text = window->FindView("scrollView")->Frame();
+	text.bottom += 15;
+	text.top = text.bottom - 10;
+	text.left = text.right - 150;
+	EXPECT_EQ(window->FindView("selectedStringView")->Frame(), text);
+
+	BRect apply = bounds.InsetByCopy(s, s);
+	apply.top = apply.bottom - 30;
+	apply.left = apply.right - 70;
+	EXPECT_EQ(window->FindView("applyButton")->Frame(), apply);
+	BRect reset = apply.OffsetByCopy(-(apply.Width() + s), 0);
+	EXPECT_EQ(window->FindView("resetButton")->Frame(), reset);
+
+	BRect status = bounds.InsetByCopy(s, s);
+	status.right = reset.left - s;
+	status.top = status.bottom - 35;
+	EXPECT_EQ(window->FindView("statusBar")->Frame(), status);
+	window->Quit();
 }

@@ -2,8 +2,9 @@
 #include "ShellTest.h"
 
 #include <Alert.h>
-#include <Button.h>
 #include <Application.h>
+#include <Button.h>
+#include <File.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
@@ -20,6 +21,7 @@
 #include "settings/SettingsFile.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
+#include "views/PickListView.h"
 
 using namespace BPrivate;
 
@@ -222,4 +224,70 @@ TEST_F(AppWindowTest, AboutShowsTheCreditsAndDoesNotWait)
 	EXPECT_EQ(alert->Type(), B_INFO_ALERT);
 	alert->Unlock();
 	EXPECT_EQ(user_dismiss_alert(alert, 0), B_OK);
+}
+
+TEST_F(AppWindowTest, TheDefaultPanelOfThePreferencesIsShownAtStart)
+{
+	for (int32 function : {2, 1}) {
+		SCOPED_TRACE(function);
+		if (prefs != nullptr && prefs->Lock())
+			prefs->Quit();
+		BPath folder;
+		ASSERT_EQ(SettingsFile::GetFolder(&folder), B_OK);
+		BMessage stored;
+		stored.AddInt32("prefFunction", function);
+		BFile file((std::string(folder.Path()) + "/preferences").c_str(),
+		           B_WRITE_ONLY | B_CREATE_FILE | B_ERASE_FILE);
+		ASSERT_EQ(stored.Flatten(&file), B_OK);
+		Preferences::CreatePrefs();
+
+		Open();
+		fWindow->Lock();
+		PickListView* switcher = dynamic_cast<PickListView*>(fWindow->FindView("pickListView"));
+		EXPECT_EQ(switcher->SelectedIndex(), function);
+		fWindow->Unlock();
+		Close();
+	}
+}
+
+TEST_F(AppWindowTest, CtrlPShowsThePreferencesWindow)
+{
+	Open();
+	ASSERT_NE(prefs, nullptr);
+	ASSERT_TRUE(prefs->Lock());
+	EXPECT_TRUE(prefs->IsHidden());
+	prefs->Unlock();
+
+	ASSERT_EQ(user_shortcut(fWindow, 'P'), B_OK);
+	ASSERT_EQ(wait_until_idle(prefs), B_OK);
+	ASSERT_TRUE(prefs->Lock());
+	EXPECT_FALSE(prefs->IsHidden());
+	prefs->Unlock();
+}
+
+// The height may not go below what the panels and the status bar need; the menu bar is not
+// counted in.
+TEST_F(AppWindowTest, SizeLimitsComeFromTheMainViewsPreferredHeight)
+{
+	Open();
+	fWindow->Lock();
+	BView* switcher = fWindow->FindView("pickListView");
+	BView* statusBar = fWindow->FindView("statusBar");
+	float preferred = 0;
+	fWindow->MainView()->GetPreferredSize(NULL, &preferred);
+	float minWidth, maxWidth, minHeight, maxHeight;
+	fWindow->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
+	EXPECT_EQ(preferred, switcher->Frame().Height() + statusBar->Frame().Height() + 30);
+	EXPECT_EQ(minHeight, preferred);
+	EXPECT_EQ(maxHeight, 2000);
+	EXPECT_EQ(minWidth, 500);
+	EXPECT_EQ(maxWidth, 2000);
+	// The switcher holds the tallest panel.
+	PickListView* pages = dynamic_cast<PickListView*>(switcher);
+	for (int32 i = 0; i < pages->CountViews(); i++) {
+		float panelHeight = 0;
+		pages->ViewAt(i)->GetPreferredSize(NULL, &panelHeight);
+		EXPECT_GE(pages->BoxBounds().Height(), panelHeight) << pages->ViewAt(i)->Name();
+	}
+	fWindow->Unlock();
 }

@@ -96,7 +96,7 @@ protected:
 	TempDir fDir;
 };
 
-TEST_F(ModesTest, ApplicationListsTheLaunchDocumentsAndIgnoresTheArguments)
+TEST_F(ModesTest, ApplicationListsTheAudioFilesNamedOnItsCommandLine)
 {
 	BMimeType("audio/x-vorbis").Delete();
 	std::string folder = make_folder(Path("Music"));
