@@ -171,14 +171,17 @@ TEST_F(InstallTest, ManualPagesRenderWithoutWarnings)
 
 TEST_F(InstallTest, ProgramsAreStrippedAndRunFromTheInstall)
 {
-	// The add-on is the program's own: in a private folder, not among the system's libraries.
+	// The add-on and the platform are the program's own: in a private folder, not among the
+	// system's libraries.
 	for (const char* file :
-	     {"bin/quorvane", "bin/quorvane-open", "lib/quorvane/libquorvane-addon.so"}) {
+	     {"bin/quorvane", "bin/quorvane-open", "lib/quorvane/libquorvane-addon.so",
+	      "lib/quorvane/libquorvane-platform.so.0"}) {
 		int status;
-		std::string kind = run_command("file -b '" + Installed(file) + "'", &status);
+		std::string kind = run_command("file -bL '" + Installed(file) + "'", &status);
 		EXPECT_NE(kind.find(", stripped"), std::string::npos) << file << ": " << kind;
 	}
 	int status;
+	EXPECT_EQ(run_command("ls '" + Installed("lib") + "'", &status), "quorvane\n");
 	std::string version = run_command("'" + Installed("bin/quorvane") + "' --version", &status);
 	EXPECT_EQ(status, 0);
 	EXPECT_EQ(version, std::string("quorvane ") + QUORVANE_VERSION + "\n");
