@@ -10,9 +10,9 @@
 #include "settings/Preferences.h"
 #include "shell/AppWindow.h"
 
-static const char* const kSignature = "application/x-vnd.dunmarrowsoftware.quorvane";
+const char* const kAppSignature = "application/x-vnd.dunmarrowsoftware.quorvane";
 
-Application::Application() : BApplication(kSignature), fMainWindow(NULL)
+Application::Application() : BApplication(kAppSignature), fMainWindow(NULL)
 {
 	CreateOggMimetype();
 	Preferences::CreatePrefs();

@@ -7,6 +7,9 @@
 class AppWindow;
 struct entry_ref;
 
+// The program's signature, which the running program is found by.
+extern const char* const kAppSignature;
+
 // The program in application mode: registers the Ogg Vorbis file type, reads the
 // preferences, opens the main window and hands it the documents it is launched with.
 class Application : public BApplication

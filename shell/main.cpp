@@ -18,6 +18,12 @@ main(int argc, char** argv)
 	if (!commandLine.Parse(argc, argv))
 		return commandLine.ExitStatus();
 
+	// A launch while the program runs hands its documents to the running program's main
+	// window, as a launch with documents does on the original platform, and ends here.
+	if (BPrivate::hand_launch_to_running(kAppSignature, commandLine.CountArguments(),
+	                                     commandLine.Arguments()))
+		return 0;
+
 	BPrivate::use_display();
 	Application* application = new Application();
 	use_app_icon();

@@ -12,6 +12,7 @@
 #include <Window.h>
 
 #include "DisplayDriver.h"
+#include "LaunchServer.h"
 #include "GuiContext.h"
 #include "LooperRegistry.h"
 
@@ -64,6 +65,16 @@ BApplication::Run()
 		port->queue.push_front({new BMessage(B_READY_TO_RUN), BPrivate::kLooperItselfToken});
 		port->posted++;
 	}
+	// Later launches of this program hand their documents to this loop while it runs.
+	BPrivate::serve_launches(this, fSignature);
+	thread_id thread = _RunLoop();
+	BPrivate::stop_serving_launches();
+	return thread;
+}
+
+thread_id
+BApplication::_RunLoop()
+{
 	BPrivate::DisplayDriver* driver = BPrivate::display_driver();
 	if (driver == nullptr) {
 		_RunLoopOnCallingThread();

@@ -40,6 +40,7 @@ private:
 	friend struct BPrivate::ApplicationTester;
 
 	static int32 _LoopThread(void* data);
+	thread_id _RunLoop();
 	// Asks every window to quit and quits those that agree, until one refuses.
 	bool _QuitWindows();
 

@@ -14,6 +14,14 @@ namespace BPrivate {
 void post_launch_messages(BLooper* application);
 void post_launch_messages(BLooper* application, int argc, const char* const* argv);
 
+// A launch of a program that runs once per user: when a program of this signature already
+// runs for the same user, hands it this launch's arguments, which it posts to its
+// application as post_launch_messages() does, and returns true: the caller ends. Otherwise
+// this process claims the signature and returns false; once its BApplication runs, later
+// launches reach it. Without $XDG_RUNTIME_DIR, or when the running program does not answer,
+// every launch runs on its own.
+bool hand_launch_to_running(const char* signature, int argc, const char* const* argv);
+
 } // namespace BPrivate
 
 #endif // _LAUNCH_MESSAGES_H

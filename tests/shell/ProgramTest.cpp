@@ -2,6 +2,8 @@
 // Ctrl+Q.
 #include "ShellTest.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "common/RunCommand.h"
@@ -9,6 +11,7 @@
 
 static const std::string kShell = QUORVANE_BINARY_DIR "/shell/";
 static const std::string kScript = QUORVANE_SOURCE_DIR "/tests/shell/run_under_x.sh";
+static const std::string kSecondLaunch = QUORVANE_SOURCE_DIR "/tests/shell/run_second_launch.sh";
 
 static bool
 is_png(const std::string& path)
@@ -70,6 +73,22 @@ TEST_F(ProgramTest, ProgramShowsItsWindowUnderXAndQuitsOnCtrlQ)
 	EXPECT_TRUE(is_png(Shot()));
 	EXPECT_NE(IconSizes().find(" 16x16 "), std::string::npos) << fOutput;
 	EXPECT_NE(IconSizes().find(" 128x128 "), std::string::npos) << fOutput;
+}
+
+TEST_F(ProgramTest, ASecondLaunchHandsItsFilesToTheRunningProgramAndEnds)
+{
+	// The user's runtime folder, where the running program is found.
+	std::string runtime = make_folder(std::string(fDir.Path()) + "/runtime");
+	chmod(runtime.c_str(), 0700);
+	std::string command = xvfb_run() + "env XDG_RUNTIME_DIR='" + runtime + "' " + kSecondLaunch +
+	                      " '" + kShell + "quorvane' '" + Folder() + "/Song.mp3' 2>&1";
+	int status;
+	fOutput = run_command(command, &status);
+	if (fOutput.find("no main window appeared") != std::string::npos)
+		fOutput = run_command(command, &status);
+	EXPECT_EQ(status, 0) << fOutput;
+	EXPECT_NE(fOutput.find("windows 1\n"), std::string::npos) << fOutput;
+	EXPECT_NE(fOutput.find("listed yes\n"), std::string::npos) << fOutput;
 }
 
 TEST_F(ProgramTest, HostOpensTheAddOnsWindowAndEndsAfterIt)
