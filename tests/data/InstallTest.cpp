@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kOurEntries[] = {"quorvane.desktop", "quorvane-open.desktop"};
+const char* const kOurEntries[] = {"quorvane.desktop", "quorvane_open.desktop"};
 
 std::string
 contents_of(const std::string& path)
