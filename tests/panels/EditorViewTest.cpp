@@ -11,12 +11,15 @@
 #include <Menu.h>
 #include <MenuField.h>
 #include <MenuItem.h>
+#include <Message.h>
+#include <MimeType.h>
 #include <RadioButton.h>
 #include <TextControl.h>
 #include <TextView.h>
 #include <UserInput.h>
 
 #include "common/ExternalReaders.h"
+#include "common/FreshSettings.h"
 #include "core/AudioAttributes.h"
 #include "core/GenreList.h"
 #include "core/ID3Tags.h"
@@ -82,7 +85,12 @@ protected:
 	EntryRefItem* AddTaggedFile(const char* name, const char* artist)
 	{
 		EntryRefItem* item = AddFile(name);
-		std::string path = PathOf(item);
+		AddTaggedFileAttributes(PathOf(item), artist);
+		return item;
+	}
+
+	void AddTaggedFileAttributes(const std::string& path, const char* artist)
+	{
 		write_string_attribute(path, "Audio:Artist", artist);
 		write_string_attribute(path, "Audio:Album", "Record");
 		write_string_attribute(path, "Audio:Title", "Song");
@@ -90,7 +98,6 @@ protected:
 		write_string_attribute(path, "Audio:Comment", "Nice");
 		write_int32_attribute(path, "Audio:Track", 3);
 		write_string_attribute(path, "Audio:Genre", "Rock");
-		return item;
 	}
 
 	// Leaves only these fields chosen.
@@ -460,4 +467,74 @@ TEST_F(EditorTest, WithFormatTagsTagsMeansEachFilesOwnTags)
 	EXPECT_TRUE(stream_is_sound(EncodedFormat::kOgg, PathOf(ogg)));
 	ID3Tags id3v1(PathOf(mp3).c_str());
 	EXPECT_STREQ("Ágætis byrjun", id3v1.Album());
+}
+
+// Each field chosen alone, into both stores: only that field changes, in either store.
+TEST_F(EditorTest, EveryUnchosenFieldIsLeftAlone)
+{
+	const char* const attributes[] = {"Audio:Artist",  "Audio:Album", "Audio:Title", "Audio:Year",
+	                                  "Audio:Comment", "Audio:Track", "Audio:Genre"};
+	const char* const tagKeys[] = {"artist", "album", "title", "year", "comment", "track", "genre"};
+	const char* const attributeValues[] = {"Band", "Record", "Song", "1999", "Nice", "3", "Rock"};
+	const char* const tagValues[] = {"Tag Band",    "Tag Record", "Tag Song", "2001",
+	                                 "Tag Comment", "5",          "Jazz"};
+	const char* const typed[] = {"New Band",    "New Record", "New Song", "2024",
+	                             "New Comment", "9",          "Blues"};
+
+	for (int32 chosen = 0; chosen < AudioFields::kCount; chosen++) {
+		SCOPED_TRACE(tagKeys[chosen]);
+		std::string name = "song " + std::to_string(chosen) + ".mp3";
+		EntryRefItem* item =
+		    AddFile(name.c_str(), mpeg_audio(1000) + id3v1_tag("Tag Song", "Tag Band", "Tag Record",
+		                                                       "2001", "Tag Comment", 5, 8));
+		std::string path = PathOf(item);
+		AddTaggedFileAttributes(path, "Band");
+		Select({item});
+		Lock();
+		fEditor->Reset();
+		Unlock();
+		user_click(fForm->secondStore);
+		ChooseOnly({chosen});
+		if (chosen == AudioFields::kGenre)
+			user_type(fForm->genreText, typed[chosen]);
+		else
+			user_type(fForm->texts[chosen], typed[chosen]);
+		ApplyAndWait();
+
+		std::map<std::string, std::string> tags = mutagen_tags(path);
+		for (int32 field = 0; field < AudioFields::kCount; field++) {
+			bool changed = field == chosen;
+			EXPECT_EQ(getfattr_text(path, attributes[field]),
+			          changed ? typed[field] : attributeValues[field])
+			    << tagKeys[field];
+			EXPECT_EQ(tags[tagKeys[field]], changed ? typed[field] : tagValues[field])
+			    << tagKeys[field];
+		}
+	}
+}
+
+// Nothing chosen: nothing is written, but making the attribute store declares the seven
+// attributes with the file's type.
+TEST_F(EditorTest, WithNoFieldChosenTheSevenAttributesAreStillDeclared)
+{
+	EntryRefItem* item = AddFile("plain.mp3");
+	Select({item});
+	Lock();
+	fEditor->Reset();
+	Unlock();
+	ChooseOnly({});
+	// A database with no attribute information yet, from here on.
+	FreshSettings settings;
+	ApplyAndWait();
+
+	BMessage info;
+	ASSERT_EQ(BMimeType("audio/x-mpeg").GetAttrInfo(&info), B_OK);
+	const char* const names[] = {"Audio:Artist",  "Audio:Album", "Audio:Title", "Audio:Year",
+	                             "Audio:Comment", "Audio:Track", "Audio:Genre"};
+	for (int32 i = 0; i < 7; i++) {
+		const char* name = nullptr;
+		ASSERT_EQ(info.FindString("attr:name", i, &name), B_OK) << i;
+		EXPECT_STREQ(name, names[i]);
+		EXPECT_EQ(getfattr_text(PathOf(item), names[i]), "(none)") << names[i];
+	}
 }
