@@ -193,8 +193,8 @@ TEST_F(AddRefsTest, ClosingTheWindowStopsEveryAddingThread)
 	ASSERT_EQ(
 	    BPrivate::user_drop_refs(fList, BPoint(5, 5), more.data(), 1, BPrivate::UserWait::kNoWait),
 	    B_OK);
-	snooze(20000);
-	// Both walks are still under way when the window closes.
+	// Once the window has handled both drops, both walks are under way.
+	ASSERT_EQ(BPrivate::wait_until_idle(fWindow), B_OK);
 	ASSERT_GE(find_thread(kAddRefsThreadName), 0);
 
 	ASSERT_EQ(BPrivate::user_close(fWindow, BPrivate::UserWait::kNoWait), B_OK);

@@ -65,7 +65,10 @@ Strings
 listed_after_adding(AppWindow* window)
 {
 	bigtime_t end = system_time() + kWaitLimit;
-	snooze(20000);
+	// Once the application has passed the refs on and the window has handled them, their
+	// adding thread runs or has ended.
+	wait_until_idle(be_app, kWaitLimit);
+	wait_until_idle(window, kWaitLimit);
 	while (find_thread(kAddRefsThreadName) >= 0 && system_time() < end)
 		snooze(2000);
 	for (int round = 0; round < 3; round++)
