@@ -38,6 +38,8 @@ static const char* kSuffix = ".journal";
 // The journals hold the user's values: only the user reads them.
 static const mode_t kFolderMode = 0700;
 static const int32 kTagSize = 128;
+// Values up to this size are read in one call; the program writes none longer.
+static const size_t kQuickReadSize = 1024;
 
 static std::atomic<bool> sEnabled(true);
 static BatchJournal::field_reader sFieldReader = NULL;
@@ -190,14 +192,6 @@ list_journals(const char* folder)
 	return journals;
 }
 
-static bool
-same_entry(const char* path, const BatchJournal::FileRecord& record)
-{
-	struct stat st;
-	return BEntry(path).GetStat(&st) == B_OK && (uint64)st.st_dev == record.device &&
-	       (uint64)st.st_ino == record.node;
-}
-
 std::string
 BatchJournal::FileRecord::LeafAfter() const
 {
@@ -287,6 +281,26 @@ BatchJournal::ReadAttribute(BNode* node, const char* name, Value* value)
 }
 
 status_t
+BatchJournal::ReadAttributeData(BNode* node, const char* name, Value* value)
+{
+	*value = Value();
+	char buffer[kQuickReadSize];
+	ssize_t read = node->ReadAttr(name, 0, 0, buffer, sizeof(buffer));
+	if (read == B_ENTRY_NOT_FOUND)
+		return B_OK;
+	if (read < 0)
+		return (status_t)read;
+	if (read == (ssize_t)sizeof(buffer)) {
+		status_t status = ReadAttribute(node, name, value);
+		value->type = 0;
+		return status;
+	}
+	value->present = true;
+	value->data.assign(buffer, (size_t)read);
+	return B_OK;
+}
+
+status_t
 BatchJournal::ReadTag(BFile* file, Value* value)
 {
 	*value = Value();
@@ -316,8 +330,6 @@ BatchJournal::BatchJournal()
 
 BatchJournal::~BatchJournal()
 {
-	for (Pending& pending : fPending)
-		delete pending.file;
 	delete fFile;
 }
 
@@ -357,10 +369,8 @@ int32
 BatchJournal::AddFile(const entry_ref& ref, BFile* file)
 {
 	struct stat st;
-	if (file->GetStat(&st) != B_OK) {
-		delete file;
+	if (file == NULL || file->InitCheck() != B_OK || file->GetStat(&st) != B_OK)
 		return -1;
-	}
 	return _Add(ref, file, (uint64)st.st_dev, (uint64)st.st_ino);
 }
 
@@ -373,18 +383,14 @@ BatchJournal::AddFile(const entry_ref& ref, dev_t device, ino_t node)
 int32
 BatchJournal::_Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node)
 {
-	if (fFile == NULL || ref.name == NULL) {
-		delete file;
+	if (fFile == NULL || ref.name == NULL)
 		return -1;
-	}
 	if (fFolder.empty() || fFolderDevice != (uint64)ref.device ||
 	    fFolderNode != (uint64)ref.directory) {
 		BPath path(&ref);
 		BPath folder;
-		if (path.InitCheck() != B_OK || path.GetParent(&folder) != B_OK) {
-			delete file;
+		if (path.InitCheck() != B_OK || path.GetParent(&folder) != B_OK)
 			return -1;
-		}
 		fFolder = folder.Path();
 		fFolderDevice = (uint64)ref.device;
 		fFolderNode = (uint64)ref.directory;
@@ -402,11 +408,21 @@ BatchJournal::_Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node
 void
 BatchJournal::AddAttribute(int32 index, const char* name)
 {
+	Pending& pending = fPending[index];
+	if (!pending.listed) {
+		pending.listed = true;
+		char attribute[B_ATTR_NAME_LENGTH];
+		status_t status = pending.file->RewindAttrs();
+		while (status == B_OK && (status = pending.file->GetNextAttrName(attribute)) == B_OK)
+			pending.attributes.insert(attribute);
+		pending.listFailed = status != B_ENTRY_NOT_FOUND;
+	}
 	Change change;
 	change.kind = kAttributeChange;
 	change.name = name;
-	ReadAttribute(fPending[index].file, name, &change.before);
-	fPending[index].record.changes.push_back(change);
+	if (pending.listFailed || pending.attributes.count(name) != 0)
+		ReadAttribute(pending.file, name, &change.before);
+	pending.record.changes.push_back(change);
 }
 
 void
@@ -477,50 +493,42 @@ BatchJournal::RecordAfter(int32 index)
 {
 	if (fFile == NULL || index < 0 || index >= (int32)fPending.size())
 		return;
+	// A rename is found after the batch under either name, so its record needs no look:
+	// a refused one leaves the file under its old name.
 	FileRecord& record = fPending[index].record;
 	BFile* file = fPending[index].file;
-	for (Change& change : record.changes) {
-		// A refused rename leaves the old name.
-		if (change.kind == kNameChange &&
-		    !same_entry((record.folder + "/" + change.after.data).c_str(), record))
-			change.after.data = record.leaf;
-	}
-
 	Encoder body;
 	body.Int(kAfterRecord, 1);
 	body.Int((uint32)(fPendingBase + index), 4);
 	body.Int(record.changes.size(), 2);
+	bool changed = false;
 	for (Change& change : record.changes) {
 		// Read through the file opened before the change: the same node, wherever it is.
 		if (change.kind == kAttributeChange)
-			ReadAttribute(file, change.name.c_str(), &change.after);
+			ReadAttributeData(file, change.name.c_str(), &change.after);
 		else if (change.kind == kTagChange)
 			ReadTag(file, &change.after);
 		else if (change.kind == kFieldChange)
 			ReadField(file, change.name.c_str(), &change.after);
 		body.Put(change.after);
+		changed = changed || !change.after.SameData(change.before);
 	}
-	std::string framed;
-	body.AppendTo(&framed);
-	// Not synced: a killed program leaves it to the system, and a record that is lost
-	// with the machine only makes the undo compare with the state before.
-	if (_Write(framed) == B_OK)
-		record.afterKnown = true;
-	for (const Change& change : record.changes) {
-		if (!(change.after == change.before)) {
-			fChangedCount++;
-			break;
-		}
-	}
+	// Written with the group's next flush or its end, not synced: a record that is lost
+	// with a crash only makes the undo compare with the state before.
+	body.AppendTo(&fAfterRecords);
+	record.afterKnown = true;
+	if (changed)
+		fChangedCount++;
 }
 
 void
 BatchJournal::EndGroup()
 {
 	fPendingBase += (int32)fPending.size();
-	for (Pending& pending : fPending)
-		delete pending.file;
 	fPending.clear();
+	if (fFile != NULL && _Write(fAfterRecords) != B_OK)
+		Abandon();
+	fAfterRecords.clear();
 }
 
 status_t

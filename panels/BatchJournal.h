@@ -3,6 +3,7 @@
 
 #include <String.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ public:
 		std::string data;
 
 		bool operator==(const Value& other) const = default;
+		// The same but for the type, which the state after leaves out.
+		bool SameData(const Value& other) const
+		{
+			return present == other.present && size == other.size && data == other.data;
+		}
 	};
 
 	struct Change
@@ -92,6 +98,8 @@ public:
 
 	// A file's values as the journal keeps them; absent values are not present.
 	static status_t ReadAttribute(BNode* node, const char* name, Value* value);
+	// The same without the type code, mostly in one system call.
+	static status_t ReadAttributeData(BNode* node, const char* name, Value* value);
 	static status_t ReadTag(BFile* file, Value* value);
 
 	BatchJournal();
@@ -101,8 +109,8 @@ public:
 	// limits. A journal that is never ended stays as a batch that did not finish.
 	status_t Begin(const char* folder, const char* batchName);
 	// Starts the record of a file about to change and gives its index in the group, or -1.
-	// The journal keeps the open file until the group ends, to read through it what the
-	// file holds once changed.
+	// The file stays the caller's and open until the record's RecordAfter(): the journal
+	// reads through it what the file holds before and after the change.
 	int32 AddFile(const entry_ref& ref, BFile* file);
 	// The same for a file whose name alone is about to change, known by device and inode.
 	int32 AddFile(const entry_ref& ref, dev_t device, ino_t node);
@@ -115,7 +123,7 @@ public:
 	status_t Flush();
 	// Notes what the pending record index holds now.
 	void RecordAfter(int32 index);
-	// Forgets the pending records once their files are done.
+	// Writes the states after and forgets the pending records once their files are done.
 	void EndGroup();
 	// Marks the batch finished; the journal of a batch that changed no file is removed.
 	status_t End();
@@ -135,6 +143,10 @@ private:
 	{
 		FileRecord record;
 		BFile* file;
+		// The file's attributes, listed once, so that an absent one costs no call.
+		bool listed = false;
+		bool listFailed = false;
+		std::set<std::string> attributes;
 	};
 
 	int32 _Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node);
@@ -145,6 +157,8 @@ private:
 	BFile* fFile;
 	BString fPath;
 	std::vector<Pending> fPending;
+	// The states after of the group that runs, framed.
+	std::string fAfterRecords;
 	// The folder of the last file added, which the next is likely to share.
 	uint64 fFolderDevice;
 	uint64 fFolderNode;

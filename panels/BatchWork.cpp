@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include <File.h>
 #include <List.h>
 #include <Message.h>
 #include <Path.h>
@@ -167,13 +168,16 @@ BatchWork::_BeginJournal() const
 void
 BatchWork::_RunGroup(size_t start, size_t end)
 {
-	// The journal's record of each entry of the group, or -1.
-	std::vector<int32> records;
+	// The open file and the journal's record of each entry of the group.
+	std::vector<BFile*> files(end - start, NULL);
+	std::vector<int32> records(end - start, -1);
 	if (fJournal != NULL) {
 		for (size_t i = start; i < end; i++) {
+			files[i - start] = OpenEntry(fEntries[i]);
 			int32 pending = fJournal->CountPending();
-			JournalEntry(fEntries[i], fJournal);
-			records.push_back(fJournal->CountPending() > pending ? pending : -1);
+			JournalEntry(fEntries[i], files[i - start], fJournal);
+			if (fJournal->CountPending() > pending)
+				records[i - start] = pending;
 		}
 		// A journal that cannot be put on the disk would undo only part of the batch:
 		// the batch goes on without one.
@@ -185,14 +189,25 @@ BatchWork::_RunGroup(size_t start, size_t end)
 	}
 
 	for (size_t i = start; i < end; i++) {
-		if (ProcessEntry(fEntries[i]) != B_OK)
+		// Without a journal each file is opened only when its turn comes.
+		BFile* file = files[i - start];
+		if (file == NULL && fJournal == NULL)
+			file = OpenEntry(fEntries[i]);
+		if (ProcessEntry(fEntries[i], file) != B_OK)
 			fFailed++;
 		if (fJournal != NULL && records[i - start] >= 0)
 			fJournal->RecordAfter(records[i - start]);
+		delete file;
 		Send(MSG_PROGRESS_STEP);
 	}
 	if (fJournal != NULL)
 		fJournal->EndGroup();
+}
+
+BFile*
+BatchWork::OpenEntry(const Entry& entry)
+{
+	return new BFile(&entry.ref, B_READ_WRITE);
 }
 
 void

@@ -10,6 +10,7 @@
 
 class BList;
 class BMessage;
+class BFile;
 class BatchJournal;
 class BView;
 class EntryRefItem;
@@ -67,10 +68,15 @@ public:
 protected:
 	// B_OK when the entry got what the run asked for, or was passed over on purpose; an
 	// error when it could not be written.
-	virtual status_t ProcessEntry(const Entry& entry) = 0;
+	// Opens the entry's file for the change, once for the journal and the change both;
+	// NULL for a run that changes no file's content. The default opens it for reading and
+	// writing.
+	virtual BFile* OpenEntry(const Entry& entry);
+	// file is what OpenEntry() gave, which may not have opened.
+	virtual status_t ProcessEntry(const Entry& entry, BFile* file) = 0;
 	// Adds to the journal what ProcessEntry() is about to change in the entry's file;
 	// nothing for a file that the run passes over.
-	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) = 0;
+	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) = 0;
 	// After the last entry, before '010'.
 	virtual void Finish();
 

@@ -47,11 +47,11 @@ EditorWork::Text(int32 field) const
 }
 
 status_t
-EditorWork::ProcessEntry(const Entry& entry)
+EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 {
-	BFile file(&entry.ref, B_READ_WRITE);
-	if (file.InitCheck() != B_OK)
-		return file.InitCheck();
+	if (opened == NULL || opened->InitCheck() != B_OK)
+		return B_ERROR;
+	BFile& file = *opened;
 
 	status_t status = B_OK;
 	if (fWriteAttributes) {
@@ -71,15 +71,10 @@ EditorWork::ProcessEntry(const Entry& entry)
 }
 
 void
-EditorWork::JournalEntry(const Entry& entry, BatchJournal* journal)
+EditorWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 {
 	if (!_AnyChosen() || (!fWriteAttributes && !fWriteTags))
 		return;
-	BFile* file = new BFile(&entry.ref, B_READ_ONLY);
-	if (file->InitCheck() != B_OK) {
-		delete file;
-		return;
-	}
 	int32 index = journal->AddFile(entry.ref, file);
 	if (index < 0)
 		return;
@@ -87,11 +82,12 @@ EditorWork::JournalEntry(const Entry& entry, BatchJournal* journal)
 		if (fChosen[field])
 			journal->AddAttribute(index, AudioFields::AttributeName(field));
 	}
+	if (!fWriteTags)
+		return;
 	// Kept for every file without looking at its type: only an MPEG file's tag changes,
 	// and the others' last bytes are found as they were.
-	if (fWriteTags)
-		journal->AddTag(index);
-	if (fWriteTags && fFormatTags)
+	journal->AddTag(index);
+	if (fFormatTags)
 		AudioFields::JournalFormatFields(journal, index, file, fChosen);
 }
 

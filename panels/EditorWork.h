@@ -25,8 +25,8 @@ public:
 	const char* Text(int32 field) const;
 
 protected:
-	virtual status_t ProcessEntry(const Entry& entry) override;
-	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
+	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
+	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 
 private:
 	status_t _WriteChosen(AudioInfo* store) const;

@@ -140,15 +140,15 @@ NAWork::IsRenameable(const BString& name)
 }
 
 status_t
-NAWork::ProcessEntry(const Entry& entry)
+NAWork::ProcessEntry(const Entry& entry, BFile* file)
 {
 	if (fDirection == kNameToAttributes)
-		return _NameToAttributes(entry);
+		return _NameToAttributes(entry, file);
 	return _AttributesToName(entry);
 }
 
 void
-NAWork::JournalEntry(const Entry& entry, BatchJournal* journal)
+NAWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 {
 	if (fDirection == kAttributesToName) {
 		// The rename then goes by this plan, made from the same values.
@@ -162,16 +162,18 @@ NAWork::JournalEntry(const Entry& entry, BatchJournal* journal)
 		return;
 	}
 
-	BFile* file = new BFile(&entry.ref, B_READ_ONLY);
-	if (file->InitCheck() != B_OK) {
-		delete file;
-		return;
-	}
 	int32 index = journal->AddFile(entry.ref, file);
 	for (int32 field = 0; field < AudioFields::kCount && index >= 0; field++) {
 		if (fPattern.FindFirst(AudioFields::Token(field)) >= 0)
 			journal->AddAttribute(index, AudioFields::AttributeName(field));
 	}
+}
+
+BFile*
+NAWork::OpenEntry(const Entry& entry)
+{
+	// A rename reads its values through a file of its own.
+	return fDirection == kNameToAttributes ? BatchWork::OpenEntry(entry) : NULL;
 }
 
 void
@@ -182,13 +184,12 @@ NAWork::Finish()
 }
 
 status_t
-NAWork::_NameToAttributes(const Entry& entry) const
+NAWork::_NameToAttributes(const Entry& entry, BFile* file) const
 {
-	BFile file(&entry.ref, B_READ_WRITE);
-	if (file.InitCheck() != B_OK || entry.ref.name == NULL)
+	if (file == NULL || file->InitCheck() != B_OK || entry.ref.name == NULL)
 		return B_ERROR;
 
-	AudioAttributes attributes(&file);
+	AudioAttributes attributes(file);
 	NameValueMatcher matcher(fPattern.String(), entry.ref.name, '/');
 	// A value is never longer than the name it comes from.
 	std::string value(std::max<size_t>(strlen(entry.ref.name) + 1, 1025), '\0');

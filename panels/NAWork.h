@@ -79,12 +79,13 @@ public:
 	direction Direction() const { return fDirection; }
 
 protected:
-	virtual status_t ProcessEntry(const Entry& entry) override;
-	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
+	virtual BFile* OpenEntry(const Entry& entry) override;
+	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
+	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 	virtual void Finish() override;
 
 private:
-	status_t _NameToAttributes(const Entry& entry) const;
+	status_t _NameToAttributes(const Entry& entry, BFile* file) const;
 	status_t _AttributesToName(const Entry& entry);
 	static bool _IsEntryItself(const BFile* file, const BEntry* entry);
 

@@ -26,11 +26,11 @@ TAWork::SetFormatTags(bool formatTags)
 }
 
 status_t
-TAWork::ProcessEntry(const Entry& entry)
+TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 {
-	BFile file(&entry.ref, B_READ_WRITE);
-	if (file.InitCheck() != B_OK)
-		return file.InitCheck();
+	if (opened == NULL || opened->InitCheck() != B_OK)
+		return B_ERROR;
+	BFile& file = *opened;
 	AudioInfo* tags = AudioFields::NewTagStore(&file, &entry.ref, fFormatTags);
 	if (tags == NULL)
 		return B_OK;
@@ -52,15 +52,10 @@ TAWork::ProcessEntry(const Entry& entry)
 }
 
 void
-TAWork::JournalEntry(const Entry& entry, BatchJournal* journal)
+TAWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 {
 	// Files of other types are kept too, without looking at their type: the run passes
 	// them over, and an undo finds them as they were.
-	BFile* file = new BFile(&entry.ref, B_READ_ONLY);
-	if (file->InitCheck() != B_OK) {
-		delete file;
-		return;
-	}
 	int32 index = journal->AddFile(entry.ref, file);
 	if (index < 0)
 		return;

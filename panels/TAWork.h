@@ -25,8 +25,8 @@ public:
 	void SetFormatTags(bool formatTags);
 
 protected:
-	virtual status_t ProcessEntry(const Entry& entry) override;
-	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
+	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
+	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 
 private:
 	enum missing_values

@@ -57,7 +57,7 @@ state_of(const BatchJournal::Change& change, const BatchJournal::Value& current,
 		return kAsBefore;
 	// Where the batch's result never reached the journal (the file in hand at a crash),
 	// a difference from the state before can only be the batch's own.
-	if (!afterKnown || current == change.after)
+	if (!afterKnown || current.SameData(change.after))
 		return kToRestore;
 	return kChangedSince;
 }
@@ -228,12 +228,12 @@ UndoWork::Run()
 }
 
 status_t
-UndoWork::ProcessEntry(const Entry&)
+UndoWork::ProcessEntry(const Entry&, BFile*)
 {
 	return B_OK;
 }
 
 void
-UndoWork::JournalEntry(const Entry&, BatchJournal*)
+UndoWork::JournalEntry(const Entry&, BFile*, BatchJournal*)
 {
 }

@@ -39,8 +39,8 @@ public:
 	status_t Status() const { return fStatus; }
 
 protected:
-	virtual status_t ProcessEntry(const Entry& entry) override;
-	virtual void JournalEntry(const Entry& entry, BatchJournal* journal) override;
+	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
+	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 
 private:
 	BString fJournalPath;
