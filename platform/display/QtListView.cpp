@@ -184,8 +184,8 @@ QtListView::_SelectionChangedByUser()
 	std::sort(rows.begin(), rows.end());
 	BMessage input(kInputSelectRows);
 	for (int32 row : rows)
-		input.AddInt32("rows", row);
-	input.AddBool("extend", false);
+		input.AddInt32(kInputRowsField, row);
+	input.AddBool(kInputExtendField, false);
 	PostInput(&input);
 }
 
@@ -196,7 +196,7 @@ QtListView::_ScrolledByUser(int32 barToken, int value)
 		return;
 	BMessage input(kInputScroll);
 	input.AddInt32(kInputViewField, barToken);
-	input.AddFloat("value", float(value));
+	input.AddFloat(kInputValueField, float(value));
 	MirrorWindow()->PostInput(&input);
 }
 

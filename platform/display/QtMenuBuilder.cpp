@@ -100,7 +100,7 @@ QtMenuBuilder::_AddItem(QWidget* target, BMenu* menu, int32 index, QtWindow* win
 	QObject::connect(action, &QAction::triggered, target, [window, menuToken, index] {
 		BMessage input(kInputChooseItem);
 		input.AddInt32(kInputViewField, menuToken);
-		input.AddInt32("index", index);
+		input.AddInt32(kInputIndexField, index);
 		window->PostInput(&input);
 	});
 	target->addAction(action);

@@ -20,7 +20,7 @@ QtScrollBar::QtScrollBar(QtWindow* window, BScrollBar* bar, QWidget* parent)
 		if (fSyncing)
 			return;
 		BMessage input(kInputScroll);
-		input.AddFloat("value", float(value));
+		input.AddFloat(kInputValueField, float(value));
 		PostInput(&input);
 	}));
 	SetWidget(widget);

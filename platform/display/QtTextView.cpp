@@ -84,7 +84,7 @@ QtTextView::_Edited(const QString& text)
 	fPending.push_back(text);
 	BMessage input(kInputText);
 	QByteArray utf8 = text.toUtf8();
-	input.AddString("text", utf8.constData());
+	input.AddString(kInputTextField, utf8.constData());
 	PostInput(&input);
 }
 

@@ -199,8 +199,8 @@ QtWindow::keyPressEvent(QKeyEvent* event)
 		return;
 	}
 	BMessage input(kInputKey);
-	input.AddInt32("key", key);
-	input.AddInt32("modifiers", int32(model_modifiers(event->modifiers())));
+	input.AddInt32(kInputKeyField, key);
+	input.AddInt32(kInputModifiersField, int32(model_modifiers(event->modifiers())));
 	PostInput(&input);
 }
 
@@ -334,8 +334,8 @@ QtWindow::_SyncShortcuts(BWindow* window)
 		int32 modifiers = int32(B_COMMAND_KEY | (key.modifiers & B_SHIFT_KEY));
 		connect(shortcut, &QShortcut::activated, this, [this, code, modifiers] {
 			BMessage input(kInputKey);
-			input.AddInt32("key", code);
-			input.AddInt32("modifiers", modifiers);
+			input.AddInt32(kInputKeyField, code);
+			input.AddInt32(kInputModifiersField, modifiers);
 			PostInput(&input);
 		});
 		fShortcuts.push_back(shortcut);
@@ -443,7 +443,7 @@ QtWindow::_FrameChangedByUser()
 		return;
 	fModelFrame = frame;
 	BMessage input(kInputFrame);
-	input.AddRect("frame", frame);
+	input.AddRect(kInputFrameField, frame);
 	PostInput(&input);
 }
 
@@ -484,7 +484,7 @@ QtWindow::_AddFileRefs(const QMimeData* data, BMessage* message)
 		entry_ref ref;
 		if (path.isEmpty() || get_ref_for_path(path.constData(), &ref) != B_OK)
 			continue;
-		message->AddRef("refs", &ref);
+		message->AddRef(kInputRefsField, &ref);
 		count++;
 	}
 	return count;

@@ -41,8 +41,18 @@ enum
 	kInputFocus = '_IfO',
 };
 
+// The inputs' fields, as named above.
 extern const char* const kInputViewField; // int32 handler token of the target view
 extern const char* const kInputPointField;
+extern const char* const kInputTextField;
+extern const char* const kInputIndexField;
+extern const char* const kInputRowsField;
+extern const char* const kInputExtendField;
+extern const char* const kInputValueField;
+extern const char* const kInputKeyField;
+extern const char* const kInputModifiersField;
+extern const char* const kInputRefsField; // as B_SIMPLE_DATA carries them on
+extern const char* const kInputFrameField;
 
 // Makes an input message aimed at a view.
 BMessage make_view_input(uint32 what, const BView* view);

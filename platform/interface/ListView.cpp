@@ -625,9 +625,10 @@ BListView::_ApplyInput(BMessage* input)
 	}
 	std::vector<int32> rows;
 	int32 row;
-	for (int32 i = 0; input->FindInt32("rows", i, &row) == B_OK; i++)
+	for (int32 i = 0; input->FindInt32(BPrivate::kInputRowsField, i, &row) == B_OK; i++)
 		rows.push_back(row);
-	_SelectRows(rows.data(), int32(rows.size()), input->GetBool("extend", false));
+	_SelectRows(rows.data(), int32(rows.size()),
+	            input->GetBool(BPrivate::kInputExtendField, false));
 }
 
 // The user's selection: the given rows replace the selection, or join it with extend.

@@ -473,14 +473,15 @@ BMenu::_ApplyInput(BMessage* input)
 {
 	switch (input->what) {
 		case BPrivate::kInputChooseItem: {
-			BMenuItem* item = ItemAt(input->GetInt32("index", -1));
+			BMenuItem* item = ItemAt(input->GetInt32(BPrivate::kInputIndexField, -1));
 			if (item != NULL)
 				item->_Choose();
 			break;
 		}
 		case BPrivate::kInputKey: {
 			BMenuItem* item =
-			    _FindShortcut(input->GetInt32("key", 0), uint32(input->GetInt32("modifiers", 0)));
+			    _FindShortcut(input->GetInt32(BPrivate::kInputKeyField, 0),
+			                  uint32(input->GetInt32(BPrivate::kInputModifiersField, 0)));
 			if (item != NULL)
 				item->_Choose();
 			break;

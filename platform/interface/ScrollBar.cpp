@@ -242,7 +242,7 @@ BScrollBar::_ApplyInput(BMessage* input)
 		return;
 	}
 	float value;
-	if (input->FindFloat("value", &value) == B_OK && !isnan(value))
+	if (input->FindFloat(BPrivate::kInputValueField, &value) == B_OK && !isnan(value))
 		SetValue(value);
 }
 

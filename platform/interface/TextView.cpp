@@ -219,7 +219,8 @@ void
 BTextView::_ApplyInput(BMessage* input)
 {
 	const char* text;
-	if (input->what != BPrivate::kInputText || input->FindString("text", &text) != B_OK)
+	if (input->what != BPrivate::kInputText ||
+	    input->FindString(BPrivate::kInputTextField, &text) != B_OK)
 		return;
 	if (!fEditable || !_IsShownOnScreen())
 		return;

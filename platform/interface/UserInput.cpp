@@ -67,7 +67,7 @@ user_type(BTextControl* control, const char* text, UserWait wait)
 	if (control == NULL || text == NULL)
 		return B_BAD_VALUE;
 	BMessage input = make_view_input(kInputText, control);
-	input.AddString("text", text);
+	input.AddString(kInputTextField, text);
 	return post_to_view(control, &input, wait);
 }
 
@@ -77,7 +77,7 @@ user_choose(BMenu* menu, int32 index, UserWait wait)
 	if (menu == NULL)
 		return B_BAD_VALUE;
 	BMessage input = make_view_input(kInputChooseItem, menu);
-	input.AddInt32("index", index);
+	input.AddInt32(kInputIndexField, index);
 	return post_to_window(window_of_menu(menu), &input, wait);
 }
 
@@ -102,8 +102,8 @@ user_select_rows(BListView* list, const int32* rows, int32 count, bool extend, U
 		return B_BAD_VALUE;
 	BMessage input = make_view_input(kInputSelectRows, list);
 	for (int32 i = 0; i < count; i++)
-		input.AddInt32("rows", rows[i]);
-	input.AddBool("extend", extend);
+		input.AddInt32(kInputRowsField, rows[i]);
+	input.AddBool(kInputExtendField, extend);
 	return post_to_view(list, &input, wait);
 }
 
@@ -111,7 +111,7 @@ static void
 add_refs(BMessage* input, const entry_ref* refs, int32 count)
 {
 	for (int32 i = 0; i < count; i++)
-		input->AddRef("refs", &refs[i]);
+		input->AddRef(kInputRefsField, &refs[i]);
 }
 
 status_t
@@ -146,8 +146,8 @@ status_t
 user_key(BWindow* window, int32 key, uint32 modifiers, UserWait wait)
 {
 	BMessage input(kInputKey);
-	input.AddInt32("key", key);
-	input.AddInt32("modifiers", int32(modifiers));
+	input.AddInt32(kInputKeyField, key);
+	input.AddInt32(kInputModifiersField, int32(modifiers));
 	return post_to_window(window, &input, wait);
 }
 
@@ -168,7 +168,7 @@ static status_t
 post_frame(BWindow* window, BRect frame, UserWait wait)
 {
 	BMessage input(kInputFrame);
-	input.AddRect("frame", frame);
+	input.AddRect(kInputFrameField, frame);
 	return post_to_window(window, &input, wait);
 }
 
@@ -200,7 +200,7 @@ user_scroll(BScrollBar* bar, float value, UserWait wait)
 	if (bar == NULL)
 		return B_BAD_VALUE;
 	BMessage input = make_view_input(kInputScroll, bar);
-	input.AddFloat("value", value);
+	input.AddFloat(kInputValueField, value);
 	return post_to_view(bar, &input, wait);
 }
 

@@ -734,7 +734,7 @@ void
 BWindow::_ApplyFrameInput(BMessage* input)
 {
 	BRect frame;
-	if (input->FindRect("frame", &frame) != B_OK)
+	if (input->FindRect(BPrivate::kInputFrameField, &frame) != B_OK)
 		return;
 	MoveTo(frame.LeftTop());
 	ResizeTo(frame.Width(), frame.Height());
@@ -743,8 +743,8 @@ BWindow::_ApplyFrameInput(BMessage* input)
 void
 BWindow::_ApplyKeyInput(BMessage* input)
 {
-	int32 key = input->GetInt32("key", 0);
-	uint32 modifiers = uint32(input->GetInt32("modifiers", 0));
+	int32 key = input->GetInt32(BPrivate::kInputKeyField, 0);
+	uint32 modifiers = uint32(input->GetInt32(BPrivate::kInputModifiersField, 0));
 
 	if ((modifiers & B_COMMAND_KEY) != 0) {
 		_ApplyShortcut(key, modifiers);

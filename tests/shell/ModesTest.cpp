@@ -61,15 +61,26 @@ wait_for_main_window()
 	return nullptr;
 }
 
+int32
+count_listed(AppWindow* window)
+{
+	if (!window->Lock())
+		return 0;
+	int32 count = dynamic_cast<BListView*>(window->FindView("listView"))->CountItems();
+	window->Unlock();
+	return count;
+}
+
+// What the window lists once at least expected entries are in and every adding thread
+// has ended.
 Strings
-listed_after_adding(AppWindow* window)
+listed_after_adding(AppWindow* window, int32 expected)
 {
 	bigtime_t end = system_time() + kWaitLimit;
-	// Once the application has passed the refs on and the window has handled them, their
-	// adding thread runs or has ended.
 	wait_until_idle(be_app, kWaitLimit);
 	wait_until_idle(window, kWaitLimit);
-	while (find_thread(kAddRefsThreadName) >= 0 && system_time() < end)
+	while ((count_listed(window) < expected || find_thread(kAddRefsThreadName) >= 0) &&
+	       system_time() < end)
 		snooze(2000);
 	for (int round = 0; round < 3; round++)
 		wait_until_idle(window, kWaitLimit);
@@ -116,7 +127,7 @@ TEST_F(ModesTest, ApplicationListsTheAudioFilesNamedOnItsCommandLine)
 
 	AppWindow* window = wait_for_main_window();
 	ASSERT_NE(window, nullptr);
-	EXPECT_EQ(listed_after_adding(window), (Strings{"Single.mp3", "Song.ogg"}));
+	EXPECT_EQ(listed_after_adding(window, 2), (Strings{"Single.mp3", "Song.ogg"}));
 
 	// Closing the window ends the application's loop.
 	ASSERT_EQ(user_close(window, UserWait::kNoWait), B_OK);
@@ -146,7 +157,7 @@ TEST_F(ModesTest, AddOnReturnsOnlyAfterTheWindowClosedAndLeavesTheHostRunning)
 
 	AppWindow* window = wait_for_main_window();
 	ASSERT_NE(window, nullptr);
-	EXPECT_EQ(listed_after_adding(window), (Strings{"A.mp3", "b.mp3"}));
+	EXPECT_EQ(listed_after_adding(window, 2), (Strings{"A.mp3", "b.mp3"}));
 	EXPECT_FALSE(call.returned);
 	// The add-on registers no file type.
 	EXPECT_FALSE(ogg_type_installed());
@@ -177,7 +188,7 @@ TEST_F(ModesTest, AddOnWithoutRefsOpensAnEmptyList)
 
 	AppWindow* window = wait_for_main_window();
 	ASSERT_NE(window, nullptr);
-	EXPECT_TRUE(listed_after_adding(window).empty());
+	EXPECT_TRUE(listed_after_adding(window, 0).empty());
 	EXPECT_FALSE(call.returned);
 
 	ASSERT_EQ(user_shortcut(window, 'Q', UserWait::kNoWait), B_OK);
