@@ -140,7 +140,14 @@ Preferences::InitWindow()
 	SetTitle(kTitle);
 	SetType(kType);
 	SetFlags(kFlags);
+	// The size is the one its views are laid out for; only the place comes from the file.
+	float width = kDefaultFrame.Width();
+	float height = kDefaultFrame.Height();
+	SetSizeLimits(width, width, height, height);
+	ResizeTo(width, height);
 	_BuildViews();
+	// Escape leaves the window as Cancel does.
+	AddShortcut(B_ESCAPE, 0, new BMessage(MSG_CANCEL));
 }
 
 int32

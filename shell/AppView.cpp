@@ -237,13 +237,14 @@ AppView::_BuildButtons(float spacing)
 	fApplyButton = new BButton(applyFrame, "applyButton", "Apply", new BMessage(MSG_APPLY),
 	                           B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
 	fApplyButton->SetEnabled(false);
-	AddChild(fApplyButton);
 
 	BRect resetFrame = applyFrame.OffsetByCopy(-(applyFrame.Width() + spacing), 0);
 	fResetButton = new BButton(resetFrame, "resetButton", "Reset", new BMessage(MSG_RESET),
 	                           B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
 	fResetButton->SetEnabled(false);
+	// Keyboard focus goes through the views in the order they are added: left to right.
 	AddChild(fResetButton);
+	AddChild(fApplyButton);
 
 	BRect statusFrame = Bounds().InsetByCopy(spacing, spacing);
 	statusFrame.right = resetFrame.left - spacing;

@@ -203,6 +203,10 @@ PickListView::SelectView(int32 index)
 			shown->Hide();
 		if (BMenuItem* item = fMenu->ItemAt(index))
 			item->SetMarked(true);
+		// The label is as wide as the name it shows now, so that the box's border runs on
+		// right beside a shorter name.
+		if (BView* label = fBox->LabelView())
+			label->ResizeToPreferred();
 		page->Show();
 		fSelectedIndex = index;
 	}

@@ -266,7 +266,11 @@ QtWindow::_SyncFlags(BWindow* window)
 		flags |= Qt::WindowCloseButtonHint;
 	if ((window->Flags() & B_NOT_MINIMIZABLE) == 0 && window->Type() != B_MODAL_WINDOW)
 		flags |= Qt::WindowMinimizeButtonHint;
-	if ((window->Flags() & (B_NOT_ZOOMABLE | B_NOT_RESIZABLE)) == 0)
+	// A window of one fixed size has nothing to grow to.
+	float minWidth, maxWidth, minHeight, maxHeight;
+	window->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
+	bool fixedSize = minWidth == maxWidth && minHeight == maxHeight;
+	if ((window->Flags() & (B_NOT_ZOOMABLE | B_NOT_RESIZABLE)) == 0 && !fixedSize)
 		flags |= Qt::WindowMaximizeButtonHint;
 	setWindowFlags(flags);
 }

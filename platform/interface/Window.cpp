@@ -144,6 +144,8 @@ BWindow::~BWindow()
 	fTopView->fWindow = NULL;
 	delete fTopView;
 	free(fTitle);
+	for (const Shortcut& shortcut : fShortcuts)
+		delete shortcut.message;
 
 	if (be_app != NULL)
 		be_app->_RemoveWindow(this);
@@ -746,6 +748,8 @@ BWindow::_ApplyKeyInput(BMessage* input)
 	int32 key = input->GetInt32(BPrivate::kInputKeyField, 0);
 	uint32 modifiers = uint32(input->GetInt32(BPrivate::kInputModifiersField, 0));
 
+	if (_ApplyWindowShortcut(key, modifiers))
+		return;
 	if ((modifiers & B_COMMAND_KEY) != 0) {
 		_ApplyShortcut(key, modifiers);
 		return;
@@ -777,6 +781,42 @@ BWindow::_ApplyShortcut(int32 key, uint32 modifiers)
 	BMenuItem* item = menuBar->_FindShortcut(key, modifiers);
 	if (item != NULL)
 		item->Invoke();
+}
+
+// The modifiers a shortcut names; locks and left or right keys do not count.
+static const uint32 kShortcutModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
+
+bool
+BWindow::_ApplyWindowShortcut(int32 key, uint32 modifiers)
+{
+	for (const Shortcut& shortcut : fShortcuts) {
+		if (shortcut.key == uint32(key) && shortcut.modifiers == (modifiers & kShortcutModifiers)) {
+			PostMessage(shortcut.message);
+			return true;
+		}
+	}
+	return false;
+}
+
+void
+BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
+{
+	if (message == NULL)
+		return;
+	RemoveShortcut(key, modifiers);
+	fShortcuts.push_back({key, modifiers & kShortcutModifiers, message});
+}
+
+void
+BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
+{
+	for (auto shortcut = fShortcuts.begin(); shortcut != fShortcuts.end(); ++shortcut) {
+		if (shortcut->key == key && shortcut->modifiers == (modifiers & kShortcutModifiers)) {
+			delete shortcut->message;
+			fShortcuts.erase(shortcut);
+			return;
+		}
+	}
 }
 
 void

@@ -5,6 +5,8 @@
 #include <Looper.h>
 #include <Rect.h>
 
+#include <vector>
+
 class BButton;
 class BMenuBar;
 class BMessage;
@@ -83,6 +85,11 @@ public:
 	// The button that Enter invokes.
 	void SetDefaultButton(BButton* button);
 	BButton* DefaultButton() const;
+	// A key that posts the message (the window's own) to the window. The modifiers are
+	// taken as given, so (B_ESCAPE, 0) answers Escape alone; a window shortcut comes before
+	// its menu bar's.
+	void AddShortcut(uint32 key, uint32 modifiers, BMessage* message);
+	void RemoveShortcut(uint32 key, uint32 modifiers);
 
 	void Activate(bool active = true);
 	bool IsActive() const;
@@ -111,6 +118,7 @@ private:
 	void _ApplyFrameInput(BMessage* input);
 	void _ApplyKeyInput(BMessage* input);
 	void _ApplyShortcut(int32 key, uint32 modifiers);
+	bool _ApplyWindowShortcut(int32 key, uint32 modifiers);
 	void _ApplyDropInput(BMessage* input);
 	bool _Navigate(bool backward, bool jump);
 	BView* _ViewForToken(int32 token) const;
@@ -136,6 +144,13 @@ private:
 	int32 fDefaultButtonToken;
 	int32 fKeyMenuBarToken;
 	BMenuBar* fKeyMenuBar; // only used while its token is in the tree
+	struct Shortcut
+	{
+		uint32 key;
+		uint32 modifiers;
+		BMessage* message;
+	};
+	std::vector<Shortcut> fShortcuts;
 };
 
 #endif // _WINDOW_H

@@ -40,6 +40,29 @@ TEST_F(Sync, AShownWindowAppearsWhereItsFrameSays)
 	Close(window);
 }
 
+TEST_F(Sync, OnlyAWindowThatCanGrowOffersToMaximise)
+{
+	struct Case
+	{
+		const char* what;
+		bool fixed;
+		bool maximise;
+	} cases[] = {{"limits left open", false, true}, {"one size only", true, false}};
+	for (const Case& test : cases) {
+		TestWindow* window = new TestWindow(BRect(100, 100, 399, 249), B_MODAL_WINDOW);
+		if (test.fixed)
+			window->SetSizeLimits(299, 299, 149, 149);
+		BPrivate::QtWindow* qtWindow = ShowWindow(window);
+		ASSERT_NE(qtWindow, nullptr);
+		EXPECT_EQ(qtWindow->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), test.maximise)
+		    << test.what;
+		if (test.fixed) {
+			EXPECT_EQ(qtWindow->minimumSize(), qtWindow->maximumSize());
+		}
+		Close(window);
+	}
+}
+
 TEST_F(Sync, ButtonLabelEnabledHiddenAndFrameFollowTheModel)
 {
 	TestWindow* window = new TestWindow;

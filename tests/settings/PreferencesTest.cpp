@@ -196,6 +196,39 @@ TEST_F(PreferencesTest, CancelRestoresTheWidgetsAndTheEndWritesThem)
 	ExpectFile(0, kDefaultPattern);
 }
 
+TEST_F(PreferencesTest, EscapeCancelsAsTheCancelButtonDoes)
+{
+	Preferences::CreatePrefs();
+	prefs->Show();
+	ASSERT_EQ(B_OK, user_choose(Menu(), 2));
+	ASSERT_EQ(B_OK, user_type(Pattern(), "/t.mp3"));
+	ASSERT_EQ(B_OK, BPrivate::user_key(prefs, B_ESCAPE));
+
+	EXPECT_TRUE(prefs->IsHidden());
+	ExpectState(0, kDefaultPattern, 0, kDefaultPattern);
+	EXPECT_FALSE(std::filesystem::exists(settings_path("preferences")));
+}
+
+// The views are laid out for one size; a file gives only the place.
+TEST_F(PreferencesTest, TheWindowKeepsTheSizeItIsLaidOutFor)
+{
+	BMessage stored;
+	stored.AddRect("_frame", BRect(40, 30, 940, 930));
+	WriteFile(stored);
+	Preferences::CreatePrefs();
+	prefs->Show();
+	ASSERT_EQ(B_OK, BPrivate::user_resize_window(prefs, 1, 1));
+	ASSERT_TRUE(prefs->Lock());
+	EXPECT_EQ(BRect(40, 30, 415, 180), prefs->Frame());
+	float minWidth, maxWidth, minHeight, maxHeight;
+	prefs->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
+	EXPECT_EQ(minWidth, maxWidth);
+	EXPECT_EQ(minHeight, maxHeight);
+	// The buttons are where the layout puts them, inside the window.
+	EXPECT_TRUE(prefs->Bounds().Contains(Button("applyButton")->Frame()));
+	prefs->Unlock();
+}
+
 // On a desktop the dialog has a close box: it cancels, and the window stays for the run.
 TEST_F(PreferencesTest, CloseBoxCancelsAndKeepsTheWindow)
 {

@@ -1,6 +1,8 @@
 // The file list: navigation, the count text and buttons, Clear List, the busy flag, sorting.
 #include "ShellTest.h"
 
+#include <algorithm>
+
 #include <Button.h>
 #include <CheckBox.h>
 #include <RadioButton.h>
@@ -345,4 +347,26 @@ TEST_F(ShellTest, TheMainViewsChildrenTakeTheirFramesFromTheLayout)
 	status.top = status.bottom - 35;
 	EXPECT_EQ(window->FindView("statusBar")->Frame(), status);
 	window->Quit();
+}
+
+TEST_F(AppViewTest, TabReachesResetBeforeApply)
+{
+	ASSERT_EQ(BPrivate::user_focus(fList), B_OK);
+	std::vector<std::string> order;
+	for (int i = 0; i < 60; i++) {
+		ASSERT_EQ(BPrivate::user_key(fWindow, B_TAB), B_OK);
+		fWindow->Lock();
+		BView* focus = fWindow->CurrentFocus();
+		std::string name = focus != NULL && focus->Name() != NULL ? focus->Name() : "";
+		fWindow->Unlock();
+		if (name == "listView")
+			break;
+		order.push_back(name);
+	}
+	auto reset = std::find(order.begin(), order.end(), "resetButton");
+	auto apply = std::find(order.begin(), order.end(), "applyButton");
+	ASSERT_NE(reset, order.end());
+	ASSERT_NE(apply, order.end());
+	// Reset comes right before Apply, as they stand on the screen.
+	EXPECT_EQ(reset + 1, apply);
 }

@@ -332,6 +332,24 @@ TEST_F(PickListViewTest, ChoosingAMenuItemShowsItsPage)
 	EXPECT_EQ(2, MarkedIndex());
 }
 
+TEST_F(PickListViewTest, TheLabelIsAsWideAsTheShownName)
+{
+	Attach();
+	AddThreePages();
+	WindowLock lock(fWindow);
+	BView* label = fSwitcher->FindView("label");
+	float widths[3];
+	for (int32 index : {0, 1, 0, 2}) {
+		fSwitcher->SelectView(index);
+		float preferred;
+		label->GetPreferredSize(&preferred, NULL);
+		EXPECT_EQ(label->Frame().Width(), preferred) << kPageNames[index];
+		widths[index] = label->Frame().Width();
+	}
+	// "Names" is shorter than "The Editor": the label shrank to it.
+	EXPECT_LT(widths[2], widths[0]);
+}
+
 TEST_F(PickListViewTest, SelectViewLocksTheWindowItself)
 {
 	Attach();
