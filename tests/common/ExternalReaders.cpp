@@ -171,19 +171,19 @@ std::string
 encoded_audio(EncodedFormat format)
 {
 	static std::mutex lock;
-	static TempDir* folder = new TempDir;
 	static std::map<EncodedFormat, std::string> made;
 	std::lock_guard<std::mutex> guard(lock);
 	auto found = made.find(format);
 	if (found != made.end())
 		return found->second;
 
-	std::string wave = folder->File("sound.wav");
+	// Only the bytes are kept, so the folder goes at once and a test run leaves nothing behind.
+	TempDir folder;
+	std::string wave = folder.File("sound.wav");
 	int status = 0;
-	if (!std::ifstream(wave).good())
-		run_command("sox -n -r 44100 -c 2 -b 16 " + shell_quoted(wave) + " synth 1 sine 440 2>&1",
-		            &status);
-	std::string out = folder->File((std::string("sound.") + extension_of(format)).c_str());
+	run_command("sox -n -r 44100 -c 2 -b 16 " + shell_quoted(wave) + " synth 1 sine 440 2>&1",
+	            &status);
+	std::string out = folder.File((std::string("sound.") + extension_of(format)).c_str());
 	run_command(encoder_command(format, wave, out) + " 2>&1", &status);
 	std::string bytes = status == 0 ? read_file(out) : std::string();
 	made[format] = bytes;
