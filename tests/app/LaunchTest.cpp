@@ -25,6 +25,9 @@
 namespace {
 
 const char* const kSignature = "application/x-vnd.quorvane-launch-test";
+const char* const kDisplay = ":launch-test";
+// Where the other user's launch finds the runtime folder of the test that starts it.
+const char* const kOtherUserRuntime = "QUORVANE_LAUNCH_TEST_RUNTIME";
 
 class RefsApplication : public BApplication
 {
@@ -47,7 +50,7 @@ protected:
 	void SetUp() override
 	{
 		Keep("XDG_RUNTIME_DIR", fRuntime.Path());
-		Keep("DISPLAY", ":launch-test");
+		Keep("DISPLAY", kDisplay);
 		Keep("WAYLAND_DISPLAY", nullptr);
 	}
 
@@ -109,7 +112,8 @@ protected:
 
 TEST_F(Launch, ASecondLaunchHandsItsDocumentsToTheRunningProgram)
 {
-	std::string song = fFiles.File("Song.mp3");
+	// File names are bytes: one that is not UTF-8 arrives all the same.
+	std::string song = fFiles.File("Bj\xf6rk.mp3");
 	fclose(fopen(song.c_str(), "w"));
 	const char* alone[] = {"program"};
 	ASSERT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
@@ -119,7 +123,7 @@ TEST_F(Launch, ASecondLaunchHandsItsDocumentsToTheRunningProgram)
 	char folder[4096];
 	ASSERT_NE(getcwd(folder, sizeof(folder)), nullptr);
 	ASSERT_EQ(chdir(fFiles.Path()), 0);
-	bool handed = RunWithSecondLaunch(app, {"program", "Song.mp3"});
+	bool handed = RunWithSecondLaunch(app, {"program", "Bj\xf6rk.mp3"});
 	ASSERT_EQ(chdir(folder), 0);
 
 	EXPECT_TRUE(handed);
@@ -152,6 +156,19 @@ TEST_F(Launch, TheSocketOfAProgramThatDiedIsTakenOver)
 	delete app;
 }
 
+// The other user's side of the test below, run by it as another program.
+TEST(LaunchAsAnotherUser, IsNotHandedOver)
+{
+	const char* runtime = getenv(kOtherUserRuntime);
+	if (runtime == nullptr)
+		GTEST_SKIP() << "run by Launch.AnotherUsersLaunchIsNotHandedOver";
+	setenv("XDG_RUNTIME_DIR", runtime, 1);
+	setenv("DISPLAY", kDisplay, 1);
+	unsetenv("WAYLAND_DISPLAY");
+	const char* argv[] = {"program", "/"};
+	EXPECT_FALSE(BPrivate::hand_launch_to_running(kSignature, 2, argv));
+}
+
 TEST_F(Launch, AnotherUsersLaunchIsNotHandedOver)
 {
 	if (geteuid() != 0)
@@ -164,28 +181,38 @@ TEST_F(Launch, AnotherUsersLaunchIsNotHandedOver)
 	chmod((SocketPath() + ".lock").c_str(), 0666);
 	RefsApplication* app = new RefsApplication;
 
+	char self[4096];
+	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+	ASSERT_GT(length, 0);
+	self[length] = '\0';
+	setenv(kOtherUserRuntime, fRuntime.Path(), 1);
 	pid_t child = fork();
 	if (child == 0) {
-		if (setgid(65534) != 0 || setuid(65534) != 0)
-			_exit(3);
-		const char* argv[] = {"program", "/"};
-		_exit(BPrivate::hand_launch_to_running(kSignature, 2, argv) ? 1 : 0);
+		if (setgid(65534) == 0 && setuid(65534) == 0)
+			execl(self, self, "--gtest_filter=LaunchAsAnotherUser.*", (char*)NULL);
+		_exit(127);
 	}
-	int status = -1;
+	unsetenv(kOtherUserRuntime);
+	ASSERT_GT(child, 0);
+	struct Waiting
+	{
+		pid_t child;
+		int status = -1;
+	} waiting{child};
 	thread_id waiter = spawn_thread(
 	    [](void* data) -> int32 {
-		    int* status = static_cast<int*>(data);
-		    waitpid(-1, status, 0);
+		    Waiting* waiting = static_cast<Waiting*>(data);
+		    waitpid(waiting->child, &waiting->status, 0);
 		    be_app->PostMessage(B_QUIT_REQUESTED);
 		    return 0;
 	    },
-	    "waiter", B_NORMAL_PRIORITY, &status);
+	    "waiter", B_NORMAL_PRIORITY, &waiting);
 	resume_thread(waiter);
 	app->Run();
 	wait_for_thread(waiter, nullptr);
 
-	ASSERT_TRUE(WIFEXITED(status));
-	EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's launch was handed over";
+	ASSERT_TRUE(WIFEXITED(waiting.status));
+	EXPECT_EQ(WEXITSTATUS(waiting.status), 0) << "the other user's launch was handed over";
 	EXPECT_TRUE(app->fRefs.empty());
 	delete app;
 }
