@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,28 +82,29 @@ protected:
 		       "/application-x-vnd.quorvane-launch-test@:launch-test.launch";
 	}
 
-	// Runs the application until a helper thread has made the second launch and asked it to
-	// quit; whether the launch was handed over.
-	bool RunWithSecondLaunch(RefsApplication* app, std::vector<const char*> argv)
+	// Runs the application while another thread does the work, until the work is done.
+	static void RunBeside(BApplication* app, std::function<void()> work)
 	{
-		struct Second
-		{
-			std::vector<const char*> argv;
-			bool handed = false;
-		} second{argv};
 		thread_id helper = spawn_thread(
 		    [](void* data) -> int32 {
-			    Second* second = static_cast<Second*>(data);
-			    second->handed = BPrivate::hand_launch_to_running(
-			        kSignature, int(second->argv.size()), second->argv.data());
+			    (*static_cast<std::function<void()>*>(data))();
 			    be_app->PostMessage(B_QUIT_REQUESTED);
 			    return 0;
 		    },
-		    "second launch", B_NORMAL_PRIORITY, &second);
+		    "beside the application", B_NORMAL_PRIORITY, &work);
 		resume_thread(helper);
 		app->Run();
 		wait_for_thread(helper, nullptr);
-		return second.handed;
+	}
+
+	// Whether a second launch, made while the application runs, was handed over.
+	static bool RunWithSecondLaunch(BApplication* app, std::vector<const char*> argv)
+	{
+		bool handed = false;
+		RunBeside(app, [&] {
+			handed = BPrivate::hand_launch_to_running(kSignature, int(argv.size()), argv.data());
+		});
+		return handed;
 	}
 
 	TempDir fRuntime;
@@ -194,25 +196,11 @@ TEST_F(Launch, AnotherUsersLaunchIsNotHandedOver)
 	}
 	unsetenv(kOtherUserRuntime);
 	ASSERT_GT(child, 0);
-	struct Waiting
-	{
-		pid_t child;
-		int status = -1;
-	} waiting{child};
-	thread_id waiter = spawn_thread(
-	    [](void* data) -> int32 {
-		    Waiting* waiting = static_cast<Waiting*>(data);
-		    waitpid(waiting->child, &waiting->status, 0);
-		    be_app->PostMessage(B_QUIT_REQUESTED);
-		    return 0;
-	    },
-	    "waiter", B_NORMAL_PRIORITY, &waiting);
-	resume_thread(waiter);
-	app->Run();
-	wait_for_thread(waiter, nullptr);
+	int status = -1;
+	RunBeside(app, [&] { waitpid(child, &status, 0); });
 
-	ASSERT_TRUE(WIFEXITED(waiting.status));
-	EXPECT_EQ(WEXITSTATUS(waiting.status), 0) << "the other user's launch was handed over";
+	ASSERT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's launch was handed over";
 	EXPECT_TRUE(app->fRefs.empty());
 	delete app;
 }

@@ -15,17 +15,8 @@ trap 'rm -f "$log"' EXIT
 QUORVANE_DEBUG=1 "$program" 2>"$log" &
 pid=$!
 
-window=""
-for attempt in $(seq 1 600); do
-	window=$(xdotool search --onlyvisible --name "The Quorvane" 2>/dev/null | head -n 1)
-	[ -n "$window" ] && break
-	sleep 0.1
-done
-if [ -z "$window" ]; then
-	echo "no main window appeared" >&2
-	kill -9 "$pid" 2>/dev/null
-	exit 2
-fi
+. "$(dirname "$0")/x_program.sh"
+wait_for_main_window
 if grep -q "EntryRefItem::EntryRefItem" "$log"; then
 	echo "the first program listed something before it was given anything" >&2
 	kill -9 "$pid" 2>/dev/null
@@ -37,7 +28,7 @@ status=$?
 if [ "$status" -ne 0 ]; then
 	echo "the second launch ended with status $status" >&2
 	kill -9 "$pid" 2>/dev/null
-	exit 4
+	exit 5
 fi
 windows=$(xdotool search --onlyvisible --name "The Quorvane" 2>/dev/null | wc -l)
 echo "windows $windows"
@@ -52,17 +43,4 @@ for attempt in $(seq 1 200); do
 done
 echo "listed $listed"
 
-for attempt in $(seq 1 300); do
-	if [ $((attempt % 20)) -eq 1 ]; then
-		xdotool windowfocus "$window" 2>/dev/null
-		xdotool key --clearmodifiers ctrl+q 2>/dev/null
-	fi
-	if ! kill -0 "$pid" 2>/dev/null; then
-		wait "$pid"
-		exit $?
-	fi
-	sleep 0.1
-done
-echo "the program did not end after Ctrl+Q" >&2
-kill -9 "$pid" 2>/dev/null
-exit 5
+quit_with_ctrl_q
