@@ -164,11 +164,14 @@ TEST(LaunchAsAnotherUser, IsNotHandedOver)
 	const char* runtime = getenv(kOtherUserRuntime);
 	if (runtime == nullptr)
 		GTEST_SKIP() << "run by Launch.AnotherUsersLaunchIsNotHandedOver";
+	std::string own = getenv("XDG_RUNTIME_DIR");
 	setenv("XDG_RUNTIME_DIR", runtime, 1);
 	setenv("DISPLAY", kDisplay, 1);
 	unsetenv("WAYLAND_DISPLAY");
 	const char* argv[] = {"program", "/"};
 	EXPECT_FALSE(BPrivate::hand_launch_to_running(kSignature, 2, argv));
+	// Qt looks for its own at the end, and makes one where it finds none of this user's.
+	setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
 }
 
 TEST_F(Launch, AnotherUsersLaunchIsNotHandedOver)
@@ -187,6 +190,13 @@ TEST_F(Launch, AnotherUsersLaunchIsNotHandedOver)
 	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
 	ASSERT_GT(length, 0);
 	self[length] = '\0';
+	// The other user's program has a runtime folder of its own.
+	std::string ownRuntime = fFiles.File("nobody");
+	ASSERT_EQ(mkdir(ownRuntime.c_str(), 0700), 0);
+	ASSERT_EQ(chown(ownRuntime.c_str(), 65534, 65534), 0);
+	chmod(fFiles.Path(), 0755);
+	std::string runtime = getenv("XDG_RUNTIME_DIR");
+	setenv("XDG_RUNTIME_DIR", ownRuntime.c_str(), 1);
 	setenv(kOtherUserRuntime, fRuntime.Path(), 1);
 	pid_t child = fork();
 	if (child == 0) {
@@ -195,6 +205,7 @@ TEST_F(Launch, AnotherUsersLaunchIsNotHandedOver)
 		_exit(127);
 	}
 	unsetenv(kOtherUserRuntime);
+	setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 	ASSERT_GT(child, 0);
 	int status = -1;
 	RunBeside(app, [&] { waitpid(child, &status, 0); });
