@@ -206,10 +206,11 @@ read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
 }
 
 static status_t
-write_format_field(BFile* file, const char* name, const BatchJournal::Value& value)
+write_format_field(const char* path, const char* name, const BatchJournal::Value& value)
 {
 	int32 field = field_for_label(name);
-	FormatTags tags(file);
+	// By its path, so that a tag that no longer fits in place can go into a new file.
+	FormatTags tags(path);
 	if (field < 0 || tags.InitCheck() != B_OK)
 		return B_NOT_SUPPORTED;
 	status_t status =

@@ -216,9 +216,9 @@ BatchJournal::ReadField(BFile* file, const char* name, Value* value)
 }
 
 status_t
-BatchJournal::WriteField(BFile* file, const char* name, const Value& value)
+BatchJournal::WriteField(const char* path, const char* name, const Value& value)
 {
-	return sFieldWriter != NULL ? sFieldWriter(file, name, value) : B_NOT_SUPPORTED;
+	return sFieldWriter != NULL ? sFieldWriter(path, name, value) : B_NOT_SUPPORTED;
 }
 
 status_t
@@ -497,9 +497,22 @@ BatchJournal::RecordAfter(int32 index)
 	// a refused one leaves the file under its old name.
 	FileRecord& record = fPending[index].record;
 	BFile* file = fPending[index].file;
+	record.deviceAfter = record.device;
+	record.nodeAfter = record.node;
+	// A writer of other tag formats may have put a new file in the old one's place.
+	BFile replaced;
+	for (const Change& change : record.changes) {
+		if (change.kind == kFieldChange && _FindReplacement(&record, &replaced)) {
+			file = &replaced;
+			break;
+		}
+	}
+
 	Encoder body;
 	body.Int(kAfterRecord, 1);
 	body.Int((uint32)(fPendingBase + index), 4);
+	body.Int(record.deviceAfter, 8);
+	body.Int(record.nodeAfter, 8);
 	body.Int(record.changes.size(), 2);
 	bool changed = false;
 	for (Change& change : record.changes) {
@@ -519,6 +532,21 @@ BatchJournal::RecordAfter(int32 index)
 	record.afterKnown = true;
 	if (changed)
 		fChangedCount++;
+}
+
+bool
+BatchJournal::_FindReplacement(FileRecord* record, BFile* file)
+{
+	struct stat st;
+	std::string path = record->folder + "/" + record->LeafAfter();
+	if (BEntry(path.c_str()).GetStat(&st) != B_OK ||
+	    ((uint64)st.st_dev == record->device && (uint64)st.st_ino == record->node))
+		return false;
+	if (file->SetTo(path.c_str(), B_READ_ONLY) != B_OK || file->GetStat(&st) != B_OK)
+		return false;
+	record->deviceAfter = (uint64)st.st_dev;
+	record->nodeAfter = (uint64)st.st_ino;
+	return true;
 }
 
 void
@@ -682,6 +710,8 @@ BatchJournal::_Parse(const std::string& content, BString* error)
 			file.node = record.Int(8);
 			file.folder = record.Text();
 			file.leaf = record.Text();
+			file.deviceAfter = file.device;
+			file.nodeAfter = file.node;
 			uint64 count = record.Int(2);
 			for (uint64 i = 0; i < count && record.Good(); i++) {
 				Change change;
@@ -700,6 +730,8 @@ BatchJournal::_Parse(const std::string& content, BString* error)
 			fFiles.push_back(file);
 		} else if (type == kAfterRecord) {
 			uint32 number = (uint32)record.Int(4);
+			uint64 deviceAfter = record.Int(8);
+			uint64 nodeAfter = record.Int(8);
 			uint64 count = record.Int(2);
 			if (number >= fFiles.size() || count != fFiles[number].changes.size()) {
 				*error = damaged;
@@ -708,6 +740,8 @@ BatchJournal::_Parse(const std::string& content, BString* error)
 			for (Change& change : fFiles[number].changes)
 				change.after = record.Get();
 			fFiles[number].afterKnown = true;
+			fFiles[number].deviceAfter = deviceAfter;
+			fFiles[number].nodeAfter = nodeAfter;
 		} else if (type == kEndRecord) {
 			fFinished = true;
 		} else {

@@ -66,18 +66,23 @@ public:
 		std::vector<Change> changes;
 		// Whether the state after the change reached the journal.
 		bool afterKnown = false;
+		// The node after the change: another one where a tag writer put a new file in
+		// the old one's place.
+		uint64 deviceAfter = 0;
+		uint64 nodeAfter = 0;
 
 		// The leaf the batch gave the file: the new name of a rename, else the old one.
 		std::string LeafAfter() const;
 	};
 
-	// How a writer of another tag format reads and writes one field of an open file, so
-	// that its changes can be journalled and undone (a missing field is not present).
+	// How a writer of another tag format reads one field of an open file and writes it to
+	// the file at a path (where it may put a new file in the old one's place), so that its
+	// changes can be journalled and undone. A missing field is not present.
 	typedef status_t (*field_reader)(BFile* file, const char* name, Value* value);
-	typedef status_t (*field_writer)(BFile* file, const char* name, const Value& value);
+	typedef status_t (*field_writer)(const char* path, const char* name, const Value& value);
 	static void SetFieldAccess(field_reader reader, field_writer writer);
 	static status_t ReadField(BFile* file, const char* name, Value* value);
-	static status_t WriteField(BFile* file, const char* name, const Value& value);
+	static status_t WriteField(const char* path, const char* name, const Value& value);
 
 	// The newest journals kept, and their total size; the oldest go first.
 	static constexpr int32 kMaxJournals = 10;
@@ -150,6 +155,8 @@ private:
 	};
 
 	int32 _Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node);
+	// Opens the file now at the record's place when it is another node than before.
+	static bool _FindReplacement(FileRecord* record, BFile* file);
 	status_t _Write(const std::string& records);
 	static void _Prune(const char* folder, int32 maxCount);
 	status_t _Parse(const std::string& content, BString* error);

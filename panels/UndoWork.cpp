@@ -28,12 +28,11 @@ enum change_state
 } // namespace
 
 static bool
-is_node(const std::string& path, const BatchJournal::FileRecord& record)
+is_node(const std::string& path, uint64 device, uint64 node)
 {
 	struct stat st;
 	BEntry entry(path.c_str());
-	return entry.GetStat(&st) == B_OK && (uint64)st.st_dev == record.device &&
-	       (uint64)st.st_ino == record.node;
+	return entry.GetStat(&st) == B_OK && (uint64)st.st_dev == device && (uint64)st.st_ino == node;
 }
 
 static status_t
@@ -62,23 +61,25 @@ state_of(const BatchJournal::Change& change, const BatchJournal::Value& current,
 	return kChangedSince;
 }
 
+// The ID3v1 tag counts from the end: restoring a tag of another format before it may have
+// moved the audio.
 static status_t
-restore_tag(BFile* file, const BatchJournal::Value& before, const BatchJournal::Value& current)
+restore_tag(BFile* file, const BatchJournal::Value& before)
 {
-	// The tag store only overwrites the last 128 bytes or appends a tag, never more.
+	BatchJournal::Value current;
+	status_t status = BatchJournal::ReadTag(file, &current);
+	if (status != B_OK)
+		return status;
 	if (before.present) {
-		if (current.size != before.size)
-			return B_MISMATCHED_VALUES;
-		ssize_t written = file->WriteAt(before.size - kTagSize, before.data.data(), kTagSize);
+		off_t at = current.present ? current.size - kTagSize : current.size;
+		ssize_t written = file->WriteAt(at, before.data.data(), kTagSize);
 		return written == kTagSize ? B_OK : B_IO_ERROR;
 	}
-	if (!current.present || current.size != before.size + kTagSize)
-		return B_MISMATCHED_VALUES;
-	return file->SetSize(before.size);
+	return current.present ? file->SetSize(current.size - kTagSize) : B_OK;
 }
 
 static status_t
-restore(BFile* file, const BatchJournal::Change& change, const BatchJournal::Value& current)
+restore(BFile* file, const BatchJournal::Change& change)
 {
 	switch (change.kind) {
 		case BatchJournal::kAttributeChange: {
@@ -90,9 +91,7 @@ restore(BFile* file, const BatchJournal::Change& change, const BatchJournal::Val
 			return written == (ssize_t)before.data.size() ? B_OK : B_IO_ERROR;
 		}
 		case BatchJournal::kTagChange:
-			return restore_tag(file, change.before, current);
-		case BatchJournal::kFieldChange:
-			return BatchJournal::WriteField(file, change.name.c_str(), change.before);
+			return restore_tag(file, change.before);
 	}
 	return B_BAD_VALUE;
 }
@@ -112,7 +111,7 @@ restore_content(const std::string& path, const BatchJournal::FileRecord& record)
 	BFile file(path.c_str(), B_READ_WRITE);
 	struct stat st;
 	if (file.InitCheck() != B_OK || file.GetStat(&st) != B_OK ||
-	    (uint64)st.st_dev != record.device || (uint64)st.st_ino != record.node)
+	    (uint64)st.st_dev != record.deviceAfter || (uint64)st.st_ino != record.nodeAfter)
 		return UndoWork::kLeftAlone;
 
 	// Every change is looked at before any is undone, so that a file is restored whole
@@ -127,11 +126,23 @@ restore_content(const std::string& path, const BatchJournal::FileRecord& record)
 			return UndoWork::kLeftAlone;
 		toRestore[i] = state == kToRestore;
 	}
+	// Tags of other formats first: their writer may put a new file in the old one's place,
+	// which the rest is then restored in.
 	bool restored = false;
-	for (size_t i = changes.size(); i-- > 0;) {
-		if (!toRestore[i])
+	for (size_t i = 0; i < changes.size(); i++) {
+		if (!toRestore[i] || changes[i]->kind != BatchJournal::kFieldChange)
 			continue;
-		if (restore(&file, *changes[i], current[i]) != B_OK)
+		if (BatchJournal::WriteField(path.c_str(), changes[i]->name.c_str(), changes[i]->before) !=
+		    B_OK)
+			return UndoWork::kLeftAlone;
+		restored = true;
+	}
+	if (restored && file.SetTo(path.c_str(), B_READ_WRITE) != B_OK)
+		return UndoWork::kLeftAlone;
+	for (size_t i = changes.size(); i-- > 0;) {
+		if (!toRestore[i] || changes[i]->kind == BatchJournal::kFieldChange)
+			continue;
+		if (restore(&file, *changes[i]) != B_OK)
 			return UndoWork::kLeftAlone;
 		restored = true;
 	}
@@ -152,9 +163,9 @@ UndoWork::UndoFile(const BatchJournal::FileRecord& record, BMessage* renamed)
 
 	// Where the batch left the file; else where it was, if the rename never happened.
 	std::string path;
-	if (is_node(newPath, record))
+	if (is_node(newPath, record.deviceAfter, record.nodeAfter))
 		path = newPath;
-	else if (wasRenamed && is_node(oldPath, record))
+	else if (wasRenamed && is_node(oldPath, record.device, record.node))
 		path = oldPath;
 	else
 		return kMissing;

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -387,6 +388,13 @@ TEST(UndoCrashHelper, DISABLED_RunsAnEditorBatch)
 	delete work;
 }
 
+static ino_t
+node_of(const std::string& path)
+{
+	struct stat st;
+	return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 // Read directly: the test polls while the batch runs.
 static bool
 has_new_artist(const std::string& path)
@@ -485,5 +493,44 @@ TEST_F(UndoTest, WithFormatTagsEachFilesOwnTagsComeBack)
 		FormatTagValues read = mutagen_format_tags(Path(name.c_str()));
 		EXPECT_EQ(read["artist"], "Old Artist") << name;
 		EXPECT_EQ(read["date"], "1999") << name;
+	}
+}
+
+TEST_F(UndoTest, TagsOfOtherFormatsThatOutgrewTheirRoomComeBackWithTheAttributes)
+{
+	const EncodedFormat formats[] = {EncodedFormat::kOgg, EncodedFormat::kFlac,
+	                                 EncodedFormat::kMp3};
+	std::vector<std::string> names;
+	std::map<std::string, FormatTagValues> before;
+	for (EncodedFormat format : formats) {
+		std::string name = std::string("song.") + extension_of(format);
+		write_file(Path(name.c_str()), encoded_audio(format));
+		mutagen_write_format_tags(Path(name.c_str()), {{"artist", "Old Artist"}, {"title", "Old"}});
+		write_string_attribute(Path(name.c_str()), "Audio:Artist", "Attribute Artist");
+		before[name] = mutagen_format_tags(Path(name.c_str()));
+		ASSERT_EQ(before[name]["artist"], "Old Artist") << name;
+		names.push_back(name);
+	}
+	std::map<std::string, std::string> attributesBefore;
+	for (const std::string& name : names)
+		attributesBefore[name] = getfattr_text(Path(name.c_str()), "Audio:Artist");
+
+	EditorWork* work = editor_work(true, true);
+	work->SetFormatTags(true);
+	// Longer than the padding oggenc leaves, so that the Ogg file's tag needs a new file.
+	work->SetText(AudioFields::kComment, std::string(250, 'c').c_str());
+	work->SetChosen(AudioFields::kComment, true);
+	ino_t oggNode = node_of(Path("song.ogg"));
+	Run(work, names);
+	ASSERT_NE(node_of(Path("song.ogg")), oggNode) << "the tag fitted in place";
+	for (const std::string& name : names)
+		ASSERT_EQ(mutagen_format_tags(Path(name.c_str()))["artist"], "New Artist") << name;
+
+	EXPECT_EQ(Undo(), (std::vector<int32>{3, 0, 0}));
+	for (size_t i = 0; i < names.size(); i++) {
+		const std::string& name = names[i];
+		EXPECT_EQ(mutagen_format_tags(Path(name.c_str())), before[name]) << name;
+		EXPECT_EQ(getfattr_text(Path(name.c_str()), "Audio:Artist"), attributesBefore[name]);
+		EXPECT_TRUE(stream_is_sound(formats[i], Path(name.c_str()))) << name;
 	}
 }
