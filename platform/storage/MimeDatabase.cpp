@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -39,9 +38,6 @@ const uint32 kRecordWhat = 'MIMT';
 const long long kClockStep = 50 * 1000000LL;
 // A record larger than this is not a type record.
 const off_t kMaxRecordSize = 4 * 1024 * 1024;
-// Whatever may change what a folder holds or what its files say.
-const uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
-                               IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
 struct SeedType
 {
@@ -348,49 +344,54 @@ MimeDatabase::_InstalledName(const std::string& name, std::string* type) const
 void
 MimeDatabase::_Refresh()
 {
-	std::string root = database_root();
-	if (!fLoaded || root != fRoot || (fNotify >= 0 && fNotifyOwner != getpid())) {
-		fRoot = root;
-		_LoadAll();
-	} else if (fNotify >= 0) {
-		_RefreshByEvents();
-	} else {
-		_RefreshByStamps();
+	if (!_SameRoot()) {
+		fRoot = database_root();
+		fLoaded = false;
 	}
+	if (!fLoaded || (fWatching && !fWatcher.IsRunning()))
+		_LoadAll();
+	else if (fWatching)
+		_RefreshByEvents();
+	else
+		_RefreshByStamps();
+}
+
+// Whether the settings folder's variables still say what they said when the root was
+// found; no system call.
+bool
+MimeDatabase::_SameRoot()
+{
+	auto matches = [](const char* value, const std::optional<std::string>& known) {
+		return value != nullptr ? known.has_value() && *known == value : !known.has_value();
+	};
+	auto remember = [](const char* value, std::optional<std::string>* known) {
+		if (value != nullptr)
+			*known = value;
+		else
+			known->reset();
+	};
+	const char* config = getenv("XDG_CONFIG_HOME");
+	const char* home = getenv("HOME");
+	if (fRootKnown && matches(config, fConfigHome) && matches(home, fHome))
+		return true;
+	fRootKnown = true;
+	remember(config, &fConfigHome);
+	remember(home, &fHome);
+	return false;
 }
 
 void
 MimeDatabase::_RefreshByEvents()
 {
-	alignas(struct inotify_event) char buffer[4096];
+	if (!fWatcher.Pending())
+		return;
 	std::vector<std::string> changed;
 	bool all = false;
-	while (!all) {
-		ssize_t length = read(fNotify, buffer, sizeof(buffer));
-		if (length < 0 && errno == EINTR)
-			continue;
-		if (length < 0 && errno == EAGAIN)
-			break;
-		all = length <= 0;
-		for (ssize_t offset = 0; offset < length && !all;) {
-			const struct inotify_event* event =
-			    reinterpret_cast<const struct inotify_event*>(buffer + offset);
-			offset += (ssize_t)(sizeof(struct inotify_event) + event->len);
-			auto found = fWatches.find(event->wd);
-			// The database folder itself changed, or events were lost: read it all.
-			all = (event->mask & IN_Q_OVERFLOW) != 0 || found == fWatches.end() ||
-			      found->second.empty();
-			// Temporary files of a write in progress change nothing yet.
-			if (!all && (event->len == 0 || event->name[0] != '.'))
-				changed.push_back(found->second);
-		}
-	}
+	fWatcher.Drain(&changed, &all);
 	if (all) {
 		_LoadAll();
 		return;
 	}
-	std::sort(changed.begin(), changed.end());
-	changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
 	for (const std::string& folder : changed)
 		_LoadSupertype(folder);
 	if (!changed.empty())
@@ -426,43 +427,24 @@ MimeDatabase::_StartWatching()
 	_StopWatching();
 	if (!fWritable)
 		return;
-	fNotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-	if (fNotify < 0) {
-		_debugPrintf("MimeDatabase: no inotify (%s); folder times are compared\n", strerror(errno));
-		return;
-	}
-	fNotifyOwner = getpid();
+	fWatching = fWatcher.Start();
+	if (!fWatching)
+		_debugPrintf("MimeDatabase: folder times are compared\n");
 	_Watch("", fRoot);
 }
 
 void
 MimeDatabase::_StopWatching()
 {
-	// Only the process that opened the descriptor closes it; a child's copy is
-	// closed at its exec.
-	if (fNotify >= 0 && fNotifyOwner == getpid())
-		close(fNotify);
-	fNotify = -1;
-	fWatches.clear();
+	fWatcher.Stop();
+	fWatching = false;
 }
 
-// Set before the folder is read, so that no change after the read goes unseen.
 void
 MimeDatabase::_Watch(const std::string& supertype, const std::string& folder)
 {
-	if (fNotify < 0)
-		return;
-	int watch = inotify_add_watch(fNotify, folder.c_str(), kFolderEvents | IN_ONLYDIR);
-	if (watch >= 0) {
-		fWatches[watch] = supertype;
-		return;
-	}
-	// A folder that is gone needs no watch: its parent's events tell of a new one.
-	if (errno == ENOENT || errno == ENOTDIR)
-		return;
-	_debugPrintf("MimeDatabase: cannot watch %s (%s); folder times are compared\n", folder.c_str(),
-	             strerror(errno));
-	_StopWatching();
+	if (fWatching && !fWatcher.Watch(supertype, folder))
+		_StopWatching();
 }
 
 void

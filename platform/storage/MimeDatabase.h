@@ -4,11 +4,14 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <Message.h>
 #include <SupportDefs.h>
+
+#include "ChangeWatcher.h"
 
 #include <sys/types.h>
 
@@ -29,8 +32,9 @@ extern const char kMimeRecordPreferredApp[];
 // a folder of it changes. The common audio types are seeded and always known: a seed that
 // is missing or damaged is written afresh (what was damaged is moved aside), or held in
 // memory where the folder cannot be written.
-// Changes are learnt from inotify events, so that a look-up costs no system call while
-// nothing changed; where inotify is not at hand, the folders' times are compared instead.
+// Changes are learnt from inotify events on a watching thread, so that a look-up costs no
+// system call while nothing changed; where inotify is not at hand, the folders' times are
+// compared instead.
 // Every write goes to a temporary file that is renamed into place.
 class MimeDatabase
 {
@@ -76,6 +80,7 @@ private:
 	MimeDatabase() = default;
 
 	void _Refresh();
+	bool _SameRoot();
 	void _RefreshByEvents();
 	void _RefreshByStamps();
 	void _StartWatching();
@@ -101,12 +106,14 @@ private:
 	std::map<std::string, std::string> fExtensions;
 	// "" is the database folder itself; the others are its supertype folders.
 	std::map<std::string, Stamp> fStamps;
-	// The inotify descriptor, or -1 when the stamps are compared instead; a forked child
-	// opens its own, so that it never takes the parent's events.
-	int fNotify = -1;
-	pid_t fNotifyOwner = -1;
-	// Watch descriptor to folder, keyed as fStamps.
-	std::map<int, std::string> fWatches;
+	// Folders are watched, keyed as fStamps, while fWatching; otherwise the stamps are
+	// compared. A forked child starts a watcher of its own.
+	ChangeWatcher fWatcher;
+	bool fWatching = false;
+	// The settings folder's variables that fRoot was found from.
+	bool fRootKnown = false;
+	std::optional<std::string> fConfigHome;
+	std::optional<std::string> fHome;
 };
 
 } // namespace BPrivate

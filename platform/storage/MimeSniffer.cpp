@@ -1,16 +1,18 @@
 #include "MimeSniffer.h"
 
+#include <pthread.h>
 #include <string.h>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include <QByteArray>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QStringList>
+
+#include "ServiceThreads.h"
 
 namespace BPrivate {
 
@@ -32,12 +34,13 @@ ask_qt(const void* data, size_t size)
 }
 
 // Qt keeps data for every thread that asks its MIME database and tears it down when that
-// thread ends, racing the process's own exit. So one thread that never ends asks Qt on
-// behalf of every other.
+// thread ends, racing the process's own exit. So one thread asks Qt on behalf of every
+// other, and it is stopped at the exit before Qt's static objects go.
 class Sniffer
 {
 public:
 	std::vector<std::string> Sniff(const void* data, size_t size);
+	void Stop();
 
 private:
 	struct Request
@@ -48,12 +51,16 @@ private:
 		bool done = false;
 	};
 
+	static void* _Run(void* sniffer);
 	void _Serve();
 
 	std::mutex fLock;
 	std::condition_variable fChanged;
 	std::deque<Request*> fQueue;
+	pthread_t fThread;
 	bool fStarted = false;
+	bool fReady = false;
+	bool fStopping = false;
 };
 
 std::vector<std::string>
@@ -63,10 +70,14 @@ Sniffer::Sniff(const void* data, size_t size)
 	request.data = data;
 	request.size = size;
 	std::unique_lock<std::mutex> lock(fLock);
-	if (!fStarted) {
-		std::thread(&Sniffer::_Serve, this).detach();
-		fStarted = true;
+	if (!fStarted && !fStopping) {
+		fStarted = start_service_thread("qv-sniffer", &_Run, this, &fThread);
+		fStopping = !fStarted;
 	}
+	fChanged.wait(lock, [this] { return fReady || fStopping; });
+	// Once stopped, content says nothing.
+	if (fStopping)
+		return {};
 	fQueue.push_back(&request);
 	fChanged.notify_all();
 	fChanged.wait(lock, [&request] { return request.done; });
@@ -74,11 +85,41 @@ Sniffer::Sniff(const void* data, size_t size)
 }
 
 void
+Sniffer::Stop()
+{
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		if (!fStarted || fStopping)
+			return;
+		fStopping = true;
+		for (Request* request : fQueue)
+			request->done = true;
+		fQueue.clear();
+	}
+	fChanged.notify_all();
+	pthread_join(fThread, nullptr);
+}
+
+void*
+Sniffer::_Run(void* sniffer)
+{
+	static_cast<Sniffer*>(sniffer)->_Serve();
+	return nullptr;
+}
+
+void
 Sniffer::_Serve()
 {
+	// Qt's database is built first, so that this thread is stopped before it goes.
+	QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream"));
+	add_service_thread(this, [this] { Stop(); });
 	std::unique_lock<std::mutex> lock(fLock);
+	fReady = true;
+	fChanged.notify_all();
 	while (true) {
-		fChanged.wait(lock, [this] { return !fQueue.empty(); });
+		fChanged.wait(lock, [this] { return !fQueue.empty() || fStopping; });
+		if (fStopping)
+			return;
 		Request* request = fQueue.front();
 		fQueue.pop_front();
 		lock.unlock();
@@ -97,7 +138,7 @@ sniff_type_names(const void* data, size_t size)
 {
 	if (data == nullptr || size == 0)
 		return {};
-	// Never destroyed: its thread serves until the process ends.
+	// Never destroyed: its thread is stopped at the exit, and callers after that get nothing.
 	static Sniffer& sSniffer = *new Sniffer;
 	return sSniffer.Sniff(data, size);
 }

@@ -1,0 +1,188 @@
+#include "ChangeWatcher.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+
+#include <Debug.h>
+
+#include "ServiceThreads.h"
+
+namespace BPrivate {
+
+namespace {
+
+// Whatever may change what a folder holds or what its files say.
+const uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
+                               IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+
+// Counted in the child after each fork, so that no look-up needs getpid().
+std::atomic<int> sForks(0);
+std::once_flag sForkHandler;
+
+void
+count_fork()
+{
+	sForks.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
+ChangeWatcher::~ChangeWatcher()
+{
+	Stop();
+}
+
+bool
+ChangeWatcher::Start()
+{
+	Stop();
+	fNotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+	fWake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+	std::call_once(sForkHandler, [] { pthread_atfork(nullptr, nullptr, &count_fork); });
+	fForks = sForks.load(std::memory_order_relaxed);
+	fStopping = false;
+	fPending.store(false);
+	if (fNotify < 0 || fWake < 0 || !start_service_thread("qv-typewatch", &_Run, this, &fThread)) {
+		_debugPrintf("ChangeWatcher: no inotify (%s)\n", strerror(errno));
+		Stop();
+		return false;
+	}
+	fThreadRunning = true;
+	add_service_thread(this, [this] { Stop(); });
+	return true;
+}
+
+void
+ChangeWatcher::Stop()
+{
+	// A forked child has none of its parent's threads and keeps its descriptors only
+	// until its exec.
+	if (fForks != sForks.load(std::memory_order_relaxed)) {
+		fThreadRunning = false;
+		fNotify = fWake = -1;
+		fWatches.clear();
+		return;
+	}
+	if (fThreadRunning) {
+		remove_service_thread(this);
+		{
+			std::lock_guard<std::mutex> guard(fLock);
+			fStopping = true;
+		}
+		fDrained.notify_all();
+		uint64_t one = 1;
+		if (write(fWake, &one, sizeof(one)) < 0)
+			_debugPrintf("ChangeWatcher: cannot wake the thread (%s)\n", strerror(errno));
+		pthread_join(fThread, nullptr);
+		fThreadRunning = false;
+	}
+	if (fNotify >= 0)
+		close(fNotify);
+	if (fWake >= 0)
+		close(fWake);
+	fNotify = fWake = -1;
+	fWatches.clear();
+	fPending.store(false);
+}
+
+bool
+ChangeWatcher::IsRunning() const
+{
+	return fThreadRunning && fForks == sForks.load(std::memory_order_relaxed);
+}
+
+bool
+ChangeWatcher::Watch(const std::string& key, const std::string& folder)
+{
+	if (!IsRunning())
+		return false;
+	int watch = inotify_add_watch(fNotify, folder.c_str(), kFolderEvents | IN_ONLYDIR);
+	if (watch >= 0) {
+		fWatches[watch] = key;
+		return true;
+	}
+	// A folder that is gone needs no watch: its parent's events tell of a new one.
+	if (errno == ENOENT || errno == ENOTDIR)
+		return true;
+	_debugPrintf("ChangeWatcher: cannot watch %s (%s)\n", folder.c_str(), strerror(errno));
+	return false;
+}
+
+bool
+ChangeWatcher::Pending() const
+{
+	return fPending.load(std::memory_order_acquire);
+}
+
+void
+ChangeWatcher::Drain(std::vector<std::string>* changed, bool* all)
+{
+	alignas(struct inotify_event) char buffer[4096];
+	std::set<std::string> keys;
+	*all = false;
+	while (!*all) {
+		ssize_t length = read(fNotify, buffer, sizeof(buffer));
+		if (length < 0 && errno == EINTR)
+			continue;
+		if (length < 0 && errno == EAGAIN)
+			break;
+		*all = length <= 0;
+		for (ssize_t offset = 0; offset < length && !*all;) {
+			const struct inotify_event* event =
+			    reinterpret_cast<const struct inotify_event*>(buffer + offset);
+			offset += (ssize_t)(sizeof(struct inotify_event) + event->len);
+			auto found = fWatches.find(event->wd);
+			*all = (event->mask & IN_Q_OVERFLOW) != 0 || found == fWatches.end() ||
+			       found->second.empty();
+			// Temporary files of a write in progress change nothing yet.
+			if (!*all && (event->len == 0 || event->name[0] != '.'))
+				keys.insert(found->second);
+		}
+	}
+	changed->assign(keys.begin(), keys.end());
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		fPending.store(false, std::memory_order_release);
+	}
+	fDrained.notify_all();
+}
+
+void*
+ChangeWatcher::_Run(void* watcher)
+{
+	static_cast<ChangeWatcher*>(watcher)->_Serve();
+	return nullptr;
+}
+
+// Raises the flag when events arrive, then waits until the owner has read them, so that
+// it never spins on events nobody has read yet.
+void
+ChangeWatcher::_Serve()
+{
+	struct pollfd fds[2] = {{fNotify, POLLIN, 0}, {fWake, POLLIN, 0}};
+	while (true) {
+		int ready = poll(fds, 2, -1);
+		if (ready < 0 && errno == EINTR)
+			continue;
+		if (ready < 0 || (fds[1].revents & POLLIN) != 0)
+			return;
+		std::unique_lock<std::mutex> lock(fLock);
+		if (fStopping)
+			return;
+		fPending.store(true, std::memory_order_release);
+		fDrained.wait(lock, [this] { return fStopping || !fPending.load(); });
+		if (fStopping)
+			return;
+	}
+}
+
+} // namespace BPrivate

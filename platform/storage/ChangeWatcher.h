@@ -1,0 +1,64 @@
+#ifndef _CHANGE_WATCHER_H
+#define _CHANGE_WATCHER_H
+
+#include <pthread.h>
+#include <sys/types.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace BPrivate {
+
+// Watches folders for changes with inotify on a thread of its own, so that asking whether
+// anything changed costs no system call: the thread only raises a flag, and the owner reads
+// the events when it sees the flag. A change is seen as soon as that thread has run.
+class ChangeWatcher
+{
+public:
+	ChangeWatcher() = default;
+	~ChangeWatcher();
+
+	ChangeWatcher(const ChangeWatcher&) = delete;
+	ChangeWatcher& operator=(const ChangeWatcher&) = delete;
+
+	// False where inotify is not at hand.
+	bool Start();
+	// Ends the thread; also at the process's exit, before its static objects go.
+	void Stop();
+	bool IsRunning() const;
+
+	// Set before the folder is read, so that no change after the read goes unseen. False
+	// when the folder cannot be watched for another reason than being gone.
+	bool Watch(const std::string& key, const std::string& folder);
+
+	// Whether events wait: one load of a flag.
+	bool Pending() const;
+	// The keys of the folders that changed; all is set when every folder must be read
+	// again (events were lost, or a folder without a key changed).
+	void Drain(std::vector<std::string>* changed, bool* all);
+
+private:
+	static void* _Run(void* watcher);
+	void _Serve();
+
+	int fNotify = -1;
+	int fWake = -1;
+	// The process's count of forks when started: a forked child has no such thread.
+	int fForks = -1;
+	pthread_t fThread;
+	bool fThreadRunning = false;
+	std::map<int, std::string> fWatches;
+
+	std::mutex fLock;
+	std::condition_variable fDrained;
+	std::atomic<bool> fPending{false};
+	bool fStopping = false;
+};
+
+} // namespace BPrivate
+
+#endif // _CHANGE_WATCHER_H
