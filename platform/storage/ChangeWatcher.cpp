@@ -42,7 +42,7 @@ ChangeWatcher::~ChangeWatcher()
 }
 
 bool
-ChangeWatcher::Start()
+ChangeWatcher::Start(std::function<void()> stopAtExit)
 {
 	Stop();
 	fNotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -51,13 +51,13 @@ ChangeWatcher::Start()
 	fForks = sForks.load(std::memory_order_relaxed);
 	fStopping = false;
 	fPending.store(false);
-	if (fNotify < 0 || fWake < 0 || !start_service_thread("qv-typewatch", &_Run, this, &fThread)) {
+	if (fNotify < 0 || fWake < 0 ||
+	    !start_service_thread("qv-typewatch", &_Run, this, &fThread, this, std::move(stopAtExit))) {
 		_debugPrintf("ChangeWatcher: no inotify (%s)\n", strerror(errno));
 		Stop();
 		return false;
 	}
 	fThreadRunning = true;
-	add_service_thread(this, [this] { Stop(); });
 	return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,9 +26,9 @@ public:
 	ChangeWatcher(const ChangeWatcher&) = delete;
 	ChangeWatcher& operator=(const ChangeWatcher&) = delete;
 
-	// False where inotify is not at hand.
-	bool Start();
-	// Ends the thread; also at the process's exit, before its static objects go.
+	// False where inotify is not at hand. stopAtExit is how the owner stops it at the
+	// process's exit, so that the owner's own use cannot race it.
+	bool Start(std::function<void()> stopAtExit);
 	void Stop();
 	bool IsRunning() const;
 

@@ -427,7 +427,10 @@ MimeDatabase::_StartWatching()
 	_StopWatching();
 	if (!fWritable)
 		return;
-	fWatching = fWatcher.Start();
+	fWatching = fWatcher.Start([this] {
+		std::lock_guard<std::mutex> guard(fLock);
+		_StopWatching();
+	});
 	if (!fWatching)
 		_debugPrintf("MimeDatabase: folder times are compared\n");
 	_Watch("", fRoot);

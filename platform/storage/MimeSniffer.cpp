@@ -71,7 +71,8 @@ Sniffer::Sniff(const void* data, size_t size)
 	request.size = size;
 	std::unique_lock<std::mutex> lock(fLock);
 	if (!fStarted && !fStopping) {
-		fStarted = start_service_thread("qv-sniffer", &_Run, this, &fThread);
+		fStarted =
+		    start_service_thread("qv-sniffer", &_Run, this, &fThread, this, [this] { Stop(); });
 		fStopping = !fStarted;
 	}
 	fChanged.wait(lock, [this] { return fReady || fStopping; });
@@ -89,9 +90,11 @@ Sniffer::Stop()
 {
 	{
 		std::lock_guard<std::mutex> guard(fLock);
-		if (!fStarted || fStopping)
+		if (fStopping)
 			return;
 		fStopping = true;
+		if (!fStarted)
+			return;
 		for (Request* request : fQueue)
 			request->done = true;
 		fQueue.clear();
@@ -112,7 +115,7 @@ Sniffer::_Serve()
 {
 	// Qt's database is built first, so that this thread is stopped before it goes.
 	QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream"));
-	add_service_thread(this, [this] { Stop(); });
+	stop_service_threads_before_objects_built_so_far();
 	std::unique_lock<std::mutex> lock(fLock);
 	fReady = true;
 	fChanged.notify_all();

@@ -40,16 +40,25 @@ stop_all()
 
 } // namespace
 
-void
-add_service_thread(const void* owner, std::function<void()> stop)
+bool
+start_service_thread(const char* name, void* (*function)(void*), void* argument, pthread_t* thread,
+                     const void* owner, std::function<void()> stop)
 {
-	{
-		std::lock_guard<std::mutex> guard(sLock);
-		sThreads[owner] = std::move(stop);
-	}
-	// Handlers run in the reverse order of registration, so each registration comes after
-	// every static object built so far.
+	std::lock_guard<std::mutex> guard(sLock);
+	if (sExiting)
+		return false;
+	sigset_t all;
+	sigset_t old;
+	sigfillset(&all);
+	pthread_sigmask(SIG_SETMASK, &all, &old);
+	bool started = pthread_create(thread, nullptr, function, argument) == 0;
+	pthread_sigmask(SIG_SETMASK, &old, nullptr);
+	if (!started)
+		return false;
+	pthread_setname_np(*thread, name);
+	sThreads[owner] = std::move(stop);
 	atexit(&stop_all);
+	return true;
 }
 
 void
@@ -59,23 +68,10 @@ remove_service_thread(const void* owner)
 	sThreads.erase(owner);
 }
 
-bool
-start_service_thread(const char* name, void* (*function)(void*), void* argument, pthread_t* thread)
+void
+stop_service_threads_before_objects_built_so_far()
 {
-	{
-		std::lock_guard<std::mutex> guard(sLock);
-		if (sExiting)
-			return false;
-	}
-	sigset_t all;
-	sigset_t old;
-	sigfillset(&all);
-	pthread_sigmask(SIG_SETMASK, &all, &old);
-	bool started = pthread_create(thread, nullptr, function, argument) == 0;
-	pthread_sigmask(SIG_SETMASK, &old, nullptr);
-	if (started)
-		pthread_setname_np(*thread, name);
-	return started;
+	atexit(&stop_all);
 }
 
 } // namespace BPrivate

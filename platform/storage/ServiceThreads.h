@@ -8,16 +8,19 @@
 namespace BPrivate {
 
 // The platform's own service threads (the content sniffer, the type database's watcher)
-// end at the process's exit, before its static objects go: each registers how it is
-// stopped. A thread that needs objects built before it (Qt's) registers after they are
-// built, so that it is stopped before they are destroyed.
-void add_service_thread(const void* owner, std::function<void()> stop);
-void remove_service_thread(const void* owner);
+// end at the process's exit, before its static objects go.
 
 // Starts a thread named name (at most 15 bytes) with every signal blocked, so that no
-// signal meant for the process lands on it. Once the process exits, none starts.
+// signal meant for the process lands on it, and registers how it is stopped at the exit,
+// under owner. Once the process exits, none starts.
 bool start_service_thread(const char* name, void* (*function)(void*), void* argument,
-                          pthread_t* thread);
+                          pthread_t* thread, const void* owner, std::function<void()> stop);
+// When its thread is ended before the exit.
+void remove_service_thread(const void* owner);
+// Exit handlers run in the reverse order of registration: a thread that uses objects built
+// after it started (Qt's) calls this once they are built, so that it is stopped before
+// they are destroyed.
+void stop_service_threads_before_objects_built_so_far();
 
 } // namespace BPrivate
 

@@ -20,10 +20,8 @@
 
 namespace {
 
-// Runs last of the exit handlers: ends the process with the number of service threads
-// (named "qv-...") still alive.
-void
-exit_with_service_thread_count()
+int
+count_service_threads()
 {
 	int count = 0;
 	DIR* tasks = opendir("/proc/self/task");
@@ -38,6 +36,19 @@ exit_with_service_thread_count()
 		fclose(file);
 	}
 	closedir(tasks);
+	return count;
+}
+
+// Runs last of the exit handlers: ends the process with the number of service threads
+// (named "qv-...") still alive. A thread just joined may show in /proc for a moment more.
+void
+exit_with_service_thread_count()
+{
+	int count = count_service_threads();
+	for (int wait = 0; wait < 2000 && count > 0; wait++) {
+		usleep(1000);
+		count = count_service_threads();
+	}
 	_exit(count);
 }
 
