@@ -64,7 +64,8 @@ look_up(const std::string& path)
 
 TEST(ServiceThreadsDeathTest, EveryServiceThreadEndsBeforeTheStaticObjectsGo)
 {
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// The child is forked at EXPECT_EXIT, so the folders below stay the parent's to remove.
+	GTEST_FLAG_SET(death_test_style, "fast");
 	FreshSettings settings;
 	TempDir dir;
 	// Neither its name nor its type attribute says anything, so its content is sniffed.
