@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <vector>
 
 #include <unistd.h>
@@ -23,39 +22,10 @@
 #include <View.h>
 #include <Window.h>
 
+#include "common/Recording.h"
 #include "platform/display/Display.h"
 #include "platform/display/QtDisplay.h"
 #include "platform/display/QtWindow.h"
-
-// Keeps a copy of every message that reaches MessageReceived, of the window or of a view
-// that passed it on.
-class Recorder
-{
-public:
-	void Record(const BMessage* message)
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		fReceived.push_back(*message);
-	}
-
-	std::vector<BMessage> Received()
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		return fReceived;
-	}
-
-	std::vector<uint32> Whats()
-	{
-		std::vector<uint32> whats;
-		for (const BMessage& message : Received())
-			whats.push_back(message.what);
-		return whats;
-	}
-
-private:
-	std::mutex fLock;
-	std::vector<BMessage> fReceived;
-};
 
 class TestWindow : public BWindow
 {
@@ -65,7 +35,7 @@ public:
 	{
 	}
 
-	virtual void MessageReceived(BMessage* message) override { recorder.Record(message); }
+	virtual void MessageReceived(BMessage* message) override { recorder.Add(message); }
 
 	virtual bool QuitRequested() override
 	{
@@ -84,7 +54,7 @@ class DropView : public BView
 public:
 	DropView(BRect frame, const char* name) : BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW) {}
 
-	virtual void MessageReceived(BMessage* message) override { recorder.Record(message); }
+	virtual void MessageReceived(BMessage* message) override { recorder.Add(message); }
 
 	Recorder recorder;
 };

@@ -81,8 +81,8 @@ TEST_F(Drop, FileUrlsArriveAsRefsAtTheViewUnderThePoint)
 	               QUrl::fromLocalFile(QString::fromStdString(folder))});
 	EXPECT_TRUE(DropAt(data, QPointF(150, 50)));
 
-	EXPECT_TRUE(fLeft->recorder.Received().empty());
-	std::vector<BMessage> received = fRight->recorder.Received();
+	EXPECT_TRUE(fLeft->recorder.Messages().empty());
+	std::vector<BMessage> received = fRight->recorder.Messages();
 	ASSERT_EQ(received.size(), 1u);
 	EXPECT_EQ(received[0].what, uint32(B_SIMPLE_DATA));
 	entry_ref ref;
@@ -106,7 +106,7 @@ TEST_F(Drop, ANameThatIsNotUtf8KeepsItsBytes)
 	data->setData("text/uri-list", list);
 	EXPECT_TRUE(DropAt(data, QPointF(20, 20)));
 
-	std::vector<BMessage> received = fLeft->recorder.Received();
+	std::vector<BMessage> received = fLeft->recorder.Messages();
 	ASSERT_EQ(received.size(), 1u);
 	entry_ref ref;
 	ASSERT_EQ(received[0].FindRef("refs", 0, &ref), B_OK);
@@ -123,7 +123,7 @@ TEST_F(Drop, OnlyTheLocalFilesOfAMixedDropArrive)
 	data->setUrls({QUrl("https://example.com/b.mp3"), QUrl("file://otherhost/c.mp3"),
 	               QUrl::fromLocalFile(QString::fromStdString(song))});
 	EXPECT_TRUE(DropAt(data, QPointF(20, 20)));
-	std::vector<BMessage> received = fLeft->recorder.Received();
+	std::vector<BMessage> received = fLeft->recorder.Messages();
 	ASSERT_EQ(received.size(), 1u);
 	entry_ref ref;
 	ASSERT_EQ(received[0].FindRef("refs", 0, &ref), B_OK);
@@ -149,8 +149,8 @@ TEST_F(Drop, AnythingButLocalFilesIsIgnored)
 		SCOPED_TRACE(test.what);
 		EXPECT_FALSE(DropAt(test.data, QPointF(20, 20)));
 	}
-	EXPECT_TRUE(fLeft->recorder.Received().empty());
-	EXPECT_TRUE(fWindow->recorder.Received().empty());
+	EXPECT_TRUE(fLeft->recorder.Messages().empty());
+	EXPECT_TRUE(fWindow->recorder.Messages().empty());
 }
 
 TEST_F(Drop, ADropOnTheListReachesTheViewThatHoldsIt)
@@ -177,7 +177,7 @@ TEST_F(Drop, ADropOnTheListReachesTheViewThatHoldsIt)
 	QApplication::sendEvent(rows, &drop);
 	Settle(fWindow);
 
-	std::vector<BMessage> received = holder->recorder.Received();
+	std::vector<BMessage> received = holder->recorder.Messages();
 	ASSERT_EQ(received.size(), 1u);
 	EXPECT_EQ(received[0].what, uint32(B_SIMPLE_DATA));
 	entry_ref ref;

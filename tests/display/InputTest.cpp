@@ -207,7 +207,7 @@ TEST_F(Input, AChosenMenuItemSendsItsMessageWithItsIndex)
 	ASSERT_NE(preferences, nullptr);
 	preferences->trigger();
 	Settle(built.window);
-	std::vector<BMessage> received = built.window->recorder.Received();
+	std::vector<BMessage> received = built.window->recorder.Messages();
 	ASSERT_EQ(received.size(), 1u);
 	EXPECT_EQ(received[0].what, uint32('015'));
 	EXPECT_EQ(received[0].GetInt32("index", -1), 1);
@@ -234,7 +234,7 @@ TEST_F(Input, AChoiceInAMenuFieldMarksTheItemAndShowsItsLabel)
 	EXPECT_EQ(genres->FindMarked(), genres->ItemAt(1));
 	window->Unlock();
 	EXPECT_EQ(popUp->text(), QString("Classic Rock"));
-	std::vector<BMessage> received = window->recorder.Received();
+	std::vector<BMessage> received = window->recorder.Messages();
 	ASSERT_EQ(received.size(), 1u);
 	EXPECT_EQ(received[0].GetInt32("index", -1), 1);
 	Close(window);
