@@ -18,16 +18,14 @@ const float kLabelLeft = 10;
 } // namespace
 
 BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags, border_style border)
-    : BView(frame, name, resizingMode, flags), fLabel(NULL), fLabelView(NULL), fBorder(border)
+    : BView(frame, name, resizingMode, flags), fLabelView(NULL), fBorder(border)
 {
 }
 
 BBox::BBox(BMessage* archive)
-    : BView(archive), fLabel(NULL), fLabelView(NULL),
+    : BView(archive), fLabel(archive->GetString(kLabelField, NULL)), fLabelView(NULL),
       fBorder(border_style(archive->GetInt32(kBorderField, B_FANCY_BORDER)))
 {
-	const char* label = archive->GetString(kLabelField, NULL);
-	fLabel = label != NULL ? strdup(label) : NULL;
 	// The label view came back with the other children, as child 0, unless its class is
 	// unknown here: then child 0 is a plain child and must not be taken for the label.
 	const char* labelViewName = archive->GetString(kLabelViewField, NULL);
@@ -39,7 +37,6 @@ BBox::BBox(BMessage* archive)
 
 BBox::~BBox()
 {
-	free(fLabel);
 }
 
 BArchivable*
@@ -56,8 +53,8 @@ BBox::Archive(BMessage* archive, bool deep) const
 	status_t status = BView::Archive(archive, deep);
 	if (status != B_OK)
 		return status;
-	if (fLabel != NULL)
-		archive->AddString(kLabelField, fLabel);
+	if (Label() != NULL)
+		archive->AddString(kLabelField, Label());
 	if (deep && LabelView() != NULL) {
 		const char* name = LabelView()->Name();
 		archive->AddString(kLabelViewField, name != NULL ? name : "");
@@ -89,10 +86,10 @@ BBox::GetPreferredSize(float* width, float* height)
 	if (LabelView() != NULL) {
 		labelWidth = LabelView()->Bounds().Width();
 		labelHeight = LabelView()->Bounds().Height();
-	} else if (fLabel != NULL) {
+	} else if (Label() != NULL) {
 		font_height fontHeight;
 		GetFontHeight(&fontHeight);
-		labelWidth = ceilf(StringWidth(fLabel));
+		labelWidth = ceilf(StringWidth(Label()));
 		labelHeight = ceilf(fontHeight.ascent + fontHeight.descent);
 	}
 	if (width != NULL)
@@ -120,11 +117,12 @@ BBox::Border() const
 void
 BBox::SetLabel(const char* label)
 {
-	if (LabelView() == NULL &&
-	    (fLabel == NULL ? label == NULL : label != NULL && strcmp(fLabel, label) == 0))
+	if (LabelView() == NULL && fLabel.Is(label))
 		return;
+	// Copied before the old label goes: it may be a part of it.
+	BPrivate::WidgetText copy(label);
 	_RemoveLabel();
-	fLabel = label != NULL ? strdup(label) : NULL;
+	fLabel = copy;
 	Invalidate();
 	_StateChanged();
 }
@@ -150,7 +148,7 @@ BBox::SetLabel(BView* labelView)
 const char*
 BBox::Label() const
 {
-	return fLabel;
+	return fLabel.String();
 }
 
 BView*
@@ -175,8 +173,7 @@ BBox::_PlaceLabelView()
 void
 BBox::_RemoveLabel()
 {
-	free(fLabel);
-	fLabel = NULL;
+	fLabel.Set(NULL);
 	BView* labelView = LabelView();
 	fLabelView = NULL;
 	if (labelView == NULL)

@@ -2,6 +2,7 @@
 #define _BOX_H
 
 #include <View.h>
+#include <WidgetText.h>
 
 // A border around its children, with a label text or a label view in the top border.
 // A label view is the box's child 0; views added later come after it.
@@ -33,7 +34,7 @@ private:
 	void _PlaceLabelView();
 	void _RemoveLabel();
 
-	char* fLabel;
+	BPrivate::WidgetText fLabel;
 	BView* fLabelView;
 	border_style fBorder;
 };

@@ -15,29 +15,20 @@ const char* const kMessageField = "_msg";
 const char* const kValueField = "_val";
 const char* const kDisabledField = "_disable";
 
-bool
-same_text(const char* a, const char* b)
-{
-	if (a == NULL || b == NULL)
-		return a == b;
-	return strcmp(a, b) == 0;
-}
-
 } // namespace
 
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
                    uint32 resizingMode, uint32 flags)
-    : BView(frame, name, resizingMode, flags), BInvoker(message, NULL, NULL),
-      fLabel(label != NULL ? strdup(label) : NULL), fValue(B_CONTROL_OFF), fEnabled(true)
+    : BView(frame, name, resizingMode, flags), BInvoker(message, NULL, NULL), fLabel(label),
+      fValue(B_CONTROL_OFF), fEnabled(true)
 {
 }
 
 BControl::BControl(BMessage* archive)
-    : BView(archive), fLabel(NULL), fValue(archive->GetInt32(kValueField, B_CONTROL_OFF)),
+    : BView(archive), fLabel(archive->GetString(kLabelField, NULL)),
+      fValue(archive->GetInt32(kValueField, B_CONTROL_OFF)),
       fEnabled(!archive->GetBool(kDisabledField, false))
 {
-	const char* label = archive->GetString(kLabelField, NULL);
-	fLabel = label != NULL ? strdup(label) : NULL;
 	BMessage* message = new BMessage;
 	if (archive->FindMessage(kMessageField, message) == B_OK)
 		SetMessage(message);
@@ -47,7 +38,6 @@ BControl::BControl(BMessage* archive)
 
 BControl::~BControl()
 {
-	free(fLabel);
 }
 
 BArchivable*
@@ -64,8 +54,8 @@ BControl::Archive(BMessage* archive, bool deep) const
 	status_t status = BView::Archive(archive, deep);
 	if (status != B_OK)
 		return status;
-	if (fLabel != NULL)
-		archive->AddString(kLabelField, fLabel);
+	if (Label() != NULL)
+		archive->AddString(kLabelField, Label());
 	if (Message() != NULL)
 		archive->AddMessage(kMessageField, Message());
 	archive->AddInt32(kValueField, fValue);
@@ -101,10 +91,8 @@ BControl::MakeFocus(bool focus)
 void
 BControl::SetLabel(const char* label)
 {
-	if (same_text(label, fLabel))
+	if (!fLabel.Set(label))
 		return;
-	free(fLabel);
-	fLabel = label != NULL ? strdup(label) : NULL;
 	Invalidate();
 	_StateChanged();
 }
@@ -112,7 +100,7 @@ BControl::SetLabel(const char* label)
 const char*
 BControl::Label() const
 {
-	return fLabel;
+	return fLabel.String();
 }
 
 void

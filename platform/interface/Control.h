@@ -3,6 +3,7 @@
 
 #include <Invoker.h>
 #include <View.h>
+#include <WidgetText.h>
 
 // A view with a label, a value and an enabled state that sends its message to its target
 // when the user changes it. Setting the value in code sends nothing.
@@ -41,7 +42,7 @@ protected:
 	void _GetMarkedLabelSize(float markSize, float* width, float* height);
 
 private:
-	char* fLabel;
+	BPrivate::WidgetText fLabel;
 	int32 fValue;
 	bool fEnabled;
 };

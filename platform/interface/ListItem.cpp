@@ -117,20 +117,17 @@ BListItem::Update(BView* owner, const BFont* font)
 }
 
 BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
-    : BListItem(outlineLevel, expanded), fText(text != NULL ? strdup(text) : NULL)
+    : BListItem(outlineLevel, expanded), fText(text)
 {
 }
 
-BStringItem::BStringItem(BMessage* archive) : BListItem(archive), fText(NULL)
+BStringItem::BStringItem(BMessage* archive)
+    : BListItem(archive), fText(archive->GetString("_label", NULL))
 {
-	const char* text;
-	if (archive->FindString("_label", &text) == B_OK)
-		fText = strdup(text);
 }
 
 BStringItem::~BStringItem()
 {
-	free(fText);
 }
 
 BArchivable*
@@ -145,8 +142,8 @@ status_t
 BStringItem::Archive(BMessage* archive, bool deep) const
 {
 	status_t status = BListItem::Archive(archive, deep);
-	if (status == B_OK && fText != NULL)
-		status = archive->AddString("_label", fText);
+	if (status == B_OK && Text() != NULL)
+		status = archive->AddString("_label", Text());
 	return status;
 }
 
@@ -159,14 +156,14 @@ BStringItem::DrawItem(BView* owner, BRect frame, bool complete)
 		owner->FillRect(frame);
 		owner->SetHighColor(high);
 	}
-	if (fText == NULL)
+	if (Text() == NULL)
 		return;
 
 	font_height height;
 	owner->GetFontHeight(&height);
 	float x = frame.left + kTextInset + OutlineLevel() * kOutlineIndent;
 	float y = frame.top + kRowPadding / 2 + ceilf(height.ascent);
-	owner->DrawString(fText, BPoint(x, y));
+	owner->DrawString(Text(), BPoint(x, y));
 }
 
 void
@@ -179,13 +176,11 @@ BStringItem::Update(BView* owner, const BFont* font)
 void
 BStringItem::SetText(const char* text)
 {
-	char* copy = text != NULL ? strdup(text) : NULL;
-	free(fText);
-	fText = copy;
+	fText.Set(text);
 }
 
 const char*
 BStringItem::Text() const
 {
-	return fText;
+	return fText.String();
 }

@@ -3,6 +3,7 @@
 
 #include <Archivable.h>
 #include <Rect.h>
+#include <WidgetText.h>
 
 class BFont;
 class BMessage;
@@ -71,7 +72,7 @@ public:
 	const char* Text() const;
 
 private:
-	char* fText;
+	BPrivate::WidgetText fText;
 };
 
 #endif // _LIST_ITEM_H

@@ -24,23 +24,21 @@ static const rgb_color kDisabledLabelColor = {128, 128, 128, 255};
 
 BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
                        uint32 resizingMode, uint32 flags)
-    : BView(frame, name, resizingMode, flags), fLabel(NULL), fMenu(menu), fMenuBar(NULL),
-      fDivider(0), fAlignment(B_ALIGN_LEFT), fEnabled(true)
+    : BView(frame, name, resizingMode, flags), fMenu(menu), fMenuBar(NULL), fDivider(0),
+      fAlignment(B_ALIGN_LEFT), fEnabled(true)
 {
 	if (label != NULL && label[0] != '\0') {
-		fLabel = strdup(label);
+		fLabel.Set(label);
 		fDivider = ceilf(StringWidth(label)) + kLabelGap;
 	}
 	_BuildMenuBar();
 }
 
 BMenuField::BMenuField(BMessage* archive)
-    : BView(archive), fLabel(NULL), fMenu(NULL), fMenuBar(NULL), fDivider(0),
-      fAlignment(alignment(archive->GetInt32(kAlignmentField, B_ALIGN_LEFT))),
+    : BView(archive), fLabel(archive->GetString(kLabelField, NULL)), fMenu(NULL), fMenuBar(NULL),
+      fDivider(0), fAlignment(alignment(archive->GetInt32(kAlignmentField, B_ALIGN_LEFT))),
       fEnabled(!archive->GetBool(kDisabledField, false))
 {
-	const char* label = archive->GetString(kLabelField, NULL);
-	fLabel = label != NULL ? strdup(label) : NULL;
 	archive->FindFloat(kDividerField, &fDivider);
 	// A deep archive brought the bar back, and with it the menu as its one submenu.
 	fMenuBar = dynamic_cast<BMenuBar*>(FindView(kMenuBarName));
@@ -67,7 +65,6 @@ BMenuField::_BuildMenuBar()
 
 BMenuField::~BMenuField()
 {
-	free(fLabel);
 }
 
 BArchivable*
@@ -82,8 +79,8 @@ status_t
 BMenuField::Archive(BMessage* archive, bool deep) const
 {
 	status_t status = BView::Archive(archive, deep);
-	if (status == B_OK && fLabel != NULL)
-		status = archive->AddString(kLabelField, fLabel);
+	if (status == B_OK && Label() != NULL)
+		status = archive->AddString(kLabelField, Label());
 	if (status == B_OK)
 		status = archive->AddFloat(kDividerField, fDivider);
 	if (status == B_OK)
@@ -105,7 +102,7 @@ BMenuField::AttachedToWindow()
 void
 BMenuField::Draw(BRect updateRect)
 {
-	if (fLabel == NULL)
+	if (Label() == NULL)
 		return;
 	font_height height;
 	GetFontHeight(&height);
@@ -114,14 +111,14 @@ BMenuField::Draw(BRect updateRect)
 	    floorf((barFrame.top + barFrame.bottom + ceilf(height.ascent) - ceilf(height.descent)) /
 	           2) +
 	    1;
-	float width = StringWidth(fLabel);
+	float width = StringWidth(Label());
 	float x = 0;
 	if (fAlignment == B_ALIGN_RIGHT)
 		x = fDivider - kLabelGap - width;
 	else if (fAlignment == B_ALIGN_CENTER)
 		x = floorf((fDivider - width) / 2);
 	SetHighColor(fEnabled ? kLabelColor : kDisabledLabelColor);
-	DrawString(fLabel, BPoint(fmaxf(x, 0), baseline));
+	DrawString(Label(), BPoint(fmaxf(x, 0), baseline));
 }
 
 void
@@ -148,11 +145,8 @@ BMenuField::SetLabel(const char* label)
 {
 	if (label != NULL && label[0] == '\0')
 		label = NULL;
-	if (label == fLabel || (label != NULL && fLabel != NULL && strcmp(label, fLabel) == 0))
+	if (!fLabel.Set(label))
 		return;
-	char* copy = label != NULL ? strdup(label) : NULL;
-	free(fLabel);
-	fLabel = copy;
 	_StateChanged();
 	Invalidate();
 }
@@ -160,7 +154,7 @@ BMenuField::SetLabel(const char* label)
 const char*
 BMenuField::Label() const
 {
-	return fLabel;
+	return fLabel.String();
 }
 
 void

@@ -2,6 +2,7 @@
 #define _MENU_FIELD_H
 
 #include <View.h>
+#include <WidgetText.h>
 
 class BMenu;
 class BMenuBar;
@@ -50,7 +51,7 @@ private:
 	// Called by the menu bar's item when the shown label changes.
 	void _ShownLabelChanged();
 
-	char* fLabel;
+	BPrivate::WidgetText fLabel;
 	BMenu* fMenu;
 	BMenuBar* fMenuBar;
 	float fDivider;

@@ -17,14 +17,6 @@ static const char* const kMarkedField = "_marked";
 static const char* const kDisabledField = "_disable";
 static const char* const kSubmenuField = "_submenu";
 
-static bool
-same_label(const char* a, const char* b)
-{
-	if (a == NULL || b == NULL)
-		return a == b;
-	return strcmp(a, b) == 0;
-}
-
 BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
     : BInvoker(message, NULL)
 {
@@ -76,7 +68,7 @@ BMenuItem::_InstantiateSubmenu(BMessage* archive)
 void
 BMenuItem::_Init(const char* label, char shortcut, uint32 modifiers)
 {
-	fLabel = label != NULL ? strdup(label) : NULL;
+	fLabel.Set(label);
 	fSubmenu = NULL;
 	fSuper = NULL;
 	fShortcut = 0;
@@ -94,7 +86,6 @@ BMenuItem::~BMenuItem()
 		fSubmenu->fSuperitem = NULL;
 		delete fSubmenu;
 	}
-	free(fLabel);
 }
 
 BArchivable*
@@ -109,8 +100,8 @@ status_t
 BMenuItem::Archive(BMessage* archive, bool deep) const
 {
 	status_t status = BArchivable::Archive(archive, deep);
-	if (status == B_OK && fLabel != NULL)
-		status = archive->AddString(kLabelField, fLabel);
+	if (status == B_OK && Label() != NULL)
+		status = archive->AddString(kLabelField, Label());
 	if (status == B_OK && Message() != NULL)
 		status = archive->AddMessage(kMessageField, Message());
 	if (status == B_OK && fShortcut != 0) {
@@ -134,11 +125,8 @@ BMenuItem::Archive(BMessage* archive, bool deep) const
 void
 BMenuItem::SetLabel(const char* label)
 {
-	if (same_label(label, fLabel))
+	if (!fLabel.Set(label))
 		return;
-	char* copy = label != NULL ? strdup(label) : NULL;
-	free(fLabel);
-	fLabel = copy;
 	if (fSuper != NULL && fMarked && fSuper->IsLabelFromMarked())
 		fSuper->_UpdateLabelFromMarked();
 	_Changed();
@@ -183,7 +171,7 @@ BMenuItem::SetShortcut(char shortcut, uint32 modifiers)
 const char*
 BMenuItem::Label() const
 {
-	return fLabel;
+	return fLabel.String();
 }
 
 bool

@@ -4,6 +4,7 @@
 #include <Archivable.h>
 #include <Invoker.h>
 #include <Rect.h>
+#include <WidgetText.h>
 
 class BMenu;
 class BMessage;
@@ -52,7 +53,7 @@ private:
 	// What a user's choice does: marks the item in a radio-mode menu, then invokes it.
 	void _Choose();
 
-	char* fLabel;
+	BPrivate::WidgetText fLabel;
 	BMenu* fSubmenu;
 	BMenu* fSuper;
 	BRect fFrame;

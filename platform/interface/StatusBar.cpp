@@ -26,12 +26,6 @@ static const char* const kValueField = "_val";
 static const char* const kBarHeightField = "_high";
 static const char* const kBarColorField = "_bcolor";
 
-static char*
-copy_or_null(const char* string)
-{
-	return string != NULL && string[0] != '\0' ? strdup(string) : NULL;
-}
-
 static const char*
 or_empty(const char* string)
 {
@@ -39,18 +33,18 @@ or_empty(const char* string)
 }
 
 BStatusBar::BStatusBar(BRect frame, const char* name, const char* label, const char* trailingLabel)
-    : BView(frame, name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW), fLabel(copy_or_null(label)),
-      fTrailingLabel(copy_or_null(trailingLabel)), fText(NULL), fTrailingText(NULL),
-      fMax(kDefaultMax), fValue(0), fBarHeight(kDefaultBarHeight), fBarColor(kDefaultBarColor)
+    : BView(frame, name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW), fLabel(or_empty(label)),
+      fTrailingLabel(or_empty(trailingLabel)), fMax(kDefaultMax), fValue(0),
+      fBarHeight(kDefaultBarHeight), fBarColor(kDefaultBarColor)
 {
 }
 
 BStatusBar::BStatusBar(BMessage* archive)
-    : BView(archive), fLabel(copy_or_null(archive->GetString(kLabelField, NULL))),
-      fTrailingLabel(copy_or_null(archive->GetString(kTrailingLabelField, NULL))),
-      fText(copy_or_null(archive->GetString(kTextField, NULL))),
-      fTrailingText(copy_or_null(archive->GetString(kTrailingTextField, NULL))), fMax(kDefaultMax),
-      fValue(0), fBarHeight(kDefaultBarHeight), fBarColor(kDefaultBarColor)
+    : BView(archive), fLabel(archive->GetString(kLabelField, "")),
+      fTrailingLabel(archive->GetString(kTrailingLabelField, "")),
+      fText(archive->GetString(kTextField, "")),
+      fTrailingText(archive->GetString(kTrailingTextField, "")), fMax(kDefaultMax), fValue(0),
+      fBarHeight(kDefaultBarHeight), fBarColor(kDefaultBarColor)
 {
 	// Through the setters, which keep the value within 0 and the maximum.
 	float number;
@@ -69,10 +63,6 @@ BStatusBar::BStatusBar(BMessage* archive)
 
 BStatusBar::~BStatusBar()
 {
-	free(fLabel);
-	free(fTrailingLabel);
-	free(fText);
-	free(fTrailingText);
 }
 
 BArchivable*
@@ -88,10 +78,10 @@ BStatusBar::Archive(BMessage* archive, bool deep) const
 {
 	status_t status = BView::Archive(archive, deep);
 	const char* const names[] = {kLabelField, kTrailingLabelField, kTextField, kTrailingTextField};
-	const char* const texts[] = {fLabel, fTrailingLabel, fText, fTrailingText};
+	const BString* const texts[] = {&fLabel, &fTrailingLabel, &fText, &fTrailingText};
 	for (int i = 0; status == B_OK && i < 4; i++) {
-		if (texts[i] != NULL)
-			status = archive->AddString(names[i], texts[i]);
+		if (texts[i]->Length() > 0)
+			status = archive->AddString(names[i], texts[i]->String());
 	}
 	if (status == B_OK)
 		status = archive->AddFloat(kMaxField, fMax);
@@ -112,8 +102,8 @@ BStatusBar::Draw(BRect updateRect)
 	GetFontHeight(&height);
 	float baseline = bounds.top + ceilf(height.ascent);
 
-	std::string left = std::string(or_empty(fLabel)) + or_empty(fText);
-	std::string right = std::string(or_empty(fTrailingText)) + or_empty(fTrailingLabel);
+	std::string left = std::string(fLabel.String()) + fText.String();
+	std::string right = std::string(fTrailingText.String()) + fTrailingLabel.String();
 	SetHighColor(kTextColor);
 	DrawString(left.c_str(), BPoint(bounds.left, baseline));
 	DrawString(right.c_str(), BPoint(bounds.right - StringWidth(right.c_str()), baseline));
@@ -258,36 +248,36 @@ BStatusBar::BarHeight() const
 const char*
 BStatusBar::Text() const
 {
-	return or_empty(fText);
+	return fText.String();
 }
 
 const char*
 BStatusBar::TrailingText() const
 {
-	return or_empty(fTrailingText);
+	return fTrailingText.String();
 }
 
 const char*
 BStatusBar::Label() const
 {
-	return or_empty(fLabel);
+	return fLabel.String();
 }
 
 const char*
 BStatusBar::TrailingLabel() const
 {
-	return or_empty(fTrailingLabel);
+	return fTrailingLabel.String();
 }
 
 // Replaces one of the texts (NULL and "" both empty it); true when it changed.
 bool
-BStatusBar::_SetString(char** field, const char* value)
+BStatusBar::_SetString(BString* field, const char* value)
 {
-	const char* current = or_empty(*field);
-	if (strcmp(current, or_empty(value)) == 0)
+	if (*field == value)
 		return false;
-	free(*field);
-	*field = copy_or_null(value);
+	// Copied first: the value may be a part of the text it replaces.
+	BString copy(or_empty(value));
+	*field = copy;
 	_StateChanged();
 	return true;
 }

@@ -1,6 +1,7 @@
 #ifndef _STATUS_BAR_H
 #define _STATUS_BAR_H
 
+#include <String.h>
 #include <View.h>
 
 // A progress bar with a label and a text at its left, a trailing label and a trailing
@@ -42,12 +43,12 @@ public:
 	const char* TrailingLabel() const;
 
 private:
-	bool _SetString(char** field, const char* value);
+	bool _SetString(BString* field, const char* value);
 
-	char* fLabel;
-	char* fTrailingLabel;
-	char* fText;
-	char* fTrailingText;
+	BString fLabel;
+	BString fTrailingLabel;
+	BString fText;
+	BString fTrailingText;
 	float fMax;
 	float fValue;
 	float fBarHeight;

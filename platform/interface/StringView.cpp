@@ -15,22 +15,18 @@ const char* const kAlignmentField = "_align";
 
 BStringView::BStringView(BRect frame, const char* name, const char* text, uint32 resizingMode,
                          uint32 flags)
-    : BView(frame, name, resizingMode, flags), fText(text != NULL ? strdup(text) : NULL),
-      fAlignment(B_ALIGN_LEFT)
+    : BView(frame, name, resizingMode, flags), fText(text), fAlignment(B_ALIGN_LEFT)
 {
 }
 
 BStringView::BStringView(BMessage* archive)
-    : BView(archive), fText(NULL),
+    : BView(archive), fText(archive->GetString(kTextField, NULL)),
       fAlignment(alignment(archive->GetInt32(kAlignmentField, B_ALIGN_LEFT)))
 {
-	const char* text = archive->GetString(kTextField, NULL);
-	fText = text != NULL ? strdup(text) : NULL;
 }
 
 BStringView::~BStringView()
 {
-	free(fText);
 }
 
 BArchivable*
@@ -47,8 +43,8 @@ BStringView::Archive(BMessage* archive, bool deep) const
 	status_t status = BView::Archive(archive, deep);
 	if (status != B_OK)
 		return status;
-	if (fText != NULL)
-		archive->AddString(kTextField, fText);
+	if (Text() != NULL)
+		archive->AddString(kTextField, Text());
 	return archive->AddInt32(kAlignmentField, fAlignment);
 }
 
@@ -66,7 +62,7 @@ BStringView::GetPreferredSize(float* width, float* height)
 	font_height fontHeight;
 	GetFontHeight(&fontHeight);
 	if (width != NULL)
-		*width = ceilf(StringWidth(fText));
+		*width = ceilf(StringWidth(Text()));
 	if (height != NULL)
 		*height = ceilf(fontHeight.ascent + fontHeight.descent + fontHeight.leading);
 }
@@ -74,10 +70,8 @@ BStringView::GetPreferredSize(float* width, float* height)
 void
 BStringView::SetText(const char* text)
 {
-	if (fText == NULL ? text == NULL : text != NULL && strcmp(fText, text) == 0)
+	if (!fText.Set(text))
 		return;
-	free(fText);
-	fText = text != NULL ? strdup(text) : NULL;
 	Invalidate();
 	_StateChanged();
 }
@@ -85,7 +79,7 @@ BStringView::SetText(const char* text)
 const char*
 BStringView::Text() const
 {
-	return fText;
+	return fText.String();
 }
 
 void

@@ -2,6 +2,7 @@
 #define _STRING_VIEW_H
 
 #include <View.h>
+#include <WidgetText.h>
 
 // One line of text that cannot be edited.
 class BStringView : public BView
@@ -25,7 +26,7 @@ public:
 	alignment Alignment() const;
 
 private:
-	char* fText;
+	BPrivate::WidgetText fText;
 	alignment fAlignment;
 };
 

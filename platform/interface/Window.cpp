@@ -34,12 +34,6 @@ const char* const kViewsField = "_views";
 
 const float kNoSizeLimit = 32768;
 
-char*
-copy_text(const char* text)
-{
-	return strdup(text != NULL ? text : "");
-}
-
 bool
 is_input(uint32 what)
 {
@@ -103,7 +97,7 @@ BWindow::_InitData(BRect frame, const char* title, window_type type, uint32 flag
 	frame.right = roundf(frame.right);
 	frame.bottom = roundf(frame.bottom);
 	fFrame = frame;
-	fTitle = copy_text(title);
+	fTitle = title != NULL ? title : "";
 	fType = type;
 	fFlags = flags;
 	fWorkspaces = workspace;
@@ -143,7 +137,6 @@ BWindow::~BWindow()
 	RemoveHandler(fTopView);
 	fTopView->fWindow = NULL;
 	delete fTopView;
-	free(fTitle);
 	for (const Shortcut& shortcut : fShortcuts)
 		delete shortcut.message;
 
@@ -166,7 +159,7 @@ BWindow::Archive(BMessage* archive, bool deep) const
 	if (status != B_OK)
 		return status;
 	archive->AddRect(kFrameField, fFrame);
-	archive->AddString(kTitleField, fTitle);
+	archive->AddString(kTitleField, fTitle.String());
 	archive->AddInt32(kTypeField, fType);
 	archive->AddInt32(kFlagsField, int32(fFlags));
 	archive->AddInt32(kWorkspacesField, int32(fWorkspaces));
@@ -389,17 +382,16 @@ BWindow::_ForgetView(BView* view)
 void
 BWindow::SetTitle(const char* title)
 {
-	if (strcmp(fTitle, title != NULL ? title : "") == 0)
+	if (fTitle == title)
 		return;
-	free(fTitle);
-	fTitle = copy_text(title);
+	fTitle = title != NULL ? title : "";
 	_RequestSync();
 }
 
 const char*
 BWindow::Title() const
 {
-	return fTitle;
+	return fTitle.String();
 }
 
 status_t

@@ -4,6 +4,7 @@
 #include <InterfaceDefs.h>
 #include <Looper.h>
 #include <Rect.h>
+#include <String.h>
 
 #include <vector>
 
@@ -125,7 +126,7 @@ private:
 	BRect _ClampedSize(float width, float height) const;
 
 	BRect fFrame;
-	char* fTitle;
+	BString fTitle;
 	window_type fType;
 	uint32 fFlags;
 	uint32 fWorkspaces;

@@ -3,8 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <Box.h>
+#include <Button.h>
+#include <ListItem.h>
+#include <MenuItem.h>
 #include <Message.h>
 #include <ScrollBar.h>
+#include <StatusBar.h>
+#include <StringView.h>
 #include <View.h>
 #include <Window.h>
 
@@ -396,3 +402,39 @@ TEST(View, MessagesItDoesNotHandleGoToTheParent)
 }
 
 } // namespace
+
+// A widget given a part of its own text as the new text keeps that part, and NULL stays
+// apart from an empty text where the BeOS API tells them apart.
+TEST(WidgetText, APartOfItsOwnTextAndNoTextAreKeptApart)
+{
+	BButton button(BRect(0, 0, 99, 20), "button", "Apply Changes", NULL);
+	button.SetLabel(button.Label() + 6);
+	EXPECT_STREQ(button.Label(), "Changes");
+	button.SetLabel(NULL);
+	EXPECT_EQ(button.Label(), nullptr);
+	button.SetLabel("");
+	ASSERT_NE(button.Label(), nullptr);
+	EXPECT_STREQ(button.Label(), "");
+
+	BStringView string(BRect(0, 0, 99, 20), "string", "3 / 12 selected");
+	string.SetText(string.Text() + 7);
+	EXPECT_STREQ(string.Text(), "selected");
+
+	BBox box(BRect(0, 0, 99, 99), "box");
+	box.SetLabel("Mode box");
+	box.SetLabel(box.Label() + 5);
+	EXPECT_STREQ(box.Label(), "box");
+
+	BMenuItem item("The Editor", NULL);
+	item.SetLabel(item.Label() + 4);
+	EXPECT_STREQ(item.Label(), "Editor");
+
+	BStringItem row("Band - Song.mp3");
+	row.SetText(row.Text() + 7);
+	EXPECT_STREQ(row.Text(), "Song.mp3");
+
+	BStatusBar bar(BRect(0, 0, 99, 30), "bar", "0%", "100%");
+	bar.SetText("12 of 40");
+	bar.SetText(bar.Text() + 6);
+	EXPECT_STREQ(bar.Text(), "40");
+}
