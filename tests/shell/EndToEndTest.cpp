@@ -100,11 +100,17 @@ TEST_F(EndToEndTest, AnApplyAndAResetQueuedBehindClearListTouchNoClearedFile)
 	ASSERT_NE(artistText, nullptr);
 	ASSERT_EQ(user_type(artistText, "Cleared"), B_OK);
 
-	// Queued together, as quick keystrokes are: the entries go before the Apply is read.
+	// The Editor's store: the first control of that label, as The Editor is the first panel.
+	BRadioButton* tags = dynamic_cast<BRadioButton*>(Control("Tags"));
+	ASSERT_NE(tags, nullptr);
+
+	// Queued together, as quick keystrokes are: the entries go before the Apply is read,
+	// and before a change of The Editor's store loads the form from the first entry.
 	ASSERT_TRUE(fWindow->Lock());
 	fWindow->PostMessage(MSG_CLEAR_LIST);
 	fWindow->PostMessage(MSG_APPLY);
 	fWindow->PostMessage(MSG_RESET, fAppView);
+	ASSERT_EQ(user_click(tags, BPrivate::UserWait::kNoWait), B_OK);
 	fWindow->Unlock();
 	WaitForBatch();
 
