@@ -13,6 +13,11 @@
 #include "common/RunCommand.h"
 #include "common/TempDir.h"
 
+const char* const kAttributeNames[7] = {"Audio:Artist",  "Audio:Album", "Audio:Title", "Audio:Year",
+                                        "Audio:Comment", "Audio:Track", "Audio:Genre"};
+const char* const kMutagenKeys[7] = {"artist",  "album", "title", "year",
+                                     "comment", "track", "genre"};
+
 static const char* const kMutagenScript = R"(
 import sys
 from mutagen.id3 import ID3, ID3NoHeaderError

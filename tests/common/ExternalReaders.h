@@ -20,6 +20,11 @@ bool getfattr_value(const std::string& path, const char* attribute, uint32* type
 // when absent.
 std::string getfattr_text(const std::string& path, const char* attribute);
 
+// The seven fields' attribute names, and the keys mutagen_tags() gives them, in the
+// stores' field order.
+extern const char* const kAttributeNames[7];
+extern const char* const kMutagenKeys[7];
+
 // A 128-byte ID3v1.1 tag.
 std::string id3v1_tag(const char* title, const char* artist, const char* album, const char* year,
                       const char* comment, int track, int genre);

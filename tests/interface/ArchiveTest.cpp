@@ -18,6 +18,8 @@
 #include <typeinfo>
 #include <string>
 
+#include "common/RoundTrip.h"
+
 // An application class that registers itself, as a program's own views do. Outside the
 // unnamed namespace: the archive names the class as C++ does.
 class ArchiveTestView : public BView
@@ -45,20 +47,6 @@ class UnknownView : public BView
 public:
 	UnknownView() : BView(BRect(0, 0, 10, 10), "unknown", B_FOLLOW_NONE, 0) {}
 };
-
-template <typename T>
-std::unique_ptr<T>
-round_trip(const BArchivable& object, bool deep = true)
-{
-	BMessage archive;
-	if (object.Archive(&archive, deep) != B_OK)
-		return nullptr;
-	BArchivable* copy = instantiate_object(&archive);
-	T* typed = dynamic_cast<T*>(copy);
-	if (typed == nullptr)
-		delete copy;
-	return std::unique_ptr<T>(typed);
-}
 
 std::string
 child_names(const BView* view)

@@ -16,22 +16,9 @@
 #include <memory>
 
 #include "common/Recording.h"
+#include "common/RoundTrip.h"
 
 namespace {
-
-template <typename T>
-std::unique_ptr<T>
-round_trip(const BArchivable& object, bool deep = true)
-{
-	BMessage archive;
-	if (object.Archive(&archive, deep) != B_OK)
-		return nullptr;
-	BArchivable* copy = instantiate_object(&archive);
-	T* typed = dynamic_cast<T*>(copy);
-	if (typed == nullptr)
-		delete copy;
-	return std::unique_ptr<T>(typed);
-}
 
 // A genre-like pop-up: three items, the second marked, a separator and a submenu.
 BPopUpMenu*

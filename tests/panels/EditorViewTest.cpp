@@ -472,9 +472,6 @@ TEST_F(EditorTest, WithFormatTagsTagsMeansEachFilesOwnTags)
 // Each field chosen alone, into both stores: only that field changes, in either store.
 TEST_F(EditorTest, EveryUnchosenFieldIsLeftAlone)
 {
-	const char* const attributes[] = {"Audio:Artist",  "Audio:Album", "Audio:Title", "Audio:Year",
-	                                  "Audio:Comment", "Audio:Track", "Audio:Genre"};
-	const char* const tagKeys[] = {"artist", "album", "title", "year", "comment", "track", "genre"};
 	const char* const attributeValues[] = {"Band", "Record", "Song", "1999", "Nice", "3", "Rock"};
 	const char* const tagValues[] = {"Tag Band",    "Tag Record", "Tag Song", "2001",
 	                                 "Tag Comment", "5",          "Jazz"};
@@ -482,7 +479,7 @@ TEST_F(EditorTest, EveryUnchosenFieldIsLeftAlone)
 	                             "New Comment", "9",          "Blues"};
 
 	for (int32 chosen = 0; chosen < AudioFields::kCount; chosen++) {
-		SCOPED_TRACE(tagKeys[chosen]);
+		SCOPED_TRACE(kMutagenKeys[chosen]);
 		std::string name = "song " + std::to_string(chosen) + ".mp3";
 		EntryRefItem* item =
 		    AddFile(name.c_str(), mpeg_audio(1000) + id3v1_tag("Tag Song", "Tag Band", "Tag Record",
@@ -504,11 +501,11 @@ TEST_F(EditorTest, EveryUnchosenFieldIsLeftAlone)
 		std::map<std::string, std::string> tags = mutagen_tags(path);
 		for (int32 field = 0; field < AudioFields::kCount; field++) {
 			bool changed = field == chosen;
-			EXPECT_EQ(getfattr_text(path, attributes[field]),
+			EXPECT_EQ(getfattr_text(path, kAttributeNames[field]),
 			          changed ? typed[field] : attributeValues[field])
-			    << tagKeys[field];
-			EXPECT_EQ(tags[tagKeys[field]], changed ? typed[field] : tagValues[field])
-			    << tagKeys[field];
+			    << kMutagenKeys[field];
+			EXPECT_EQ(tags[kMutagenKeys[field]], changed ? typed[field] : tagValues[field])
+			    << kMutagenKeys[field];
 		}
 	}
 }
@@ -529,12 +526,10 @@ TEST_F(EditorTest, WithNoFieldChosenTheSevenAttributesAreStillDeclared)
 
 	BMessage info;
 	ASSERT_EQ(BMimeType("audio/x-mpeg").GetAttrInfo(&info), B_OK);
-	const char* const names[] = {"Audio:Artist",  "Audio:Album", "Audio:Title", "Audio:Year",
-	                             "Audio:Comment", "Audio:Track", "Audio:Genre"};
 	for (int32 i = 0; i < 7; i++) {
 		const char* name = nullptr;
 		ASSERT_EQ(info.FindString("attr:name", i, &name), B_OK) << i;
-		EXPECT_STREQ(name, names[i]);
-		EXPECT_EQ(getfattr_text(PathOf(item), names[i]), "(none)") << names[i];
+		EXPECT_STREQ(name, kAttributeNames[i]);
+		EXPECT_EQ(getfattr_text(PathOf(item), kAttributeNames[i]), "(none)") << kAttributeNames[i];
 	}
 }

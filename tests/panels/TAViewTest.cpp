@@ -305,16 +305,14 @@ TEST_F(TATest, WithFormatTagsAttributesToTagsWritesEachFilesOwnTag)
 // it was in the store written to.
 TEST_F(TATest, EveryUnchosenFieldIsLeftAlone)
 {
-	const char* const attributes[] = {"Audio:Artist",  "Audio:Album", "Audio:Title", "Audio:Year",
-	                                  "Audio:Comment", "Audio:Track", "Audio:Genre"};
-	const char* const tagKeys[] = {"artist", "album", "title", "year", "comment", "track", "genre"};
 	const char* const attributeValues[] = {"Band", "Record", "Song", "1999", "Nice", "7", "Jazz"};
 	const char* const tagValues[] = {"Tag Band",    "Tag Record", "Tag Song", "2001",
 	                                 "Tag Comment", "5",          "Rock"};
 
 	for (bool toTags : {true, false}) {
 		for (int32 chosen = 0; chosen < AudioFields::kCount; chosen++) {
-			SCOPED_TRACE(std::string(toTags ? "to tags, " : "to attributes, ") + tagKeys[chosen]);
+			SCOPED_TRACE(std::string(toTags ? "to tags, " : "to attributes, ") +
+			             kMutagenKeys[chosen]);
 			std::string name = std::to_string(toTags) + "-" + std::to_string(chosen) + ".mp3";
 			EntryRefItem* item = AddFile(
 			    name.c_str(), mpeg_audio(1000) + id3v1_tag("Tag Song", "Tag Band", "Tag Record",
@@ -322,9 +320,10 @@ TEST_F(TATest, EveryUnchosenFieldIsLeftAlone)
 			std::string path = PathOf(item);
 			for (int32 field = 0; field < AudioFields::kCount; field++) {
 				if (field == AudioFields::kYear || field == AudioFields::kTrack)
-					write_int32_attribute(path, attributes[field], atoi(attributeValues[field]));
+					write_int32_attribute(path, kAttributeNames[field],
+					                      atoi(attributeValues[field]));
 				else
-					write_string_attribute(path, attributes[field], attributeValues[field]);
+					write_string_attribute(path, kAttributeNames[field], attributeValues[field]);
 			}
 			Select({item});
 			Lock();
@@ -341,8 +340,9 @@ TEST_F(TATest, EveryUnchosenFieldIsLeftAlone)
 				const char* tag = toTags && copied ? attributeValues[field] : tagValues[field];
 				const char* attribute =
 				    !toTags && copied ? tagValues[field] : attributeValues[field];
-				EXPECT_EQ(tags[tagKeys[field]], tag) << tagKeys[field];
-				EXPECT_EQ(getfattr_text(path, attributes[field]), attribute) << tagKeys[field];
+				EXPECT_EQ(tags[kMutagenKeys[field]], tag) << kMutagenKeys[field];
+				EXPECT_EQ(getfattr_text(path, kAttributeNames[field]), attribute)
+				    << kMutagenKeys[field];
 			}
 		}
 	}
