@@ -12,6 +12,7 @@
 #include <GuiContext.h>
 
 #include "common/TempDir.h"
+#include "common/XvfbRun.h"
 
 static const char* const kTestHome = "QUORVANE_TEST_HOME";
 
@@ -39,9 +40,14 @@ main(int argc, char** argv)
 	std::string home = getenv(kTestHome);
 	setenv("HOME", home.c_str(), 1);
 	setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-	// Without a session's runtime folder Qt would make one in /tmp and leave it there.
-	if (getenv("XDG_RUNTIME_DIR") == nullptr) {
-		std::string runtime = QUORVANE_BINARY_DIR "/runtime";
+	// The programs a test starts get a runtime folder of their own: in the session's, a
+	// launch would reach the user's running program or another test's, and without one Qt
+	// would make one in /tmp and leave it there. The session's is kept for what all test
+	// runs share. A test program that a test runs again keeps the folder it is given.
+	if (getenv(kSessionRuntimeDir) == nullptr) {
+		const char* session = getenv("XDG_RUNTIME_DIR");
+		setenv(kSessionRuntimeDir, session != nullptr ? session : QUORVANE_BINARY_DIR, 1);
+		std::string runtime = home + "/runtime";
 		mkdir(runtime.c_str(), 0700);
 		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 	}

@@ -5,7 +5,7 @@
 std::string
 xvfb_run(const std::string& serverArguments)
 {
-	const char* runtime = getenv("XDG_RUNTIME_DIR");
+	const char* runtime = getenv(kSessionRuntimeDir);
 	std::string lock =
 	    std::string(runtime != nullptr ? runtime : QUORVANE_BINARY_DIR) + "/quorvane-xvfb.lock";
 	std::string command = "flock -o '" + lock + "' xvfb-run -a ";
