@@ -38,7 +38,8 @@ CommandLine::_Option(const char* argument, FILE* output, FILE* errors)
 	if (strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0) {
 		fputs(fUsage, output);
 		fputs("\n  -h, --help     show this help and exit\n"
-		      "      --version  show the version and exit\n",
+		      "      --version  show the version and exit\n"
+		      "      --         end the options: every argument after it is a file\n",
 		      output);
 	} else if (strcmp(argument, "--version") == 0) {
 		fprintf(output, "%s %s\n", fProgram, QUORVANE_VERSION);
