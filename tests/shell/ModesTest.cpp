@@ -46,14 +46,27 @@ call_process_refs(void* data)
 	return 0;
 }
 
-// The main window once it exists, found among the application's windows.
+// Whether the window is built and shown: it is built on the caller's thread, which shows
+// it once it is whole.
+bool
+is_shown(BWindow* window)
+{
+	if (!window->Lock())
+		return false;
+	bool shown = !window->IsHidden();
+	window->Unlock();
+	return shown;
+}
+
+// The main window once it is shown, found among the application's windows.
 AppWindow*
 wait_for_main_window()
 {
 	bigtime_t end = system_time() + kWaitLimit;
 	while (system_time() < end) {
 		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			if (AppWindow* window = dynamic_cast<AppWindow*>(be_app->WindowAt(i)))
+			AppWindow* window = dynamic_cast<AppWindow*>(be_app->WindowAt(i));
+			if (window != nullptr && is_shown(window))
 				return window;
 		}
 		snooze(5000);
