@@ -116,6 +116,12 @@ QtListView::_TakeSelection(BListView* list)
 	fSelectionChangeCount = changeCount;
 	fCopy.selectionTaken = true;
 	fCopy.selection.clear();
+	// Every row, as after files are added, is one run without a walk over the rows.
+	int32 selected = list->CountSelected();
+	if (selected > 0 && selected == list->CountItems()) {
+		fCopy.selection.emplace_back(0, selected - 1);
+		return;
+	}
 	int32 first = list->CurrentSelection(0);
 	for (int32 i = 0; first >= 0;) {
 		int32 last = first;

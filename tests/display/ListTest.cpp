@@ -104,6 +104,27 @@ TEST_F(List, TheModelsSelectionAndScrollPositionShowInQt)
 	EXPECT_EQ(fWindow->recorder.Whats(), (std::vector<uint32>{'sele', 'sele'}));
 }
 
+TEST_F(List, AWholeSelectionAndThenAllButOneRowShowInQt)
+{
+	AddRows(1000);
+	ShowWindow(fWindow);
+	QListView* view = WidgetOf<QListView>(fList);
+	ASSERT_NE(view, nullptr);
+	for (int32 deselected : {-1, 999, 0}) {
+		SCOPED_TRACE(deselected);
+		ASSERT_TRUE(fWindow->Lock());
+		fList->Select(0, 999);
+		if (deselected >= 0)
+			fList->Deselect(deselected);
+		fWindow->Unlock();
+		Settle(fWindow);
+		QItemSelectionModel* selection = view->selectionModel();
+		EXPECT_EQ(selection->selectedRows().size(), deselected >= 0 ? 999 : 1000);
+		for (int row : {0, 500, 999})
+			EXPECT_EQ(selection->isRowSelected(row), row != deselected) << row;
+	}
+}
+
 TEST_F(List, RowsTheUserSelectsReachTheModel)
 {
 	AddRows(50);
