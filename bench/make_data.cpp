@@ -9,6 +9,10 @@
 //   make_data attributes FOLDER COUNT   MP3s whose attributes and tag hold the same four
 //                                       fields (Artist, Album, Track, Title)
 //   make_data empty FOLDER COUNT        empty files named *.mp3, for the memory workload
+//   make_data id3v2 FOLDER COUNT        MP3s with an ID3v2.3 tag of all seven fields and no
+//                                       ID3v1 tag
+//   make_data vorbis FOLDER COUNT OGG   copies of the Ogg Vorbis file OGG, each with Vorbis
+//                                       comments of all seven fields
 #include <errno.h>
 #include <fcntl.h>
 #include <stdint.h>
@@ -21,6 +25,8 @@
 
 #include <string>
 #include <vector>
+
+#include "core/FormatTags.h"
 
 namespace {
 
@@ -307,11 +313,69 @@ make_flat(const std::string& kind, const std::string& folder, int count)
 	return true;
 }
 
+std::string
+read_whole(const std::string& path)
+{
+	std::string bytes;
+	FILE* file = fopen(path.c_str(), "rb");
+	if (file == NULL)
+		return bytes;
+	char buffer[65536];
+	size_t got;
+	while ((got = fread(buffer, 1, sizeof(buffer), file)) > 0)
+		bytes.append(buffer, got);
+	fclose(file);
+	return bytes;
+}
+
+// The seven fields in the file's own tags, through the program's own store.
+bool
+set_song_tags(const std::string& path, const Song& song)
+{
+	FormatTags tags(path.c_str());
+	tags.SetArtist(song.artist.c_str());
+	tags.SetAlbum(song.album.c_str());
+	tags.SetTitle(song.title.c_str());
+	tags.SetYear(song.year.c_str());
+	tags.SetComment(song.comment.c_str());
+	tags.SetTrack(std::to_string(song.track).c_str());
+	tags.SetGenre(song.genre.name);
+	if (tags.InitCheck() != B_OK || tags.Write() != B_OK || tags.Commit() != B_OK) {
+		fprintf(stderr, "make_data: cannot tag %s\n", path.c_str());
+		return false;
+	}
+	return true;
+}
+
+bool
+make_format_tagged(const std::string& kind, const std::string& folder, int count,
+                   const std::string& templatePath)
+{
+	std::string audio = kind == "vorbis" ? read_whole(templatePath) : std::string();
+	if (kind == "vorbis" && audio.empty()) {
+		fprintf(stderr, "make_data: cannot read %s\n", templatePath.c_str());
+		return false;
+	}
+	for (int index = 0; index < count; index++) {
+		Song song = song_for(index);
+		std::string path =
+		    folder + "/" + numbered_name("Song", index, kind == "vorbis" ? "ogg" : "mp3");
+		if (!write_file(path, kind == "vorbis" ? audio : mp3_bytes(song, false)) ||
+		    !set_song_tags(path, song))
+			return false;
+		// The store keeps an MP3's ID3v1 tag too; these files carry ID3v2 alone.
+		if (kind == "id3v2" && truncate(path.c_str(), read_whole(path).size() - kTagSize) != 0)
+			return false;
+	}
+	return true;
+}
+
 int
 usage()
 {
 	fprintf(stderr, "usage: make_data tree FOLDER AUDIO OTHER\n"
-	                "       make_data mp3|tagged|names|attributes|empty FOLDER COUNT\n");
+	                "       make_data mp3|tagged|names|attributes|empty|id3v2 FOLDER COUNT\n"
+	                "       make_data vorbis FOLDER COUNT OGG\n");
 	return 2;
 }
 
@@ -331,6 +395,10 @@ main(int argc, char** argv)
 			return usage();
 		return make_tree(folder, atoi(argv[3]), atoi(argv[4])) ? 0 : 1;
 	}
+	if (kind == "id3v2" && argc == 4)
+		return make_format_tagged(kind, folder, atoi(argv[3]), "") ? 0 : 1;
+	if (kind == "vorbis" && argc == 5)
+		return make_format_tagged(kind, folder, atoi(argv[3]), argv[4]) ? 0 : 1;
 	if (kind != "mp3" && kind != "tagged" && kind != "names" && kind != "attributes" &&
 	    kind != "empty")
 		return usage();

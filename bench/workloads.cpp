@@ -7,6 +7,10 @@
 //                                          selected and shown; prints every row's path
 //   workloads [--headless] editor FOLDER   The Editor: Artist, Album, Year, Genre, both ways
 //   workloads [--headless] tags FOLDER     Tags & Attributes: all seven fields, tags to attributes
+//   workloads [--headless] owneditor FOLDER  The Editor with "Also use ID3v2, Vorbis comment and
+//                                          MP4 tags" on: the same four fields into "Tags" only
+//   workloads [--headless] owntags FOLDER  Tags & Attributes with that option on: all seven
+//                                          fields from the files' own tags to attributes
 //   workloads [--headless] totag FOLDER    Name & Attributes: names to attributes by the pattern
 //   workloads [--headless] fromtag FOLDER  Name & Attributes: attributes to names by the pattern
 //   workloads [--headless] memory FOLDER   bytes per listed entry above the program with an
@@ -54,6 +58,7 @@
 
 #include "core/MessageCodes.h"
 #include "panels/BatchJournal.h"
+#include "settings/Preferences.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
 #include "shell/Application.h"
@@ -275,13 +280,35 @@ set_editor_field(BView* panel, const char* label, const char* text)
 	return B_OK;
 }
 
+// Turns on "Also use ID3v2, Vorbis comment and MP4 tags" and applies it, as the user does
+// in the preferences window.
 status_t
-set_up_editor(Session& session)
+use_format_tags()
+{
+	if (prefs == NULL || !prefs->Lock())
+		return B_ERROR;
+	BCheckBox* checkBox = dynamic_cast<BCheckBox*>(prefs->FindView("prefFormatTagsCheckBox"));
+	if (checkBox != NULL) {
+		checkBox->SetValue(B_CONTROL_ON);
+		prefs->ApplyAction();
+	}
+	prefs->Unlock();
+	return checkBox != NULL ? B_OK : B_ERROR;
+}
+
+status_t
+set_up_editor(Session& session, bool tagsOnly = false)
 {
 	session.ChoosePanel("The Editor");
 	BView* panel = session.Panel("The Editor");
 	if (panel == NULL)
 		return B_ERROR;
+	// A change of mode reloads the form, so it comes before the fields are set.
+	BRadioButton* store = find_control<BRadioButton>(panel, tagsOnly ? "Tags" : "Attributes");
+	if (store == NULL)
+		return B_ERROR;
+	if (store->Value() != B_CONTROL_ON)
+		BPrivate::user_click(store);
 	const char* const texts[][2] = {{"Artist", kArtist}, {"Album", kAlbum}, {"Title", NULL},
 	                                {"Year", kYear},     {"Comment", NULL}, {"Track", NULL}};
 	for (const auto& row : texts) {
@@ -295,12 +322,9 @@ set_up_editor(Session& session)
 	if (genreText == NULL)
 		return B_ERROR;
 	BPrivate::user_type(genreText, kGenre);
-	BRadioButton* attributes = find_control<BRadioButton>(panel, "Attributes");
-	if (attributes == NULL)
-		return B_ERROR;
-	if (attributes->Value() != B_CONTROL_ON)
-		BPrivate::user_click(attributes);
-	set_check_box(find_control<BCheckBox>(panel, "Also Apply To Tags"), true);
+	set_check_box(find_control<BCheckBox>(panel, tagsOnly ? "Also Apply To Attributes"
+	                                                      : "Also Apply To Tags"),
+	              !tagsOnly);
 	return B_OK;
 }
 
@@ -366,8 +390,15 @@ run_panel(Session& session, const char* workload, const char* folder)
 	if (strcmp(workload, "editor") == 0) {
 		status = set_up_editor(session);
 		thread = "TheEditor";
-	} else if (strcmp(workload, "tags") == 0) {
-		status = set_up_tags(session);
+	} else if (strcmp(workload, "owneditor") == 0) {
+		status = use_format_tags();
+		if (status == B_OK)
+			status = set_up_editor(session, true);
+		thread = "TheEditor";
+	} else if (strcmp(workload, "tags") == 0 || strcmp(workload, "owntags") == 0) {
+		status = strcmp(workload, "owntags") == 0 ? use_format_tags() : B_OK;
+		if (status == B_OK)
+			status = set_up_tags(session);
 		thread = "Tags & Attributes";
 	} else if (strcmp(workload, "totag") == 0) {
 		status = set_up_names(session, "Name -> Attributes");
@@ -537,7 +568,8 @@ run_startup(const char* self)
 int
 usage()
 {
-	fprintf(stderr, "usage: workloads [--headless] list|editor|tags|totag|fromtag|memory FOLDER\n"
+	fprintf(stderr, "usage: workloads [--headless] "
+	                "list|editor|owneditor|tags|owntags|totag|fromtag|memory FOLDER\n"
 	                "       workloads click|clear|close FOLDER\n"
 	                "       workloads startup\n");
 	return 2;
@@ -581,8 +613,8 @@ run(int argc, char** argv)
 		argc--;
 		argv++;
 	}
-	const char* const workloads[] = {"list",   "editor", "tags",  "totag", "fromtag",
-	                                 "memory", "click",  "clear", "close"};
+	const char* const workloads[] = {"list",    "editor", "owneditor", "tags",  "owntags", "totag",
+	                                 "fromtag", "memory", "click",     "clear", "close"};
 	if (argc != 3 || std::find_if(std::begin(workloads), std::end(workloads), [&](const char* w) {
 		                 return strcmp(w, argv[1]) == 0;
 	                 }) == std::end(workloads))

@@ -499,7 +499,8 @@ TagStream::_Replace()
 	if (path.InitCheck() != B_OK || path.GetParent(&folder) != B_OK)
 		return B_BAD_VALUE;
 
-	std::random_device random;
+	// Seeded once: a device read for every file would cost more than the name is worth.
+	thread_local std::minstd_rand random(std::random_device{}());
 	for (int attempt = 0; attempt < kTemporaryNameTries; attempt++) {
 		char name[B_FILE_NAME_LENGTH];
 		snprintf(name, sizeof(name), ".%.200s.%08x.tmp", path.Leaf(), (unsigned int)random());
@@ -601,7 +602,8 @@ public:
 private:
 	void _Open(const char* path);
 	void _Open(std::unique_ptr<TagStream> stream);
-	void _ReadID3v1();
+	// known: TagLib's finding of the file's ID3v1 tag is still true.
+	void _ReadID3v1(bool known);
 	void _Show(int field, const std::string& value);
 	std::string _Get(int field) const;
 	void _Put(int field, const std::string& value);
@@ -634,10 +636,16 @@ FormatTagFile::FormatTagFile(const char* path)
     : fFormat(kUnknownFormat), fID3v2Version(3), fHasValue(), fID3v1HasValue(), fID3v1IsPending(),
       fPending(false)
 {
+	if (path == nullptr)
+		return;
 	// A link is followed, so that a replaced file takes the place of its target.
-	BEntry entry(path, true);
+	BEntry entry(path);
+	if (!entry.IsSymLink()) {
+		_Open(path);
+		return;
+	}
 	BPath real;
-	if (path == nullptr || entry.InitCheck() != B_OK || entry.GetPath(&real) != B_OK)
+	if (entry.SetTo(path, true) != B_OK || entry.GetPath(&real) != B_OK)
 		return;
 	_Open(real.Path());
 }
@@ -788,41 +796,46 @@ FormatTagFile::_Open(std::unique_ptr<TagStream> stream)
 		TagLib::MPEG::File* mpeg = static_cast<TagLib::MPEG::File*>(fTagFile.get());
 		if (mpeg->hasID3v2Tag() && mpeg->ID3v2Tag()->header()->majorVersion() == 4)
 			fID3v2Version = 4;
-		_ReadID3v1();
+		_ReadID3v1(true);
 	}
 	for (int field = 0; field < kFieldCount; field++)
 		Read(field);
 }
 
 void
-FormatTagFile::_ReadID3v1()
+FormatTagFile::_ReadID3v1(bool known)
 {
-	ID3Tags tags(fStream->File());
-	bool present = tags.HasID3Tags();
+	// TagLib has looked for the tag already; only one it found is read again, field by
+	// field, by the ID3v1 store.
+	TagLib::MPEG::File* mpeg = static_cast<TagLib::MPEG::File*>(fTagFile.get());
+	std::unique_ptr<ID3Tags> tags;
+	if (!known || mpeg->hasID3v1Tag())
+		tags.reset(new ID3Tags(fStream->File()));
+	bool present = tags != nullptr && tags->HasID3Tags();
 	for (int field = 0; field < kFieldCount; field++) {
 		const char* value = nullptr;
 		if (present) {
 			switch (field) {
 				case kArtist:
-					value = tags.Artist();
+					value = tags->Artist();
 					break;
 				case kAlbum:
-					value = tags.Album();
+					value = tags->Album();
 					break;
 				case kTitle:
-					value = tags.Title();
+					value = tags->Title();
 					break;
 				case kYear:
-					value = tags.Year();
+					value = tags->Year();
 					break;
 				case kComment:
-					value = tags.Comment();
+					value = tags->Comment();
 					break;
 				case kTrack:
-					value = tags.Track();
+					value = tags->Track();
 					break;
 				case kGenre:
-					value = tags.Genre();
+					value = tags->Genre();
 					break;
 			}
 		}
@@ -1064,7 +1077,7 @@ FormatTagFile::_WriteID3v1()
 		}
 	}
 	fStream->Forget();
-	_ReadID3v1();
+	_ReadID3v1(false);
 	return result;
 }
 

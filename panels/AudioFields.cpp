@@ -1,6 +1,10 @@
 #include "panels/AudioFields.h"
 
 #include <string.h>
+#include <sys/stat.h>
+
+#include <mutex>
+#include <string>
 
 #include <File.h>
 #include <Mime.h>
@@ -13,6 +17,8 @@
 #include "core/ID3Tags.h"
 #include "panels/BatchJournal.h"
 #include "settings/Preferences.h"
+
+static void forget_fields();
 
 static const char kLetters[AudioFields::kCount + 1] = "antyckg";
 static const char* const kLabels[AudioFields::kCount] = {"Artist",  "Album", "Title", "Year",
@@ -129,12 +135,17 @@ AudioFields::UsesFormatTags()
 }
 
 AudioInfo*
-AudioFields::NewTagStore(BFile* file, const entry_ref* ref, bool formatTags)
+AudioFields::NewTagStore(BFile* file, const entry_ref* ref, bool formatTags, bool readOnly)
 {
-	BPath path(ref);
-	if (formatTags && path.InitCheck() == B_OK) {
-		FormatTags* tags = new FormatTags(path.Path());
-		if (tags->InitCheck() == B_OK)
+	if (formatTags) {
+		// Only a write may need the path, to put a whole new copy in the file's place.
+		BPath path;
+		FormatTags* tags = NULL;
+		if (readOnly)
+			tags = new FormatTags(file);
+		else if (path.SetTo(ref) == B_OK)
+			tags = new FormatTags(path.Path());
+		if (tags != NULL && tags->InitCheck() == B_OK)
 			return tags;
 		delete tags;
 	}
@@ -147,7 +158,8 @@ void
 AudioFields::JournalFormatFields(BatchJournal* journal, int32 index, BFile* file,
                                  const bool chosen[kCount])
 {
-	if (FormatTags(file).InitCheck() != B_OK)
+	BatchJournal::Value value;
+	if (BatchJournal::ReadField(file, Label(kArtist), &value) != B_OK)
 		return;
 	for (int32 field = 0; field < kCount; field++) {
 		if (chosen[field])
@@ -159,6 +171,8 @@ status_t
 AudioFields::DeleteTagStore(AudioInfo* store)
 {
 	FormatTags* tags = dynamic_cast<FormatTags*>(store);
+	if (tags != NULL)
+		forget_fields();
 	status_t status = tags != NULL ? tags->Commit() : B_OK;
 	delete store;
 	return status;
@@ -189,18 +203,60 @@ field_for_label(const char* name)
 	return -1;
 }
 
+namespace {
+
+// The fields of the file last read for the journal, which asks for them one by one before
+// a file is written and again after: one reading of the tags serves them all. Every write
+// of such tags through this class forgets them.
+struct FieldCache
+{
+	std::mutex lock;
+	bool valid = false;
+	dev_t device = 0;
+	ino_t node = 0;
+	status_t status = B_OK;
+	bool present[AudioFields::kCount] = {};
+	std::string values[AudioFields::kCount];
+};
+
+} // namespace
+
+static FieldCache sFieldCache;
+
+static void
+forget_fields()
+{
+	std::lock_guard<std::mutex> guard(sFieldCache.lock);
+	sFieldCache.valid = false;
+}
+
 static status_t
 read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
 {
 	int32 field = field_for_label(name);
-	FormatTags tags(file);
-	if (field < 0 || tags.InitCheck() != B_OK)
+	struct stat st;
+	if (field < 0 || file->GetStat(&st) != B_OK)
 		return B_NOT_SUPPORTED;
-	const char* text = AudioFields::Get(&tags, field);
+	std::lock_guard<std::mutex> guard(sFieldCache.lock);
+	FieldCache& cache = sFieldCache;
+	if (!cache.valid || cache.device != st.st_dev || cache.node != st.st_ino) {
+		FormatTags tags(file);
+		cache.status = tags.InitCheck() == B_OK ? B_OK : B_NOT_SUPPORTED;
+		for (int32 index = 0; index < AudioFields::kCount; index++) {
+			const char* text = AudioFields::Get(&tags, index);
+			cache.present[index] = text != NULL;
+			cache.values[index] = text != NULL ? text : "";
+		}
+		cache.valid = true;
+		cache.device = st.st_dev;
+		cache.node = st.st_ino;
+	}
+	if (cache.status != B_OK)
+		return cache.status;
 	*value = BatchJournal::Value();
-	value->present = text != NULL;
+	value->present = cache.present[field];
 	value->type = B_STRING_TYPE;
-	value->data = text != NULL ? text : "";
+	value->data = cache.values[field];
 	value->size = (int64)value->data.size();
 	return B_OK;
 }
@@ -209,6 +265,7 @@ static status_t
 write_format_field(const char* path, const char* name, const BatchJournal::Value& value)
 {
 	int32 field = field_for_label(name);
+	forget_fields();
 	// By its path, so that a tag that no longer fits in place can go into a new file.
 	FormatTags tags(path);
 	if (field < 0 || tags.InitCheck() != B_OK)

@@ -53,7 +53,9 @@ public:
 	// tag work passes over. With format tags, a file whose content is of a format
 	// FormatTags knows gets that store; any other "audio/x-mpeg" file gets its ID3v1 tag,
 	// as without them.
-	static AudioInfo* NewTagStore(BFile* file, const entry_ref* ref, bool formatTags);
+	// A store only read from (readOnly) works through the open file alone.
+	static AudioInfo* NewTagStore(BFile* file, const entry_ref* ref, bool formatTags,
+	                              bool readOnly = false);
 	// Puts what a store of the file's own tags holds into the file, then deletes the store;
 	// the status of that write (B_OK for any other store).
 	static status_t DeleteTagStore(AudioInfo* store);

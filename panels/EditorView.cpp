@@ -389,7 +389,7 @@ EditorView::_LoadFirstEntry()
 
 	bool formatTags = AudioFields::UsesFormatTags();
 	AudioInfo* tags =
-	    file.InitCheck() == B_OK ? AudioFields::NewTagStore(&file, ref, formatTags) : NULL;
+	    file.InitCheck() == B_OK ? AudioFields::NewTagStore(&file, ref, formatTags, true) : NULL;
 	if (tags == NULL) {
 		_ClearTexts();
 		return;

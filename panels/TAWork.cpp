@@ -31,7 +31,8 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	if (opened == NULL || opened->InitCheck() != B_OK)
 		return B_ERROR;
 	BFile& file = *opened;
-	AudioInfo* tags = AudioFields::NewTagStore(&file, &entry.ref, fFormatTags);
+	AudioInfo* tags =
+	    AudioFields::NewTagStore(&file, &entry.ref, fFormatTags, fDirection == kTagsToAttributes);
 	if (tags == NULL)
 		return B_OK;
 

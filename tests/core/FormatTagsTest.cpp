@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -325,4 +326,21 @@ TEST_F(FormatTagsMp3Test, TheContentDecidesTheFormat)
 	EXPECT_NE(B_OK, tags.WriteArtist());
 	EXPECT_EQ(B_OK, tags.Commit());
 	EXPECT_EQ(riff, mp3_fixture::ReadFile(wave));
+}
+
+// A file reached through a link is replaced where it lives; the link stays a link.
+TEST_F(FormatTagsMp3Test, AFileReachedThroughALinkIsReplacedWhereItLives)
+{
+	std::string path = Make(EncodedFormat::kFlac);
+	std::string link = fDir.File("link.flac");
+	ASSERT_EQ(0, symlink(path.c_str(), link.c_str()));
+	{
+		FormatTags tags(link.c_str());
+		tags.SetComment(std::string(20000, 'l').c_str());
+		tags.WriteComment();
+		ASSERT_EQ(B_OK, tags.Commit());
+	}
+	EXPECT_TRUE(std::filesystem::is_symlink(link));
+	EXPECT_EQ(std::string(20000, 'l'), mutagen_format_tags(path)["comment"]);
+	EXPECT_TRUE(stream_is_sound(EncodedFormat::kFlac, path));
 }
