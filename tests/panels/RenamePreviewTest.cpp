@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,25 +11,13 @@
 #include <List.h>
 #include <View.h>
 
+#include "common/AudioFiles.h"
 #include "common/ExternalReaders.h"
 #include "common/TempDir.h"
 #include "panels/NAWork.h"
 #include "shell/EntryRefItem.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string
-read_bytes(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::stringstream bytes;
-	bytes << in.rdbuf();
-	return bytes.str();
-}
-
-} // namespace
 
 TEST(RenamePreviewTest, ThePreviewListsWhatApplyThenDoes)
 {
@@ -93,10 +80,10 @@ TEST(RenamePreviewTest, ThePreviewListsWhatApplyThenDoes)
 	for (size_t i = 0; i < lines.size(); i++) {
 		std::string now =
 		    lines[i].outcome == NAWork::kRename ? lines[i].newName.String() : files[i].name;
-		EXPECT_EQ(read_bytes(dir.File(now.c_str())), std::string("contents of ") + files[i].name)
+		EXPECT_EQ(read_file(dir.File(now.c_str())), std::string("contents of ") + files[i].name)
 		    << files[i].name << " is not at " << now;
 	}
-	EXPECT_EQ(read_bytes(dir.File("Existing - One.mp3")), "not selected");
+	EXPECT_EQ(read_file(dir.File("Existing - One.mp3")), "not selected");
 }
 
 TEST(RenamePreviewTest, NameToAttributesRenamesNothing)

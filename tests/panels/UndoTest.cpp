@@ -14,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include <Path.h>
 #include <View.h>
 
+#include "common/AudioFiles.h"
 #include "common/ExternalReaders.h"
 #include "common/TempDir.h"
 #include "core/FormatTags.h"
@@ -50,15 +50,6 @@ struct FileState
 
 typedef std::map<std::string, FileState> FolderState;
 
-std::string
-read_bytes(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::stringstream bytes;
-	bytes << in.rdbuf();
-	return bytes.str();
-}
-
 FolderState
 snapshot(const std::string& folder)
 {
@@ -66,7 +57,7 @@ snapshot(const std::string& folder)
 	for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
 		std::string path = entry.path().string();
 		FileState file;
-		file.bytes = read_bytes(path);
+		file.bytes = read_file(path);
 		char names[4096];
 		ssize_t length = llistxattr(path.c_str(), names, sizeof(names));
 		for (ssize_t i = 0; i < length; i += strlen(names + i) + 1) {
@@ -251,8 +242,8 @@ TEST_F(UndoTest, ARenameUndoneBesideANewFileOfTheOldNameReplacesNothing)
 	write_file(Path("old.mp3"), "a new file of the old name");
 
 	EXPECT_EQ(Undo(), (std::vector<int32>{0, 1, 0}));
-	EXPECT_EQ(read_bytes(Path("old.mp3")), "a new file of the old name");
-	EXPECT_EQ(read_bytes(Path("Artist.mp3")), mp3_bytes(3));
+	EXPECT_EQ(read_file(Path("old.mp3")), "a new file of the old name");
+	EXPECT_EQ(read_file(Path("Artist.mp3")), mp3_bytes(3));
 }
 
 TEST_F(UndoTest, RepeatedUndoStepsBackThroughTheLastTenBatches)
@@ -290,7 +281,7 @@ TEST_F(UndoTest, DamagedOrForeignJournalsAreRefusedAndNothingIsTouched)
 	write_file(Path("song.mp3"), mp3_bytes(5));
 	Run(editor_work(true, true), {"song.mp3"});
 	std::string journal = latest_journal();
-	const std::string sound = read_bytes(journal);
+	const std::string sound = read_file(journal);
 	FolderState changed = snapshot(fDir.Path());
 
 	std::string flipped = sound;
@@ -349,7 +340,7 @@ TEST_F(UndoTest, AJournalCutShortByACrashEndsAtItsLastWholeRecord)
 		path = journal.Path();
 		// Never ended: the program was killed.
 	}
-	std::string whole = read_bytes(path);
+	std::string whole = read_file(path);
 	for (size_t cut : {(size_t)0, (size_t)1, (size_t)9, (size_t)30}) {
 		write_file(path, whole.substr(0, whole.size() - cut));
 		BatchJournal loaded;
