@@ -322,10 +322,9 @@ BatchJournal::ReadTag(BFile* file, Value* value)
 }
 
 BatchJournal::BatchJournal()
-    : fFile(NULL), fFolderDevice(0), fFolderNode(0), fPendingBase(0), fChangedCount(0),
+    : fFile(NULL), fWritten(0), fFolderDevice(0), fFolderNode(0), fPendingBase(0), fChangedCount(0),
       fFinished(false)
 {
-	fPending.reserve(kGroupSize);
 }
 
 BatchJournal::~BatchJournal()
@@ -402,13 +401,13 @@ BatchJournal::_Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node
 	pending.record.leaf = ref.name;
 	pending.file = file;
 	fPending.push_back(pending);
-	return (int32)fPending.size() - 1;
+	return NextNumber() - 1;
 }
 
 void
-BatchJournal::AddAttribute(int32 index, const char* name)
+BatchJournal::AddAttribute(int32 number, const char* name)
 {
-	Pending& pending = fPending[index];
+	Pending& pending = fPending[number - fPendingBase];
 	if (!pending.listed) {
 		pending.listed = true;
 		char attribute[B_ATTR_NAME_LENGTH];
@@ -426,18 +425,19 @@ BatchJournal::AddAttribute(int32 index, const char* name)
 }
 
 void
-BatchJournal::AddTag(int32 index)
+BatchJournal::AddTag(int32 number)
 {
+	Pending& pending = fPending[number - fPendingBase];
 	Change change;
 	change.kind = kTagChange;
-	ReadTag(fPending[index].file, &change.before);
-	fPending[index].record.changes.push_back(change);
+	ReadTag(pending.file, &change.before);
+	pending.record.changes.push_back(change);
 }
 
 void
-BatchJournal::AddRename(int32 index, const char* newLeaf)
+BatchJournal::AddRename(int32 number, const char* newLeaf)
 {
-	FileRecord& record = fPending[index].record;
+	FileRecord& record = fPending[number - fPendingBase].record;
 	Change change;
 	change.kind = kNameChange;
 	change.before.present = true;
@@ -449,22 +449,23 @@ BatchJournal::AddRename(int32 index, const char* newLeaf)
 }
 
 void
-BatchJournal::AddField(int32 index, const char* name)
+BatchJournal::AddField(int32 number, const char* name)
 {
+	Pending& pending = fPending[number - fPendingBase];
 	Change change;
 	change.kind = kFieldChange;
 	change.name = name;
-	ReadField(fPending[index].file, name, &change.before);
-	fPending[index].record.changes.push_back(change);
+	ReadField(pending.file, name, &change.before);
+	pending.record.changes.push_back(change);
 }
 
 status_t
-BatchJournal::Flush()
+BatchJournal::WritePending()
 {
 	if (fFile == NULL)
 		return B_NO_INIT;
 	std::string records;
-	for (size_t i = 0; i < fPending.size(); i++) {
+	for (size_t i = fWritten; i < fPending.size(); i++) {
 		const FileRecord& record = fPending[i].record;
 		Encoder body;
 		body.Int(kBeforeRecord, 1);
@@ -483,15 +484,29 @@ BatchJournal::Flush()
 		body.AppendTo(&records);
 	}
 	status_t status = _Write(records);
-	if (status != B_OK)
-		return status;
-	return fFile->Sync();
+	if (status == B_OK)
+		fWritten = fPending.size();
+	return status;
+}
+
+status_t
+BatchJournal::Sync()
+{
+	return fFile != NULL ? fFile->Sync() : B_NO_INIT;
+}
+
+status_t
+BatchJournal::Flush()
+{
+	status_t status = WritePending();
+	return status == B_OK ? Sync() : status;
 }
 
 void
-BatchJournal::RecordAfter(int32 index)
+BatchJournal::RecordAfter(int32 number)
 {
-	if (fFile == NULL || index < 0 || index >= (int32)fPending.size())
+	int32 index = number - fPendingBase;
+	if (fFile == NULL || index < 0 || index >= (int32)fWritten)
 		return;
 	// A rename is found after the batch under either name, so its record needs no look:
 	// a refused one leaves the file under its old name.
@@ -510,7 +525,7 @@ BatchJournal::RecordAfter(int32 index)
 
 	Encoder body;
 	body.Int(kAfterRecord, 1);
-	body.Int((uint32)(fPendingBase + index), 4);
+	body.Int((uint32)number, 4);
 	body.Int(record.deviceAfter, 8);
 	body.Int(record.nodeAfter, 8);
 	body.Int(record.changes.size(), 2);
@@ -550,10 +565,14 @@ BatchJournal::_FindReplacement(FileRecord* record, BFile* file)
 }
 
 void
-BatchJournal::EndGroup()
+BatchJournal::EndGroup(int32 number)
 {
-	fPendingBase += (int32)fPending.size();
-	fPending.clear();
+	while (fPendingBase < number && !fPending.empty()) {
+		fPending.pop_front();
+		fPendingBase++;
+		if (fWritten > 0)
+			fWritten--;
+	}
 	if (fFile != NULL && _Write(fAfterRecords) != B_OK)
 		Abandon();
 	fAfterRecords.clear();
@@ -564,7 +583,7 @@ BatchJournal::End()
 {
 	if (fFile == NULL)
 		return B_NO_INIT;
-	EndGroup();
+	EndGroup(NextNumber());
 	Encoder end;
 	end.Int(kEndRecord, 1);
 	std::string framed;

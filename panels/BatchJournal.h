@@ -3,6 +3,7 @@
 
 #include <String.h>
 
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,23 +114,28 @@ public:
 	// Writing. Begin() makes a new journal in folder, dropping the oldest beyond the
 	// limits. A journal that is never ended stays as a batch that did not finish.
 	status_t Begin(const char* folder, const char* batchName);
-	// Starts the record of a file about to change and gives its index in the group, or -1.
+	// Starts the record of a file about to change and gives its number in the batch, or -1.
 	// The file stays the caller's and open until the record's RecordAfter(): the journal
 	// reads through it what the file holds before and after the change.
 	int32 AddFile(const entry_ref& ref, BFile* file);
 	// The same for a file whose name alone is about to change, known by device and inode.
 	int32 AddFile(const entry_ref& ref, dev_t device, ino_t node);
-	void AddAttribute(int32 index, const char* name);
-	void AddTag(int32 index);
-	void AddRename(int32 index, const char* newLeaf);
-	void AddField(int32 index, const char* name);
-	int32 CountPending() const { return (int32)fPending.size(); }
-	// Writes the records added since the last flush and syncs the journal.
+	void AddAttribute(int32 number, const char* name);
+	void AddTag(int32 number);
+	void AddRename(int32 number, const char* newLeaf);
+	void AddField(int32 number, const char* name);
+	// The number the next file added gets.
+	int32 NextNumber() const { return fPendingBase + (int32)fPending.size(); }
+	// Writes the records added since the last write; Sync() puts them on the disk. No file
+	// of theirs may change before both are done. Flush() does both.
+	status_t WritePending();
+	status_t Sync();
 	status_t Flush();
-	// Notes what the pending record index holds now.
-	void RecordAfter(int32 index);
-	// Writes the states after and forgets the pending records once their files are done.
-	void EndGroup();
+	// Notes what the file of that number holds now.
+	void RecordAfter(int32 number);
+	// Writes the states after, and forgets the records of the files before number, once
+	// they are done.
+	void EndGroup(int32 number);
 	// Marks the batch finished; the journal of a batch that changed no file is removed.
 	status_t End();
 	// Removes a journal that could not be written whole.
@@ -163,7 +169,9 @@ private:
 
 	BFile* fFile;
 	BString fPath;
-	std::vector<Pending> fPending;
+	std::deque<Pending> fPending;
+	// How many of the pending records are written.
+	size_t fWritten;
 	// The states after of the group that runs, framed.
 	std::string fAfterRecords;
 	// The folder of the last file added, which the next is likely to share.

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <future>
 #include <mutex>
 
 #include <File.h>
@@ -124,8 +125,7 @@ BatchWork::Run()
 	Send(&max);
 
 	fJournal = _BeginJournal();
-	for (size_t start = 0; start < fEntries.size(); start += BatchJournal::kGroupSize)
-		_RunGroup(start, std::min(fEntries.size(), start + BatchJournal::kGroupSize));
+	_RunGroups();
 	if (fJournal != NULL)
 		fJournal->End();
 	delete fJournal;
@@ -166,42 +166,83 @@ BatchWork::_BeginJournal() const
 }
 
 void
-BatchWork::_RunGroup(size_t start, size_t end)
+BatchWork::_RunGroups()
 {
-	// The open file and the journal's record of each entry of the group.
-	std::vector<BFile*> files(end - start, NULL);
-	std::vector<int32> records(end - start, -1);
-	if (fJournal != NULL) {
-		for (size_t i = start; i < end; i++) {
-			files[i - start] = OpenEntry(fEntries[i]);
-			int32 pending = fJournal->CountPending();
-			JournalEntry(fEntries[i], files[i - start], fJournal);
-			if (fJournal->CountPending() > pending)
-				records[i - start] = pending;
+	const size_t count = fEntries.size();
+	Group group = _JournalGroup(0, std::min(count, (size_t)BatchJournal::kGroupSize));
+	if (fJournal != NULL && fJournal->Flush() != B_OK)
+		_DropJournal();
+	while (group.start < count) {
+		// The next group goes to the disk while this one is changed: its files change
+		// only once the sync has ended.
+		Group next =
+		    _JournalGroup(group.end, std::min(count, group.end + BatchJournal::kGroupSize));
+		std::future<status_t> synced;
+		if (fJournal != NULL && next.start < next.end) {
+			BatchJournal* journal = fJournal;
+			if (journal->WritePending() == B_OK)
+				synced = std::async(std::launch::async, [journal] { return journal->Sync(); });
+			else
+				_DropJournal();
 		}
-		// A journal that cannot be put on the disk would undo only part of the batch:
-		// the batch goes on without one.
-		if (fJournal->Flush() != B_OK) {
-			fJournal->Abandon();
-			delete fJournal;
-			fJournal = NULL;
-		}
+		_ChangeGroup(group);
+		if (synced.valid() && synced.get() != B_OK)
+			_DropJournal();
+		if (fJournal != NULL)
+			fJournal->EndGroup((int32)next.firstNumber);
+		group = std::move(next);
 	}
+}
 
+BatchWork::Group
+BatchWork::_JournalGroup(size_t start, size_t end)
+{
+	Group group;
+	group.start = start;
+	group.end = end;
+	group.files.assign(end - start, NULL);
+	group.records.assign(end - start, -1);
+	group.firstNumber = fJournal != NULL ? fJournal->NextNumber() : 0;
+	if (fJournal == NULL)
+		return group;
 	for (size_t i = start; i < end; i++) {
+		group.files[i - start] = OpenEntry(fEntries[i]);
+		int32 number = fJournal->NextNumber();
+		JournalEntry(fEntries[i], group.files[i - start], fJournal);
+		if (fJournal->NextNumber() > number)
+			group.records[i - start] = number;
+	}
+	return group;
+}
+
+void
+BatchWork::_ChangeGroup(Group& group)
+{
+	for (size_t i = group.start; i < group.end; i++) {
 		// Without a journal each file is opened only when its turn comes.
-		BFile* file = files[i - start];
+		BFile* file = group.files[i - group.start];
+		group.files[i - group.start] = NULL;
 		if (file == NULL && fJournal == NULL)
 			file = OpenEntry(fEntries[i]);
 		if (ProcessEntry(fEntries[i], file) != B_OK)
 			fFailed++;
-		if (fJournal != NULL && records[i - start] >= 0)
-			fJournal->RecordAfter(records[i - start]);
+		if (fJournal != NULL && group.records[i - group.start] >= 0)
+			fJournal->RecordAfter(group.records[i - group.start]);
 		delete file;
 		Send(MSG_PROGRESS_STEP);
 	}
-	if (fJournal != NULL)
-		fJournal->EndGroup();
+}
+
+void
+BatchWork::_DropJournal()
+{
+	// A journal that cannot be put on the disk would undo only part of the batch: the
+	// batch goes on without one.
+	if (fJournal == NULL)
+		return;
+	fJournal->Abandon();
+	delete fJournal;
+	fJournal = NULL;
 }
 
 BFile*

@@ -88,7 +88,20 @@ protected:
 
 private:
 	BatchJournal* _BeginJournal() const;
-	void _RunGroup(size_t start, size_t end);
+	// A group of entries: their open files and their journal records' numbers, or -1.
+	struct Group
+	{
+		size_t start = 0;
+		size_t end = 0;
+		std::vector<BFile*> files;
+		std::vector<int32> records;
+		size_t firstNumber = 0;
+	};
+
+	void _RunGroups();
+	Group _JournalGroup(size_t start, size_t end);
+	void _ChangeGroup(Group& group);
+	void _DropJournal();
 
 	BMessenger fAppView;
 	std::vector<Entry> fEntries;
