@@ -27,62 +27,51 @@ BStatable::IsSymLink() const
 	return GetStat(&st) == B_OK && S_ISLNK(st.st_mode);
 }
 
+namespace {
+
+// One value of the object's stat into *out, through take; B_BAD_VALUE for no out.
+template <typename Value, typename Take>
+status_t
+get_stat_value(const BStatable* statable, Value* out, Take take)
+{
+	if (out == nullptr)
+		return B_BAD_VALUE;
+	struct stat st;
+	status_t status = statable->GetStat(&st);
+	if (status == B_OK)
+		*out = take(st);
+	return status;
+}
+
+} // namespace
+
 status_t
 BStatable::GetSize(off_t* size) const
 {
-	if (size == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = GetStat(&st);
-	if (status == B_OK)
-		*size = st.st_size;
-	return status;
+	return get_stat_value(this, size, [](const struct stat& st) { return st.st_size; });
 }
 
 status_t
 BStatable::GetModificationTime(time_t* mtime) const
 {
-	if (mtime == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = GetStat(&st);
-	if (status == B_OK)
-		*mtime = st.st_mtime;
-	return status;
+	return get_stat_value(this, mtime, [](const struct stat& st) { return st.st_mtime; });
 }
 
 status_t
 BStatable::GetOwner(uid_t* owner) const
 {
-	if (owner == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = GetStat(&st);
-	if (status == B_OK)
-		*owner = st.st_uid;
-	return status;
+	return get_stat_value(this, owner, [](const struct stat& st) { return st.st_uid; });
 }
 
 status_t
 BStatable::GetGroup(gid_t* group) const
 {
-	if (group == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = GetStat(&st);
-	if (status == B_OK)
-		*group = st.st_gid;
-	return status;
+	return get_stat_value(this, group, [](const struct stat& st) { return st.st_gid; });
 }
 
 status_t
 BStatable::GetPermissions(mode_t* permissions) const
 {
-	if (permissions == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = GetStat(&st);
-	if (status == B_OK)
-		*permissions = st.st_mode & 07777;
-	return status;
+	return get_stat_value(this, permissions,
+	                      [](const struct stat& st) { return (mode_t)(st.st_mode & 07777); });
 }

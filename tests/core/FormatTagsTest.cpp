@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Mp3Fixture.h"
+#include "common/AudioFiles.h"
 #include "common/ExternalReaders.h"
 #include "common/TempDir.h"
 #include "core/FormatTags.h"
@@ -39,20 +40,6 @@ xattr_of(const std::string& path, const char* name)
 	char value[256];
 	ssize_t length = getxattr(path.c_str(), name, value, sizeof(value));
 	return length >= 0 ? std::string(value, (size_t)length) : "(none)";
-}
-
-// The audio frames of an MP3: what lies between its ID3v2 and ID3v1 tags.
-std::string
-mp3_audio(const std::string& bytes)
-{
-	size_t start = 0;
-	if (bytes.compare(0, 3, "ID3") == 0)
-		start = 10 + (((size_t)bytes[6] & 0x7f) << 21 | ((size_t)bytes[7] & 0x7f) << 14 |
-		              ((size_t)bytes[8] & 0x7f) << 7 | ((size_t)bytes[9] & 0x7f));
-	size_t end = bytes.size();
-	if (end >= start + 128 && bytes.compare(end - 128, 3, "TAG") == 0)
-		end -= 128;
-	return bytes.substr(start, end - start);
 }
 
 class FormatTagsTest : public ::testing::TestWithParam<EncodedFormat>
@@ -185,7 +172,7 @@ TEST_P(FormatTagsTest, ATagTooBigForItsRoomGoesThroughACopyThatKeepsTheAttribute
 	EXPECT_EQ(std::string(20000, 'c'), mutagen_format_tags(path)["comment"]);
 	EXPECT_TRUE(stream_is_sound(GetParam(), path));
 	if (GetParam() == EncodedFormat::kMp3) {
-		EXPECT_EQ(mp3_audio(before), mp3_audio(mp3_fixture::ReadFile(path)));
+		EXPECT_EQ(mpeg_frames(before), mpeg_frames(mp3_fixture::ReadFile(path)));
 	}
 }
 

@@ -55,20 +55,6 @@ has_old_tag(int index)
 	return (index / kFormatCount) % 2 == 0;
 }
 
-// What lies between an MP3's ID3v2 and ID3v1 tags.
-std::string
-mp3_frames(const std::string& bytes)
-{
-	size_t start = 0;
-	if (bytes.compare(0, 3, "ID3") == 0)
-		start = 10 + (((size_t)bytes[6] & 0x7f) << 21 | ((size_t)bytes[7] & 0x7f) << 14 |
-		              ((size_t)bytes[8] & 0x7f) << 7 | ((size_t)bytes[9] & 0x7f));
-	size_t end = bytes.size();
-	if (end >= start + 128 && bytes.compare(end - 128, 3, "TAG") == 0)
-		end -= 128;
-	return bytes.substr(start, end - start);
-}
-
 bool
 shows_new_artist(const std::string& path)
 {
@@ -136,7 +122,7 @@ TEST(FormatTagsKillTest, KilledInTheMiddleOfABatchEveryFileIsAsBeforeOrAsAfter)
 			ASSERT_EQ(tags.Commit(), B_OK) << path;
 		}
 		paths.push_back(path);
-		framesBefore.push_back(mp3_frames(read_file(path)));
+		framesBefore.push_back(mpeg_frames(read_file(path)));
 	}
 
 	pid_t child = fork();
@@ -185,7 +171,7 @@ TEST(FormatTagsKillTest, KilledInTheMiddleOfABatchEveryFileIsAsBeforeOrAsAfter)
 			EXPECT_EQ(value("comment"), "(none)");
 		}
 		if (format_of(index) == EncodedFormat::kMp3) {
-			EXPECT_EQ(mp3_frames(read_file(paths[index])), framesBefore[index]);
+			EXPECT_EQ(mpeg_frames(read_file(paths[index])), framesBefore[index]);
 		}
 	}
 	EXPECT_GE(after, 15);
