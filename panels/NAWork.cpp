@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <set>
 #include <string>
-#include <tuple>
 
 #include <Entry.h>
 #include <File.h>
@@ -89,9 +88,8 @@ NAWork::OutcomeText(rename_outcome outcome)
 std::vector<NAWork::PreviewLine>
 NAWork::Preview(direction way, const char* pattern, const std::vector<entry_ref>& refs)
 {
-	typedef std::tuple<dev_t, ino_t, std::string> name_key;
-	std::set<name_key> taken;
-	std::set<name_key> freed;
+	std::set<entry_ref> taken;
+	std::set<entry_ref> freed;
 	BString cut = CutText(pattern);
 	std::vector<PreviewLine> lines;
 	for (const entry_ref& ref : refs) {
@@ -102,15 +100,14 @@ NAWork::Preview(direction way, const char* pattern, const std::vector<entry_ref>
 			line.newName = plan.name;
 		}
 		if (line.outcome == kRename) {
-			name_key key(ref.device, ref.directory, line.newName.String());
 			entry_ref target(ref.device, ref.directory, line.newName.String());
-			if (taken.count(key) != 0 || (BEntry(&target).Exists() && freed.count(key) == 0)) {
+			if (taken.count(target) != 0 ||
+			    (BEntry(&target).Exists() && freed.count(target) == 0)) {
 				line.outcome = kNameTaken;
 			} else {
-				taken.insert(key);
-				name_key old(ref.device, ref.directory, ref.name);
-				taken.erase(old);
-				freed.insert(old);
+				taken.insert(target);
+				taken.erase(ref);
+				freed.insert(ref);
 			}
 		}
 		lines.push_back(line);

@@ -19,6 +19,8 @@ struct entry_ref
 
 	bool operator==(const entry_ref& ref) const;
 	bool operator!=(const entry_ref& ref) const;
+	// By device, folder, then name (no name first), so that refs can key a set or a map.
+	bool operator<(const entry_ref& ref) const;
 	entry_ref& operator=(const entry_ref& ref);
 
 	dev_t device;

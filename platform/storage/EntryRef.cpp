@@ -56,6 +56,18 @@ entry_ref::operator!=(const entry_ref& ref) const
 	return !(*this == ref);
 }
 
+bool
+entry_ref::operator<(const entry_ref& ref) const
+{
+	if (device != ref.device)
+		return device < ref.device;
+	if (directory != ref.directory)
+		return directory < ref.directory;
+	if (name == nullptr || ref.name == nullptr)
+		return name == nullptr && ref.name != nullptr;
+	return strcmp(name, ref.name) < 0;
+}
+
 entry_ref&
 entry_ref::operator=(const entry_ref& ref)
 {

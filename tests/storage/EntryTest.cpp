@@ -60,6 +60,24 @@ TEST(Entry, RefsAreEqualWhenDeviceFolderAndNameAre)
 	EXPECT_TRUE(first != second);
 }
 
+// Each ref sorts before the next: by device, then folder, then name, a ref without a name
+// first.
+TEST(Entry, RefsOrderByDeviceFolderThenName)
+{
+	const entry_ref ordered[] = {
+	    entry_ref(1, 9, "z"), entry_ref(2, 1, nullptr), entry_ref(2, 1, ""), entry_ref(2, 1, "B"),
+	    entry_ref(2, 1, "a"), entry_ref(2, 1, "ab"),    entry_ref(2, 3, "a")};
+	const size_t count = sizeof(ordered) / sizeof(ordered[0]);
+	for (size_t i = 0; i < count; i++) {
+		for (size_t j = 0; j < count; j++) {
+			EXPECT_EQ(ordered[i] < ordered[j], i < j) << i << " < " << j;
+			EXPECT_EQ(!(ordered[i] < ordered[j]) && !(ordered[j] < ordered[i]),
+			          ordered[i] == ordered[j])
+			    << i << " ~ " << j;
+		}
+	}
+}
+
 TEST(Entry, RefTurnsBackIntoItsAbsolutePath)
 {
 	TempDir dir;
