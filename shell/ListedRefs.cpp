@@ -1,7 +1,5 @@
 #include "shell/ListedRefs.h"
 
-#include <string.h>
-
 #include <functional>
 #include <string_view>
 
@@ -21,13 +19,6 @@ hash_of(const entry_ref& ref)
 {
 	size_t hash = std::hash<dev_t>()(ref.device) * 31 + std::hash<ino_t>()(ref.directory);
 	return hash * 31 + std::hash<std::string_view>()(name_of(&ref));
-}
-
-static bool
-same_entry(const entry_ref& a, const entry_ref& b)
-{
-	return a.device == b.device && a.directory == b.directory &&
-	       strcmp(name_of(&a), name_of(&b)) == 0;
 }
 
 ListedRefs::ListedRefs() : fCount(0), fGone(0)
@@ -94,7 +85,7 @@ ListedRefs::_Slot(const entry_ref& ref) const
 		if (held == &sGone) {
 			if (free == SIZE_MAX)
 				free = slot;
-		} else if (same_entry(*held, ref)) {
+		} else if (*held == ref) {
 			return slot;
 		}
 	}
