@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <memory>
 #include <map>
-#include <string>
-#include <tuple>
 
 #include <Alert.h>
 #include <Beep.h>
@@ -444,15 +442,11 @@ AppView::_UndoFinished(BMessage* message)
 void
 AppView::_RenamedBack(BMessage* message)
 {
-	typedef std::tuple<dev_t, ino_t, std::string> ref_key;
-	auto key = [](const entry_ref* ref) {
-		return ref_key(ref->device, ref->directory, ref->name != NULL ? ref->name : "");
-	};
-	std::map<ref_key, EntryRefItem*> items;
+	std::map<entry_ref, EntryRefItem*> items;
 	for (int32 i = 0; i < fListView->CountItems(); i++) {
 		EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(i));
 		if (item->EntryRef() != NULL)
-			items[key(item->EntryRef())] = item;
+			items[*item->EntryRef()] = item;
 	}
 	entry_ref from;
 	entry_ref to;
@@ -460,14 +454,14 @@ AppView::_RenamedBack(BMessage* message)
 	for (int32 i = 0; message->FindRef(kFromField, i, &from) == B_OK &&
 	                  message->FindRef(kRefField, i, &to) == B_OK;
 	     i++) {
-		auto found = items.find(key(&from));
+		auto found = items.find(from);
 		if (found == items.end())
 			continue;
 		EntryRefItem* item = found->second;
 		items.erase(found);
-		fListedRefs->Remove(item->EntryRef());
-		item->SetEntryRef(&to);
-		fListedRefs->Add(item->EntryRef());
+		// An entry under the name given back can only be one that _Rename() deletes.
+		items.erase(to);
+		_Rename(item, &to);
 		renamed = true;
 	}
 	if (renamed) {
@@ -513,13 +507,19 @@ AppView::_EntryRenamed(BMessage* message)
 	EntryRefItem* item = static_cast<EntryRefItem*>(pointer);
 	if (!fListView->HasItem(item))
 		return;
-	fListedRefs->Remove(item->EntryRef());
-	// A walk beside the batch may have listed the file under its new name already.
-	if (fListedRefs->Contains(ref))
-		_DeleteEntry(ref);
-	item->SetEntryRef(&ref);
-	fListedRefs->Add(item->EntryRef());
+	_Rename(item, &ref);
 	fListView->InvalidateItem(fListView->IndexOf(item));
+}
+
+// A walk beside the batch may have listed the file under its new name already.
+void
+AppView::_Rename(EntryRefItem* item, entry_ref* ref)
+{
+	fListedRefs->Remove(item->EntryRef());
+	if (fListedRefs->Contains(*ref))
+		_DeleteEntry(*ref);
+	item->SetEntryRef(ref);
+	fListedRefs->Add(item->EntryRef());
 }
 
 // Only a walk beside a batch lists such an entry, so no panel holds it: the panels learn

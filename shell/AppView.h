@@ -73,6 +73,8 @@ private:
 	void _EntryRenamed(BMessage* message);
 	void _UndoFinished(BMessage* message);
 	void _RenamedBack(BMessage* message);
+	// Gives a listed entry the file's new reference, keeping the index in step.
+	void _Rename(EntryRefItem* item, entry_ref* ref);
 	void _SetButtonsEnabled(bool enabled);
 	void _DeleteEntries();
 	void _DeleteEntry(const entry_ref& ref);

@@ -17,6 +17,7 @@
 #include <NodeInfo.h>
 #include <OS.h>
 #include <UserInput.h>
+#include <Window.h>
 
 #include "core/MessageCodes.h"
 #include "shell/AppView.h"
@@ -378,4 +379,35 @@ TEST_F(AddRefsTest, AFileRenamedByABatchWhileAWalkListsItsFolderIsListedOnce)
 	// And a walk after the rename adds nothing either.
 	Drop({folder});
 	EXPECT_EQ(Listed(), (Strings{"After.mp3"}));
+}
+
+TEST_F(AddRefsTest, AFileRenamedBackByAnUndoWhileAWalkListsItsFolderIsListedOnce)
+{
+	std::string folder = make_folder(Path("album"));
+	std::string after = make_mp3(folder + "/After.mp3");
+	Drop({folder});
+	ASSERT_EQ(Listed(), (Strings{"After.mp3"}));
+
+	// The undo gives the file its old name back; the walk sees it before the window has
+	// learnt of it.
+	fWindow->PostMessage(MSG_WORK_STARTED, fAppView);
+	std::string before = folder + "/Before.mp3";
+	ASSERT_EQ(rename(after.c_str(), before.c_str()), 0);
+	Drop({folder});
+	BMessage undone(MSG_UNDO_FINISHED);
+	entry_ref from = ref_for(after);
+	entry_ref to = ref_for(before);
+	undone.AddRef(kFromField, &from);
+	undone.AddRef(kRefField, &to);
+	undone.AddString(kTextField, "The last batch is undone.");
+	fWindow->PostMessage(&undone, fAppView);
+	fWindow->PostMessage(MSG_WORK_FINISHED, fAppView);
+	Settle();
+	BWindow* alert = WaitForWindow("Undo Last Batch");
+	if (alert != nullptr && alert->Lock())
+		alert->Quit();
+
+	EXPECT_EQ(Listed(), (Strings{"Before.mp3"}));
+	Drop({folder});
+	EXPECT_EQ(Listed(), (Strings{"Before.mp3"}));
 }

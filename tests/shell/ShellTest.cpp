@@ -189,6 +189,21 @@ ShellTest::WaitForAdding()
 	Settle();
 }
 
+BWindow*
+ShellTest::WaitForWindow(const char* name)
+{
+	bigtime_t end = system_time() + kWaitLimit;
+	while (system_time() < end) {
+		thread_id thread = find_thread(name);
+		BWindow* window =
+		    thread >= 0 ? dynamic_cast<BWindow*>(BLooper::LooperForThread(thread)) : nullptr;
+		if (window != nullptr)
+			return window;
+		snooze(5000);
+	}
+	return nullptr;
+}
+
 void
 ShellTest::WaitForBatch()
 {

@@ -15,6 +15,7 @@ class AppWindow;
 class BControl;
 class BListView;
 class BView;
+class BWindow;
 
 // Small real files of the kinds a music folder holds.
 std::string make_mp3(const std::string& path);
@@ -43,6 +44,9 @@ protected:
 	// Waits until the running batch has ended and the window has seen its end.
 	void WaitForBatch();
 	void Settle();
+	// The window whose thread has the name (a window's thread is named after its title),
+	// once it shows up; null when none does in time.
+	BWindow* WaitForWindow(const char* name);
 
 	// The list's texts, in list order, and which rows are selected.
 	std::vector<std::string> Listed();

@@ -34,24 +34,9 @@ protected:
 		return enabled;
 	}
 
-	// The looper of the window whose thread has the name, once it shows up.
-	template <class Window> Window* WaitForWindow(const char* name)
-	{
-		bigtime_t end = system_time() + kWaitLimit;
-		while (system_time() < end) {
-			thread_id thread = find_thread(name);
-			Window* window =
-			    thread >= 0 ? dynamic_cast<Window*>(BLooper::LooperForThread(thread)) : nullptr;
-			if (window != nullptr)
-				return window;
-			snooze(5000);
-		}
-		return nullptr;
-	}
-
 	std::string AlertText()
 	{
-		BAlert* alert = WaitForWindow<BAlert>("Undo Last Batch");
+		BAlert* alert = dynamic_cast<BAlert*>(WaitForWindow("Undo Last Batch"));
 		if (alert == nullptr || !alert->Lock())
 			return "(no alert)";
 		// The alert wraps its lines where it likes: every run of white space is one blank.
@@ -128,7 +113,7 @@ TEST_F(UndoMenuTest, PreviewRenamesListsTheSelectionsNewNames)
 	ASSERT_NE(preview, nullptr);
 	ASSERT_EQ(user_choose(preview), B_OK);
 
-	BWindow* window = WaitForWindow<BWindow>("Preview Renames");
+	BWindow* window = WaitForWindow("Preview Renames");
 	ASSERT_NE(window, nullptr);
 	Strings lines;
 	bigtime_t end = system_time() + kWaitLimit;
