@@ -339,6 +339,30 @@ TEST_F(EditorTest, ModeAndSecondStoreChooseWhereValuesGo)
 	}
 }
 
+// The files' folder moves between listing and Apply: every file is still written, where it
+// now is, as a ref names its folder by node.
+TEST_F(EditorTest, FilesOfAFolderMovedAfterListingAreAllWritten)
+{
+	ASSERT_EQ(mkdir(fDir.File("Album").c_str(), 0755), 0);
+	std::vector<EntryRefItem*> items;
+	for (int i = 0; i < 20; i++)
+		items.push_back(AddFile(("Album/" + std::to_string(i) + ".mp3").c_str()));
+	Select(items);
+	Lock();
+	fEditor->Reset();
+	Unlock();
+	ASSERT_EQ(rename(fDir.File("Album").c_str(), fDir.File("Moved").c_str()), 0);
+
+	ChooseOnly({AudioFields::kArtist});
+	user_type(fForm->texts[AudioFields::kArtist], "Moved Band");
+	ApplyAndWait();
+
+	for (int i = 0; i < 20; i++) {
+		std::string path = fDir.File(("Moved/" + std::to_string(i) + ".mp3").c_str());
+		EXPECT_EQ(getfattr_text(path, "Audio:Artist"), "Moved Band") << path;
+	}
+}
+
 TEST_F(EditorTest, SwitchingModeReloadsFromTheOtherStore)
 {
 	EntryRefItem* item = AddFile("a.mp3", std::string(1000, 'x') +
