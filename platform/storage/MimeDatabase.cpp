@@ -52,6 +52,15 @@ const SeedType kSeedTypes[] = {
     {"audio/x-wav", "WAV Audio", "Waveform Audio File", {"wav", nullptr}},
     {"audio/x-aiff", "AIFF Audio", "Audio Interchange File", {"aif", "aiff", nullptr}},
     {"audio/x-flac", "FLAC Audio", "Free Lossless Audio Codec File", {"flac", nullptr}},
+    // The rest of the audio the desktop entries offer the program for, so that a file
+    // opened from a file manager is listed.
+    {"audio/x-opus+ogg", "Opus Audio", "Opus Audio in Ogg File", {"opus", nullptr}},
+    {"audio/mp4", "MP4 Audio", "MPEG-4 Audio File", {"m4a", nullptr}},
+    {"audio/aac", "AAC Audio", "Advanced Audio Coding File", {"aac", nullptr}},
+    {"audio/x-ape", "APE Audio", "APE Lossless Audio File", {"ape", nullptr}},
+    {"audio/x-wavpack", "WavPack Audio", "WavPack Audio File", {"wv", nullptr}},
+    {"audio/x-musepack", "Musepack Audio", "Musepack Audio File", {"mpc", nullptr}},
+    {"audio/x-ms-wma", "WMA Audio", "Windows Media Audio File", {"wma", nullptr}},
 };
 
 // Other names of the audio types, as the desktop's shared MIME database gives them.

@@ -9,16 +9,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include <ListView.h>
 #include <Message.h>
+#include <MimeType.h>
 #include <Node.h>
 #include <NodeInfo.h>
 #include <OS.h>
 #include <UserInput.h>
 #include <Window.h>
 
+#include "MimeDatabase.h"
+#include "common/AudioFiles.h"
+#include "common/RunCommand.h"
 #include "core/MessageCodes.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
@@ -68,6 +74,41 @@ TEST_F(AddRefsTest, TypeDecidesNotTheName)
 	Receive({typed, text, upper});
 
 	EXPECT_EQ(Listed(), (Strings{"typed"}));
+}
+
+// A file manager offers the program for every audio type its desktop entry names, so
+// each of them is a type the program knows, and a real file of it is listed.
+TEST_F(AddRefsTest, EveryTypeTheDesktopEntryOffersIsListed)
+{
+	std::ifstream entry(QUORVANE_SOURCE_DIR "/data/quorvane.desktop");
+	std::string line;
+	while (std::getline(entry, line) && line.rfind("MimeType=", 0) != 0) {
+	}
+	std::stringstream types(line.substr(strlen("MimeType=")));
+	std::string type;
+	int count = 0;
+	while (std::getline(types, type, ';')) {
+		std::string known = BPrivate::MimeDatabase::Default().DatabaseName(type.c_str());
+		EXPECT_TRUE(BMimeType(known.c_str()).IsInstalled()) << type;
+		count++;
+	}
+	EXPECT_GT(count, 0);
+
+	std::string music = make_folder(Path("Music"));
+	std::string cd = "cd " + shell_quoted(music) + " && ";
+	ASSERT_TRUE(run_quietly(cd + "sox -q -n -r 44100 -c 1 -b 16 wave.wav synth 0.3 sine 440"));
+	for (const char* command :
+	     {"opusenc --quiet wave.wav Song.opus", "ffmpeg -loglevel error -i wave.wav Song.m4a",
+	      "ffmpeg -loglevel error -i wave.wav Song.aac",
+	      "ffmpeg -loglevel error -i wave.wav Song.wma",
+	      "ffmpeg -loglevel error -i wave.wav Song.wv"}) {
+		ASSERT_TRUE(run_quietly(cd + command)) << command;
+	}
+	ASSERT_EQ(unlink((music + "/wave.wav").c_str()), 0);
+
+	Drop({music});
+
+	EXPECT_EQ(Listed(), (Strings{"Song.aac", "Song.m4a", "Song.opus", "Song.wma", "Song.wv"}));
 }
 
 TEST_F(AddRefsTest, EachFileIsListedOnce)

@@ -86,10 +86,10 @@ TEST(MimeType, FreshDatabaseIsSeededWithTheCommonAudioTypes)
 		const char* type;
 		const char* extensions;
 	} seeds[] = {
-	    {"audio/x-mpeg", "mp3;"},
-	    {"audio/x-wav", "wav;"},
-	    {"audio/x-aiff", "aif;aiff;"},
-	    {"audio/x-flac", "flac;"},
+	    {"audio/x-mpeg", "mp3;"},     {"audio/x-wav", "wav;"},       {"audio/x-aiff", "aif;aiff;"},
+	    {"audio/x-flac", "flac;"},    {"audio/x-opus+ogg", "opus;"}, {"audio/mp4", "m4a;"},
+	    {"audio/aac", "aac;"},        {"audio/x-ape", "ape;"},       {"audio/x-wavpack", "wv;"},
+	    {"audio/x-musepack", "mpc;"}, {"audio/x-ms-wma", "wma;"},
 	};
 	for (const Seed& seed : seeds) {
 		EXPECT_TRUE(BMimeType(seed.type).IsInstalled()) << seed.type;
@@ -300,7 +300,8 @@ TEST(MimeType, WritesLeaveNoTemporaryFiles)
 	while (fgets(buffer, sizeof(buffer), list) != nullptr)
 		names += buffer;
 	pclose(list);
-	EXPECT_EQ(names, "x-aiff\nx-flac\nx-mpeg\nx-test\nx-wav\n");
+	EXPECT_EQ(names, "aac\nmp4\nx-aiff\nx-ape\nx-flac\nx-mpeg\nx-ms-wma\nx-musepack\nx-opus+ogg\n"
+	                 "x-test\nx-wav\nx-wavpack\n");
 }
 
 namespace {
