@@ -17,6 +17,7 @@
 #include "QtConvert.h"
 #include "QtHiddenScrollBar.h"
 #include "QtListModel.h"
+#include "QtRowsView.h"
 #include "QtWindow.h"
 
 namespace BPrivate {
@@ -43,7 +44,7 @@ QtListView::QtListView(QtWindow* window, BListView* list, QWidget* parent)
     : QtViewMirror(window, list), fVerticalBarToken(-1), fHorizontalBarToken(-1),
       fSelectionChangeCount(0), fSelectionSynced(false), fSyncing(false)
 {
-	fList = new QListView(parent);
+	fList = new QtRowsView(parent);
 	fModel = new QtListModel(fList);
 	fList->setModel(fModel);
 	fList->setUniformItemSizes(true);

@@ -12,6 +12,8 @@
 
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <ListItem.h>
@@ -78,6 +80,54 @@ TEST_F(List, AHundredThousandRowsAreAllInTheQtModel)
 	int rowHeight = fList->ItemFrame(0).IntegerHeight() + 1;
 	fWindow->Unlock();
 	EXPECT_EQ(view->visualRect(view->model()->index(1, 0)).top(), rowHeight);
+}
+
+// Rows are found by arithmetic, not laid out: each lies at its index times the row height,
+// a point maps back to its row, a scroll shows a far row, and a rubber band or the keyboard
+// selects the rows it meets in the model.
+TEST_F(List, RowsLieWhereTheirIndexPutsThemAndPointsFindThem)
+{
+	AddRows(600);
+	ShowWindow(fWindow);
+	AddRows(600);
+	Settle(fWindow);
+	QListView* view = WidgetOf<QListView>(fList);
+	ASSERT_NE(view, nullptr);
+	QAbstractItemModel* rows = view->model();
+	ASSERT_EQ(rows->rowCount(), 1200);
+	int height = view->visualRect(rows->index(0, 0)).height();
+	ASSERT_GT(height, 0);
+	view->scrollTo(rows->index(1000, 0));
+	Settle(fWindow);
+	int offset = view->verticalScrollBar()->value();
+	EXPECT_GT(offset, 0);
+	for (int row : {0, 1, 599, 600, 1000, 1199}) {
+		QRect rect = view->visualRect(rows->index(row, 0));
+		EXPECT_EQ(rect.top(), row * height - offset) << row;
+		EXPECT_GE(rect.width(), view->viewport()->width()) << row;
+	}
+	EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(rows->index(1000, 0))));
+	QPoint inside = view->visualRect(rows->index(1000, 0)).center();
+	EXPECT_EQ(view->indexAt(inside).row(), 1000);
+	EXPECT_FALSE(view->indexAt(QPoint(5, 1200 * height - offset + 1)).isValid());
+
+	// A click on row 1000, then Shift+Down twice: rows 1000 to 1002 in the model.
+	for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+		QMouseEvent click(
+		    type, QPointF(inside), view->viewport()->mapToGlobal(QPointF(inside)), Qt::LeftButton,
+		    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+		QApplication::sendEvent(view->viewport(), &click);
+	}
+	for (int i = 0; i < 2; i++) {
+		QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+		QApplication::sendEvent(view, &down);
+	}
+	Settle(fWindow);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(fList->CountSelected(), 3);
+	EXPECT_EQ(fList->CurrentSelection(0), 1000);
+	EXPECT_EQ(fList->CurrentSelection(2), 1002);
+	fWindow->Unlock();
 }
 
 TEST_F(List, TheModelsSelectionAndScrollPositionShowInQt)
