@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 #include <Directory.h>
 #include <Entry.h>
@@ -301,9 +302,26 @@ BatchJournal::ReadAttributeData(BNode* node, const char* name, Value* value)
 }
 
 status_t
-BatchJournal::ReadTag(BFile* file, Value* value)
+BatchJournal::ReadTag(BFile* file, Value* value, off_t sizeHint)
 {
 	*value = Value();
+	if (sizeHint >= 0) {
+		// One read from where the tag was, with room to see whether a tag was appended
+		// since; anything else is found by the file's size.
+		off_t start = sizeHint >= kTagSize ? sizeHint - kTagSize : 0;
+		char bytes[2 * kTagSize + 1];
+		ssize_t read = file->ReadAt(start, bytes, sizeof(bytes));
+		off_t size = start + (read > 0 ? read : 0);
+		if (read >= 0 && read < (ssize_t)sizeof(bytes) && (read >= kTagSize || size < kTagSize) &&
+		    (read > 0 || start == 0)) {
+			value->size = size;
+			if (size >= kTagSize && memcmp(bytes + read - kTagSize, "TAG", 3) == 0) {
+				value->present = true;
+				value->data.assign(bytes + read - kTagSize, kTagSize);
+			}
+			return B_OK;
+		}
+	}
 	off_t size = 0;
 	status_t status = file->GetSize(&size);
 	if (status != B_OK)
@@ -370,7 +388,10 @@ BatchJournal::AddFile(const entry_ref& ref, BFile* file)
 	struct stat st;
 	if (file == NULL || file->InitCheck() != B_OK || file->GetStat(&st) != B_OK)
 		return -1;
-	return _Add(ref, file, (uint64)st.st_dev, (uint64)st.st_ino);
+	int32 number = _Add(ref, file, (uint64)st.st_dev, (uint64)st.st_ino);
+	if (number >= 0)
+		fPending.back().size = st.st_size;
+	return number;
 }
 
 int32
@@ -430,7 +451,7 @@ BatchJournal::AddTag(int32 number)
 	Pending& pending = fPending[number - fPendingBase];
 	Change change;
 	change.kind = kTagChange;
-	ReadTag(pending.file, &change.before);
+	ReadTag(pending.file, &change.before, pending.size);
 	pending.record.changes.push_back(change);
 }
 
@@ -515,10 +536,12 @@ BatchJournal::RecordAfter(int32 number)
 	record.deviceAfter = record.device;
 	record.nodeAfter = record.node;
 	// A writer of other tag formats may have put a new file in the old one's place.
-	BFile replaced;
+	std::unique_ptr<BFile> replaced;
 	for (const Change& change : record.changes) {
-		if (change.kind == kFieldChange && _FindReplacement(&record, &replaced)) {
-			file = &replaced;
+		if (change.kind == kFieldChange) {
+			replaced.reset(_FindReplacement(&record));
+			if (replaced != NULL)
+				file = replaced.get();
 			break;
 		}
 	}
@@ -535,7 +558,7 @@ BatchJournal::RecordAfter(int32 number)
 		if (change.kind == kAttributeChange)
 			ReadAttributeData(file, change.name.c_str(), &change.after);
 		else if (change.kind == kTagChange)
-			ReadTag(file, &change.after);
+			ReadTag(file, &change.after, file == fPending[index].file ? change.before.size : -1);
 		else if (change.kind == kFieldChange)
 			ReadField(file, change.name.c_str(), &change.after);
 		body.Put(change.after);
@@ -549,19 +572,22 @@ BatchJournal::RecordAfter(int32 number)
 		fChangedCount++;
 }
 
-bool
-BatchJournal::_FindReplacement(FileRecord* record, BFile* file)
+BFile*
+BatchJournal::_FindReplacement(FileRecord* record)
 {
 	struct stat st;
 	std::string path = record->folder + "/" + record->LeafAfter();
 	if (BEntry(path.c_str()).GetStat(&st) != B_OK ||
 	    ((uint64)st.st_dev == record->device && (uint64)st.st_ino == record->node))
-		return false;
-	if (file->SetTo(path.c_str(), B_READ_ONLY) != B_OK || file->GetStat(&st) != B_OK)
-		return false;
+		return NULL;
+	BFile* file = new BFile(path.c_str(), B_READ_ONLY);
+	if (file->InitCheck() != B_OK || file->GetStat(&st) != B_OK) {
+		delete file;
+		return NULL;
+	}
 	record->deviceAfter = (uint64)st.st_dev;
 	record->nodeAfter = (uint64)st.st_ino;
-	return true;
+	return file;
 }
 
 void

@@ -106,7 +106,8 @@ public:
 	static status_t ReadAttribute(BNode* node, const char* name, Value* value);
 	// The same without the type code, mostly in one system call.
 	static status_t ReadAttributeData(BNode* node, const char* name, Value* value);
-	static status_t ReadTag(BFile* file, Value* value);
+	// With the file's size as it was, mostly in one system call.
+	static status_t ReadTag(BFile* file, Value* value, off_t sizeHint = -1);
 
 	BatchJournal();
 	~BatchJournal();
@@ -154,6 +155,8 @@ private:
 	{
 		FileRecord record;
 		BFile* file;
+		// The file's size when it was added.
+		off_t size = -1;
 		// The file's attributes, listed once, so that an absent one costs no call.
 		bool listed = false;
 		bool listFailed = false;
@@ -162,7 +165,7 @@ private:
 
 	int32 _Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node);
 	// Opens the file now at the record's place when it is another node than before.
-	static bool _FindReplacement(FileRecord* record, BFile* file);
+	static BFile* _FindReplacement(FileRecord* record);
 	status_t _Write(const std::string& records);
 	static void _Prune(const char* folder, int32 maxCount);
 	status_t _Parse(const std::string& content, BString* error);
