@@ -9,9 +9,7 @@ namespace BPrivate {
 // of its documents on the command line. Queues for the application, as a launch does, a
 // B_ARGV_RECEIVED with every argument ("argc", "argv") when there is more than the
 // program's name, and then a B_REFS_RECEIVED with the references of the arguments that
-// name existing entries under "refs", when there are any. The first form reads the
-// process's own command line.
-void post_launch_messages(BLooper* application);
+// name existing entries under "refs", when there are any.
 void post_launch_messages(BLooper* application, int argc, const char* const* argv);
 
 // A launch of a program that runs once per user: when a program of this signature already
