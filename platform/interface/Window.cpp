@@ -781,13 +781,21 @@ static const uint32 kShortcutModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL
 bool
 BWindow::_ApplyWindowShortcut(int32 key, uint32 modifiers)
 {
-	for (const Shortcut& shortcut : fShortcuts) {
-		if (shortcut.key == uint32(key) && shortcut.modifiers == (modifiers & kShortcutModifiers)) {
-			PostMessage(shortcut.message);
-			return true;
-		}
+	int32 index = _ShortcutIndex(uint32(key), modifiers);
+	if (index < 0)
+		return false;
+	PostMessage(fShortcuts[index].message);
+	return true;
+}
+
+int32
+BWindow::_ShortcutIndex(uint32 key, uint32 modifiers) const
+{
+	for (size_t i = 0; i < fShortcuts.size(); i++) {
+		if (fShortcuts[i].key == key && fShortcuts[i].modifiers == (modifiers & kShortcutModifiers))
+			return int32(i);
 	}
-	return false;
+	return -1;
 }
 
 void
@@ -802,13 +810,11 @@ BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
 void
 BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
 {
-	for (auto shortcut = fShortcuts.begin(); shortcut != fShortcuts.end(); ++shortcut) {
-		if (shortcut->key == key && shortcut->modifiers == (modifiers & kShortcutModifiers)) {
-			delete shortcut->message;
-			fShortcuts.erase(shortcut);
-			return;
-		}
-	}
+	int32 index = _ShortcutIndex(key, modifiers);
+	if (index < 0)
+		return;
+	delete fShortcuts[index].message;
+	fShortcuts.erase(fShortcuts.begin() + index);
 }
 
 void

@@ -120,6 +120,8 @@ private:
 	void _ApplyKeyInput(BMessage* input);
 	void _ApplyShortcut(int32 key, uint32 modifiers);
 	bool _ApplyWindowShortcut(int32 key, uint32 modifiers);
+	// The shortcut of this key and these modifiers, or -1.
+	int32 _ShortcutIndex(uint32 key, uint32 modifiers) const;
 	void _ApplyDropInput(BMessage* input);
 	bool _Navigate(bool backward, bool jump);
 	BView* _ViewForToken(int32 token) const;

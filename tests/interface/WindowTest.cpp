@@ -275,6 +275,26 @@ TEST(Window, AShortcutInvokesTheKeyMenuBarsItemWithItsIndex)
 	quit_window(window);
 }
 
+TEST(Window, AWindowShortcutPostsItsMessageUntilReplacedOrRemoved)
+{
+	RecordingWindow* window = new RecordingWindow();
+	window->AddShortcut(B_ESCAPE, 0, new BMessage('old_'));
+	window->AddShortcut(B_ESCAPE, 0, new BMessage('esc_'));
+	window->AddShortcut(B_ESCAPE, B_SHIFT_KEY, new BMessage('sesc'));
+	window->Show();
+
+	// A lock key is no modifier of a shortcut.
+	ASSERT_EQ(user_key(window, B_ESCAPE, B_CAPS_LOCK), B_OK);
+	ASSERT_EQ(user_key(window, B_ESCAPE, B_SHIFT_KEY), B_OK);
+	ASSERT_TRUE(window->Lock());
+	window->RemoveShortcut(B_ESCAPE, 0);
+	window->Unlock();
+	ASSERT_EQ(user_key(window, B_ESCAPE), B_OK);
+	ASSERT_EQ(user_key(window, B_ESCAPE, B_SHIFT_KEY), B_OK);
+	EXPECT_EQ(window->Whats(), (std::vector<uint32>{'esc_', 'sesc', 'sesc'}));
+	quit_window(window);
+}
+
 TEST(Window, MovedAndResizedByTheUser)
 {
 	BWindow* window = new BWindow(BRect(10, 10, 210, 110), "w", B_TITLED_WINDOW, 0);
