@@ -12,8 +12,8 @@
 #include <Window.h>
 
 #include "DisplayDriver.h"
-#include "LaunchServer.h"
 #include "GuiContext.h"
+#include "LaunchServer.h"
 #include "LooperRegistry.h"
 
 BApplication* be_app = nullptr;
