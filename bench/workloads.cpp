@@ -436,6 +436,11 @@ measure_memory(double* resident, double* heap)
 int
 run_memory(Session& session, const char* folder)
 {
+	// The window's first paint (its backing store) is the program's, not the entries':
+	// it is given time to happen before the memory is taken.
+	wait_for_display(session.Window());
+	snooze(300000);
+	malloc_trim(0);
 	double residentBefore, heapBefore;
 	measure_memory(&residentBefore, &heapBefore);
 	int32 count = session.List(folder);

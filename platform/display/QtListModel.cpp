@@ -96,8 +96,7 @@ QtListModel::Apply(const QFontMetrics& metrics)
 	int oldWidth = fRowWidth;
 	int oldHeight = fRowHeight;
 	fRowHeight = fTakenHeight;
-	fWidths.resize(count);
-	_Measure(metrics);
+	_Measure(metrics, old);
 
 	// Rows come and go at the end, so Qt keeps its scroll position and selection.
 	if (count > old) {
@@ -115,20 +114,23 @@ QtListModel::Apply(const QFontMetrics& metrics)
 	return count != old || fRowWidth != oldWidth || fRowHeight != oldHeight;
 }
 
+// Rows as wide as the widest text. New and changed rows can only widen them; when rows went,
+// every row changed or the font did, the widest is found again.
 void
-QtListModel::_Measure(const QFontMetrics& metrics)
+QtListModel::_Measure(const QFontMetrics& metrics, int old)
 {
-	if (metrics != fAdvanceMetrics) {
+	int count = _Stored();
+	int from = fChangedFrom;
+	int to = fChangedTo;
+	if (metrics != fAdvanceMetrics || count < old || (from == 0 && to >= count - 1)) {
 		fAdvanceMetrics = metrics;
 		std::fill(std::begin(fAdvances), std::end(fAdvances), -1);
+		fRowWidth = 1;
+		from = 0;
+		to = count - 1;
 	}
-	for (int row = fChangedFrom; row <= fChangedTo; row++) {
-		int width = _Width(row, metrics) + kTextMargins;
-		fWidths[row] = uint16(std::min(width, 0xffff));
-	}
-	// Rows that went or changed may have been the widest.
-	uint16 widest = fWidths.empty() ? 1 : *std::max_element(fWidths.begin(), fWidths.end());
-	fRowWidth = qMax(1, int(widest));
+	for (int row = from; row <= to; row++)
+		fRowWidth = std::max(fRowWidth, std::min(_Width(row, metrics) + kTextMargins, 0xffff));
 }
 
 // A sorted list of 100,000 names is measured again at once: ASCII texts are summed from

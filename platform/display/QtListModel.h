@@ -41,13 +41,12 @@ private:
 	uint32 _Start(int row) const { return row > 0 ? fEnds[row - 1] : 0; }
 	QString _Text(int row) const;
 	void _CopyRows(BListView* list, int32 from, int32 to, int32 count);
-	void _Measure(const QFontMetrics& metrics);
+	void _Measure(const QFontMetrics& metrics, int old);
 	int _Width(int row, const QFontMetrics& metrics);
 
-	// Row i's text is fBytes[_Start(i), fEnds[i]); fWidths[i] its width in pixels.
+	// Row i's text is fBytes[_Start(i), fEnds[i]).
 	std::string fBytes;
 	std::vector<uint32> fEnds;
-	std::vector<uint16> fWidths;
 	// The rows Qt has been told of, and what Take() copied since.
 	int fShown;
 	int fChangedFrom;
