@@ -137,11 +137,13 @@ BEntry::GetStat(struct stat* st) const
 		return B_BAD_VALUE;
 	if (fStatus != B_OK)
 		return fStatus;
-	std::string path;
-	status_t status = DirectoryPathCache::PathFor(&fRef, &path);
+	BPrivate::FolderDescriptor folder(fRef.device, fRef.directory);
+	status_t status = folder.InitCheck();
 	if (status != B_OK)
 		return status;
-	return lstat(path.c_str(), st) == 0 ? B_OK : status_for_errno(errno);
+	return fstatat(folder.Descriptor(), fRef.name, st, AT_SYMLINK_NOFOLLOW) == 0
+	           ? B_OK
+	           : status_for_errno(errno);
 }
 
 status_t
