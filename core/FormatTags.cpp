@@ -761,6 +761,8 @@ FormatTagFile::_Open(const char* path)
 void
 FormatTagFile::_Open(std::unique_ptr<TagStream> stream)
 {
+	// TagLib's file reads through the stream it was made on, so it goes first.
+	fTagFile.reset();
 	fFormat = sniff_format(*stream->File());
 	fStream = std::move(stream);
 
