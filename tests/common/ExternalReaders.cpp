@@ -49,16 +49,10 @@ mutagen_tags(const std::string& path)
 		tags["error"] = "mutagen failed";
 		return tags;
 	}
-	size_t start = 0;
-	while (start < output.size()) {
-		size_t end = output.find('\n', start);
-		if (end == std::string::npos)
-			end = output.size();
-		std::string line = output.substr(start, end - start);
+	for (const std::string& line : lines_of(output)) {
 		size_t equals = line.find('=');
 		if (equals != std::string::npos)
 			tags[line.substr(0, equals)] = line.substr(equals + 1);
-		start = end + 1;
 	}
 	return tags;
 }
@@ -232,18 +226,12 @@ mutagen_format_tags(const std::vector<std::string>& paths)
 	int status;
 	std::string output = run_command(command, &status);
 	std::map<std::string, FormatTagValues> tags;
-	size_t start = 0;
-	while (start < output.size()) {
-		size_t end = output.find('\n', start);
-		if (end == std::string::npos)
-			end = output.size();
-		std::string line = output.substr(start, end - start);
+	for (const std::string& line : lines_of(output)) {
 		size_t key = line.find('\t');
 		size_t value = key != std::string::npos ? line.find('\t', key + 1) : std::string::npos;
 		if (value != std::string::npos)
 			tags[line.substr(0, key)][line.substr(key + 1, value - key - 1)] =
 			    line.substr(value + 1);
-		start = end + 1;
 	}
 	if (status != 0) {
 		for (const std::string& path : paths)

@@ -29,6 +29,21 @@ run_quietly(const std::string& command)
 	return status == 0;
 }
 
+std::vector<std::string>
+lines_of(const std::string& output)
+{
+	std::vector<std::string> lines;
+	size_t start = 0;
+	while (start < output.size()) {
+		size_t end = output.find('\n', start);
+		if (end == std::string::npos)
+			end = output.size();
+		lines.push_back(output.substr(start, end - start));
+		start = end + 1;
+	}
+	return lines;
+}
+
 std::string
 shell_quoted(const std::string& text)
 {
