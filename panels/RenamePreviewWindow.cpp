@@ -26,9 +26,15 @@ RenamePreviewWindow::RenamePreviewWindow(NAWork::direction way, const char* patt
 
 RenamePreviewWindow::~RenamePreviewWindow()
 {
-	// The list view only shows its items.
-	while (!fListView->IsEmpty())
-		delete fListView->RemoveItem((int32)0);
+	// The list view only shows its items. They leave it in one step, as the main list's
+	// do: one at a time from the front takes time that grows with the square of the list.
+	std::vector<BListItem*> items;
+	items.reserve(fListView->CountItems());
+	for (int32 i = 0; i < fListView->CountItems(); i++)
+		items.push_back(fListView->ItemAt(i));
+	fListView->MakeEmpty();
+	for (BListItem* item : items)
+		delete item;
 }
 
 void
