@@ -2,6 +2,7 @@
 #include "PanelTest.h"
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 
@@ -361,6 +362,27 @@ TEST_F(EditorTest, FilesOfAFolderMovedAfterListingAreAllWritten)
 		std::string path = fDir.File(("Moved/" + std::to_string(i) + ".mp3").c_str());
 		EXPECT_EQ(getfattr_text(path, "Audio:Artist"), "Moved Band") << path;
 	}
+}
+
+// A file that freedesktop tools typed "audio/mpeg" is an MP3 like any other: it gets its tag.
+TEST_F(EditorTest, FileTypedByItsDesktopNameGetsItsTag)
+{
+	EntryRefItem* item = AddFile("desktop typed");
+	const char kDesktopType[] = "audio/mpeg";
+	ASSERT_EQ(
+	    setxattr(PathOf(item).c_str(), "user.mime_type", kDesktopType, sizeof(kDesktopType) - 1, 0),
+	    0);
+	Select({item});
+	Lock();
+	fEditor->Reset();
+	Unlock();
+	user_click(fForm->tags);
+	ChooseOnly({AudioFields::kArtist});
+	user_type(fForm->texts[AudioFields::kArtist], "Desktop Band");
+	ApplyAndWait();
+
+	EXPECT_EQ(file_size(PathOf(item)), 1000 + 128);
+	EXPECT_EQ(mutagen_tags(PathOf(item))["artist"], "Desktop Band");
 }
 
 TEST_F(EditorTest, SwitchingModeReloadsFromTheOtherStore)
