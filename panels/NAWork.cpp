@@ -13,6 +13,7 @@
 
 #include "core/AudioAttributes.h"
 #include "core/MessageCodes.h"
+#include "core/Latin1.h"
 #include "core/NameValueMatcher.h"
 #include "panels/AudioFields.h"
 #include "panels/BatchJournal.h"
@@ -194,7 +195,10 @@ NAWork::_NameToAttributes(const Entry& entry, BFile* file) const
 	status_t status = B_OK;
 	while (matcher.NextMatch(letter, value.data()) == 0) {
 		int32 field = AudioFields::FieldForLetter(letter[0]);
-		if (field >= 0 && AudioFields::SetAndWrite(&attributes, field, value.c_str()) != B_OK)
+		// A name from an old disk is Latin-1, not UTF-8; an attribute never holds invalid
+		// UTF-8.
+		std::string text = Latin1::ToUtf8(value.c_str());
+		if (field >= 0 && AudioFields::SetAndWrite(&attributes, field, text.c_str()) != B_OK)
 			status = B_ERROR;
 	}
 	return status;

@@ -191,6 +191,32 @@ TEST_F(NATest, NameToAttributesWritesTheMatchedFields)
 	EXPECT_EQ(TextOf(item), "Band - Record - 03 - Song.mp3");
 }
 
+// A name from an old disk holds Latin-1 bytes: its values reach the attributes as UTF-8,
+// and a UTF-8 name's values stay as they are.
+TEST_F(NATest, NameToAttributesWritesUtf8FromALatin1Name)
+{
+	struct
+	{
+		const char* name;
+		const char* artist;
+		const char* title;
+	} cases[] = {
+	    {"Bj\xf6rk - Post - 01 - J\xf3ga.mp3", "Bj\xc3\xb6rk", "J\xc3\xb3ga"},
+	    {"Sigur R\xc3\xb3s - () - 02 - Vaka.mp3", "Sigur R\xc3\xb3s", "Vaka"},
+	};
+	for (const auto& test : cases) {
+		SCOPED_TRACE(test.artist);
+		EntryRefItem* item = AddFile(test.name);
+		Select({item});
+		user_click(ToAttributes());
+		ApplyAndWait();
+		std::string path = fDir.File(test.name);
+		EXPECT_EQ(getfattr_text(path, "Audio:Artist"), test.artist);
+		EXPECT_EQ(getfattr_text(path, "Audio:Title"), test.title);
+		EXPECT_EQ(TextOf(item), test.name);
+	}
+}
+
 namespace {
 
 struct RenameCase
