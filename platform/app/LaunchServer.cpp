@@ -136,7 +136,7 @@ read_all(int socket, char* data, size_t size)
 }
 
 // The launch's arguments, each path made absolute against this process's folder, since the
-// running program has a folder of its own.
+// running program has a folder of its own. An empty argument names nothing, here or there.
 static BMessage
 launch_message(int argc, const char* const* argv)
 {
@@ -145,7 +145,7 @@ launch_message(int argc, const char* const* argv)
 	bool haveFolder = getcwd(folder, sizeof(folder)) != nullptr;
 	for (int i = 0; i < argc; i++) {
 		std::string argument(argv[i]);
-		if (i > 0 && argument[0] != '/' && haveFolder)
+		if (i > 0 && !argument.empty() && argument[0] != '/' && haveFolder)
 			argument = std::string(folder) + "/" + argument;
 		launch.AddString("argv", argument.c_str());
 	}

@@ -121,11 +121,12 @@ TEST_F(Launch, ASecondLaunchHandsItsDocumentsToTheRunningProgram)
 	ASSERT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
 	RefsApplication* app = new RefsApplication;
 
-	// Named relative to the second launch's own folder.
+	// Named relative to the second launch's own folder; an empty argument names no file,
+	// as on a first launch, and not that folder.
 	char folder[4096];
 	ASSERT_NE(getcwd(folder, sizeof(folder)), nullptr);
 	ASSERT_EQ(chdir(fFiles.Path()), 0);
-	bool handed = RunWithSecondLaunch(app, {"program", "Bj\xf6rk.mp3"});
+	bool handed = RunWithSecondLaunch(app, {"program", "", "Bj\xf6rk.mp3"});
 	ASSERT_EQ(chdir(folder), 0);
 
 	EXPECT_TRUE(handed);
