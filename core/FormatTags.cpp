@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <Debug.h>
 #include <Entry.h>
 #include <File.h>
@@ -203,6 +205,7 @@ private:
 	size_t _SplitAt(off_t position);
 	size_t _PieceAt(off_t position) const;
 	void _Reset();
+	bool _IsAsRead() const;
 	ssize_t _ReadFile(off_t position, void* buffer, size_t length);
 	bool _ReadVirtual(off_t position, char* buffer, size_t length);
 	bool _ChangedRange(off_t* first, off_t* last);
@@ -215,6 +218,8 @@ private:
 	bool fWritable;
 	BFile* fFile;
 	std::unique_ptr<BFile> fOwned;
+	// The file as it was read: changed since by anyone else, it is not written.
+	struct stat fRead;
 	off_t fFileSize;
 	off_t fSize;
 	off_t fPosition;
@@ -225,8 +230,8 @@ private:
 };
 
 TagStream::TagStream(const char* path, bool writable)
-    : fPath(path), fWritable(writable), fFile(nullptr), fFileSize(0), fSize(0), fPosition(0),
-      fCacheStart(-1)
+    : fPath(path), fWritable(writable), fFile(nullptr), fRead(), fFileSize(0), fSize(0),
+      fPosition(0), fCacheStart(-1)
 {
 	std::unique_ptr<BFile> file(new BFile(path, writable ? B_READ_WRITE : B_READ_ONLY));
 	if (file->InitCheck() != B_OK)
@@ -237,8 +242,8 @@ TagStream::TagStream(const char* path, bool writable)
 }
 
 TagStream::TagStream(BFile* file)
-    : fWritable(file != nullptr && file->IsWritable()), fFile(nullptr), fFileSize(0), fSize(0),
-      fPosition(0), fCacheStart(-1)
+    : fWritable(file != nullptr && file->IsWritable()), fFile(nullptr), fRead(), fFileSize(0),
+      fSize(0), fPosition(0), fCacheStart(-1)
 {
 	if (file == nullptr || file->InitCheck() != B_OK || !file->IsReadable())
 		return;
@@ -257,6 +262,8 @@ TagStream::Commit()
 {
 	if (fFile == nullptr || !fWritable)
 		return B_NOT_ALLOWED;
+	if (!_IsAsRead())
+		return B_MISMATCHED_VALUES;
 	Forget();
 	off_t first;
 	off_t last;
@@ -399,14 +406,23 @@ TagStream::_PieceAt(off_t position) const
 void
 TagStream::_Reset()
 {
-	off_t size = 0;
-	if (fFile->GetSize(&size) != B_OK)
-		size = 0;
+	if (fFile->GetStat(&fRead) != B_OK)
+		memset(&fRead, 0, sizeof(fRead));
+	off_t size = fRead.st_size;
 	fFileSize = size;
 	fSize = size;
 	fPieces.clear();
 	if (size > 0)
 		fPieces.push_back(Piece{0, size, 0, std::string()});
+}
+
+bool
+TagStream::_IsAsRead() const
+{
+	struct stat now;
+	return fFile->GetStat(&now) == B_OK && now.st_ino == fRead.st_ino &&
+	       now.st_size == fRead.st_size && now.st_mtim.tv_sec == fRead.st_mtim.tv_sec &&
+	       now.st_mtim.tv_nsec == fRead.st_mtim.tv_nsec;
 }
 
 ssize_t
@@ -602,6 +618,8 @@ public:
 private:
 	void _Open(const char* path);
 	void _Open(std::unique_ptr<TagStream> stream);
+	void _Reopen();
+	status_t _Fresh();
 	// known: TagLib's finding of the file's ID3v1 tag is still true.
 	void _ReadID3v1(bool known);
 	void _Show(int field, const std::string& value);
@@ -630,6 +648,8 @@ private:
 	std::string fID3v1Pending[kFieldCount];
 	bool fID3v1IsPending[kFieldCount];
 	bool fPending;
+	// The ID3v1 half changed the file behind TagLib's back: read it again before more.
+	bool fStale;
 };
 
 FormatTagFile::FormatTagFile(const char* path)
@@ -677,7 +697,7 @@ FormatTagFile::SetValue(int field, const char* value)
 status_t
 FormatTagFile::Read(int field)
 {
-	if (fTagFile == nullptr)
+	if (_Fresh() != B_OK)
 		return B_NO_INIT;
 	std::string value = _Get(field);
 	if (value.empty() && fID3v1HasValue[field])
@@ -704,7 +724,7 @@ FormatTagFile::_Show(int field, const std::string& value)
 status_t
 FormatTagFile::Write(int field)
 {
-	if (fTagFile == nullptr || fStream->readOnly())
+	if (_Fresh() != B_OK || fStream->readOnly())
 		return B_NOT_ALLOWED;
 	std::string value = fHasValue[field] ? fValues[field] : std::string();
 	if (field == kYear || field == kTrack) {
@@ -724,7 +744,7 @@ FormatTagFile::Commit()
 	if (!fPending)
 		return B_OK;
 	fPending = false;
-	if (fTagFile == nullptr)
+	if (_Fresh() != B_OK)
 		return B_NO_INIT;
 	if (!_SaveTags())
 		return B_ERROR;
@@ -734,13 +754,7 @@ FormatTagFile::Commit()
 		// matches it: read it afresh.
 		for (int field = 0; field < kFieldCount; field++)
 			fID3v1IsPending[field] = false;
-		if (fStream->IsBorrowed()) {
-			BFile* file = fStream->File();
-			_Open(std::unique_ptr<TagStream>(new TagStream(file)));
-		} else {
-			std::string path = fStream->Path();
-			_Open(path.c_str());
-		}
+		_Reopen();
 		return status;
 	}
 	return _WriteID3v1();
@@ -802,6 +816,41 @@ FormatTagFile::_Open(std::unique_ptr<TagStream> stream)
 	}
 	for (int field = 0; field < kFieldCount; field++)
 		Read(field);
+}
+
+void
+FormatTagFile::_Reopen()
+{
+	fStale = false;
+	if (fStream == nullptr)
+		return;
+	if (fStream->IsBorrowed()) {
+		BFile* file = fStream->File();
+		_Open(std::unique_ptr<TagStream>(new TagStream(file)));
+	} else {
+		std::string path = fStream->Path();
+		_Open(path.c_str());
+	}
+}
+
+// Reads the file again when it changed behind TagLib, keeping the values set meanwhile.
+status_t
+FormatTagFile::_Fresh()
+{
+	if (fStale) {
+		std::string values[kFieldCount];
+		bool hasValue[kFieldCount];
+		for (int field = 0; field < kFieldCount; field++) {
+			values[field] = fValues[field];
+			hasValue[field] = fHasValue[field];
+		}
+		_Reopen();
+		for (int field = 0; field < kFieldCount; field++) {
+			fValues[field] = values[field];
+			fHasValue[field] = hasValue[field];
+		}
+	}
+	return fTagFile != nullptr ? B_OK : B_NO_INIT;
 }
 
 void
@@ -1080,6 +1129,7 @@ FormatTagFile::_WriteID3v1()
 	}
 	fStream->Forget();
 	_ReadID3v1(false);
+	fStale = true;
 	return result;
 }
 

@@ -331,3 +331,36 @@ TEST_F(FormatTagsMp3Test, AFileReachedThroughALinkIsReplacedWhereItLives)
 	EXPECT_EQ(std::string(20000, 'l'), mutagen_format_tags(path)["comment"]);
 	EXPECT_TRUE(stream_is_sound(EncodedFormat::kFlac, path));
 }
+
+// A second commit of one store starts from the file as the first left it, ID3v1 tag and all.
+TEST_F(FormatTagsMp3Test, ASecondCommitKeepsWhatTheFirstWrote)
+{
+	std::string path = Make(EncodedFormat::kMp3);
+	FormatTags tags(path.c_str());
+	tags.SetArtist("First");
+	tags.WriteArtist();
+	ASSERT_EQ(B_OK, tags.Commit());
+	tags.SetComment(std::string(5000, 's').c_str());
+	tags.WriteComment();
+	ASSERT_EQ(B_OK, tags.Commit());
+
+	FormatTagValues read = mutagen_format_tags(path);
+	EXPECT_EQ("First", read["artist"]);
+	EXPECT_EQ(std::string(5000, 's'), read["comment"]);
+	ID3Tags id3v1(path.c_str());
+	EXPECT_STREQ("First", id3v1.Artist());
+	EXPECT_TRUE(stream_is_sound(EncodedFormat::kMp3, path));
+}
+
+// A file another program changed after the store read it is not written over.
+TEST_F(FormatTagsMp3Test, AFileChangedSinceItWasReadIsLeftAlone)
+{
+	std::string path = Make(EncodedFormat::kFlac);
+	FormatTags tags(path.c_str());
+	tags.SetArtist("Mine");
+	tags.WriteArtist();
+	mutagen_write_format_tags(path, {{"artist", "Theirs"}});
+	std::string theirs = mp3_fixture::ReadFile(path);
+	EXPECT_EQ(B_MISMATCHED_VALUES, tags.Commit());
+	EXPECT_EQ(theirs, mp3_fixture::ReadFile(path));
+}
