@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <string>
-
 #include <Debug.h>
 #include <Entry.h>
 #include <OS.h>
 
 #include "DirectoryPathCache.h"
+#include "FolderDescriptor.h"
 #include "StorageErrors.h"
 
 using BPrivate::status_for_errno;
@@ -61,13 +60,17 @@ status_t
 BFile::SetTo(const entry_ref* ref, uint32 openMode)
 {
 	Unset();
-	std::string path;
-	status_t status = BPrivate::DirectoryPathCache::PathFor(ref, &path);
-	if (status != B_OK) {
-		_SetDescriptor(-1, "", status);
-		return status;
+	// Opened in the folder's held descriptor: no path is built or read back for it.
+	if (ref == nullptr || !BPrivate::DirectoryPathCache::IsLeafName(ref->name)) {
+		_SetDescriptor(-1, "", B_BAD_VALUE);
+		return B_BAD_VALUE;
 	}
-	return SetTo(path.c_str(), openMode);
+	BPrivate::FolderDescriptor folder(ref->device, ref->directory);
+	if (folder.InitCheck() != B_OK) {
+		_SetDescriptor(-1, ref->name, folder.InitCheck());
+		return folder.InitCheck();
+	}
+	return _Open(folder.Descriptor(), ref->name, openMode);
 }
 
 status_t
@@ -91,19 +94,32 @@ BFile::SetTo(const char* path, uint32 openMode)
 		_SetDescriptor(-1, "", B_BAD_VALUE);
 		return B_BAD_VALUE;
 	}
+	return _Open(AT_FDCWD, path, openMode);
+}
+
+status_t
+BFile::_Open(int folder, const char* name, uint32 openMode)
+{
 	BPrivate::check_pending_signals();
 	// A file opened for change is never reached through a link: an entry swapped for a
 	// link since it was listed must not lead a write into a file nobody chose.
 	bool follow = (openMode & O_ACCMODE) == O_RDONLY;
 	struct stat st;
-	int found = follow ? stat(path, &st) : lstat(path, &st);
-	status_t status = found == 0 ? check_regular(st) : B_OK;
+	bool found = fstatat(folder, name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+	status_t status = found ? check_regular(st) : B_OK;
+	// A FIFO opened for reading alone or writing alone blocks until its other end is
+	// opened, and a device may wait in its open. What the stat found to be a regular file
+	// is opened for both without O_NONBLOCK, as no FIFO blocks such an open; anything else
+	// is opened non-blocking and checked once it is open.
+	int flags = (int)(openMode & kOpenFlags) | O_CLOEXEC | O_NOCTTY;
+	bool nonBlocking = !found || (openMode & O_ACCMODE) != O_RDWR;
+	if (nonBlocking)
+		flags |= O_NONBLOCK;
+	if (!follow)
+		flags |= O_NOFOLLOW;
 	int fd = -1;
 	if (status == B_OK) {
-		int flags = (int)(openMode & kOpenFlags) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-		if (!follow)
-			flags |= O_NOFOLLOW;
-		fd = open(path, flags, 0666);
+		fd = openat(folder, name, flags, 0666);
 		if (fd < 0)
 			status = status_for_errno(errno);
 	}
@@ -111,16 +127,17 @@ BFile::SetTo(const char* path, uint32 openMode)
 		status = status_for_errno(errno);
 	if (status == B_OK)
 		status = check_regular(st);
-	if (status == B_OK && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+	if (status == B_OK && nonBlocking && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
 		status = status_for_errno(errno);
 	if (status != B_OK) {
-		_debugPrintf("BFile::SetTo(): cannot open %s (status %d)\n", path, (int)status);
+		_debugPrintf("BFile::SetTo(): cannot open %s (status %d)\n", name, (int)status);
 		if (fd >= 0)
 			close(fd);
-		_SetDescriptor(-1, path, status);
+		_SetDescriptor(-1, name, status);
 		return status;
 	}
-	_SetDescriptor(fd, path, B_OK);
+	_SetDescriptor(fd, name, B_OK);
+	_SetOpenMode(st.st_mode);
 	fMode = openMode;
 	return B_OK;
 }

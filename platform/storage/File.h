@@ -38,6 +38,9 @@ public:
 	virtual status_t GetSize(off_t* size) const override;
 
 private:
+	// Opens name in folder (a descriptor, or AT_FDCWD for a path).
+	status_t _Open(int folder, const char* name, uint32 openMode);
+
 	uint32 fMode;
 };
 

@@ -382,6 +382,13 @@ BNode::_SetDescriptor(int fd, const char* path, status_t status)
 	fStatus = status;
 }
 
+void
+BNode::_SetOpenMode(mode_t mode)
+{
+	fMode = mode;
+	fOpenSize = -1;
+}
+
 int
 BNode::_Descriptor() const
 {
@@ -429,17 +436,21 @@ BNode::_Open(int folder, const char* name, const entry_ref* ref)
 }
 
 bool
-BNode::_IsFile(off_t* size) const
+BNode::_IsFile() const
 {
 	struct stat st;
-	if (fMode == 0) {
-		if (GetStat(&st) != B_OK)
-			return false;
-		*size = st.st_size;
-		return S_ISREG(st.st_mode);
-	}
-	*size = fOpenSize;
-	return S_ISREG(fMode);
+	if (fMode != 0)
+		return S_ISREG(fMode);
+	return GetStat(&st) == B_OK && S_ISREG(st.st_mode);
+}
+
+off_t
+BNode::_Size() const
+{
+	struct stat st;
+	if (fMode != 0 && fOpenSize >= 0)
+		return fOpenSize;
+	return GetStat(&st) == B_OK ? st.st_size : -1;
 }
 
 ssize_t

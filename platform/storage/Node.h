@@ -59,6 +59,9 @@ public:
 protected:
 	// For subclasses that open the node themselves: adopts fd and remembers path.
 	void _SetDescriptor(int fd, const char* path, status_t status);
+	// The kind the subclass's own stat found when it opened the node, so that nothing asks
+	// for it again. Its size is asked for when needed: the subclass may write.
+	void _SetOpenMode(mode_t mode);
 	int _Descriptor() const;
 	const char* _Path() const;
 
@@ -68,8 +71,10 @@ private:
 	// Opens name in folder (a descriptor, or AT_FDCWD for a path); ref, when given, is
 	// what names it.
 	status_t _Open(int folder, const char* name, const entry_ref* ref);
-	// Whether the node is a regular file, and its size when opened.
-	bool _IsFile(off_t* size) const;
+	// Whether the node is a regular file.
+	bool _IsFile() const;
+	// Its size when opened, when that is known; else as it is now (-1 when unknown).
+	off_t _Size() const;
 	// The extended attribute calls on the open node: ssize_t results, errors as statuses.
 	ssize_t _GetXattr(const char* xattrName, void* buffer, size_t size) const;
 	status_t _SetXattr(const char* xattrName, const void* buffer, size_t size);
@@ -82,7 +87,8 @@ private:
 	// keep an O_PATH descriptor and reach their attributes through the path.
 	bool fByPath;
 	status_t fStatus;
-	// The node's kind and size when it was opened, 0 when opened by a subclass.
+	// The node's kind and size when it was opened: 0 for a kind a subclass did not give,
+	// -1 for a size that is not kept.
 	mode_t fMode;
 	off_t fOpenSize;
 	// The path it was opened by; only its leaf name when opened by a ref, unless it is

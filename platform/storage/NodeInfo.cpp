@@ -87,11 +87,8 @@ BNodeInfo::GetType(char* type) const
 		return B_OK;
 	if (_TypeFromDesktopAttribute(&found) == B_OK && copy_type(found, type) == B_OK)
 		return B_OK;
-	off_t size = 0;
-	if (fNode->_IsFile(&size) && _TypeFromName(size, &found) == B_OK &&
-	    copy_type(found, type) == B_OK) {
+	if (fNode->_IsFile() && _TypeFromName(&found) == B_OK && copy_type(found, type) == B_OK)
 		return B_OK;
-	}
 	_debugPrintf("BNodeInfo::GetType(): %s has no type\n", fNode->_Path());
 	return B_ENTRY_NOT_FOUND;
 }
@@ -147,7 +144,7 @@ BNodeInfo::_TypeFromDesktopAttribute(std::string* found) const
 // The extension in the file type database, then the desktop's globs when they name one
 // type; only a regular file with a size above zero is sniffed.
 status_t
-BNodeInfo::_TypeFromName(off_t size, std::string* found) const
+BNodeInfo::_TypeFromName(std::string* found) const
 {
 	const char* leaf = strrchr(fNode->_Path(), '/');
 	leaf = leaf != nullptr ? leaf + 1 : fNode->_Path();
@@ -158,7 +155,7 @@ BNodeInfo::_TypeFromName(off_t size, std::string* found) const
 		return BPrivate::MimeDatabase::Default().FindInstalled(globbed, found) ? B_OK
 		                                                                       : B_ENTRY_NOT_FOUND;
 	}
-	if (size <= 0)
+	if (fNode->_Size() <= 0)
 		return B_ENTRY_NOT_FOUND;
 	return _TypeFromContent(found);
 }

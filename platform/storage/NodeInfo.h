@@ -27,7 +27,7 @@ public:
 private:
 	status_t _TypeFromAttribute(std::string* found) const;
 	status_t _TypeFromDesktopAttribute(std::string* found) const;
-	status_t _TypeFromName(off_t size, std::string* found) const;
+	status_t _TypeFromName(std::string* found) const;
 	status_t _TypeFromExtension(const char* leaf, std::string* found) const;
 	status_t _TypeFromContent(std::string* found) const;
 

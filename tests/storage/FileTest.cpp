@@ -7,8 +7,13 @@
 
 #include <string>
 
+#include <Entry.h>
 #include <File.h>
+#include <MimeType.h>
+#include <NodeInfo.h>
 
+#include "common/FinishesWithin.h"
+#include "common/FreshSettings.h"
 #include "common/TempDir.h"
 
 namespace {
@@ -100,6 +105,49 @@ TEST(File, FolderIsRefused)
 	TempDir dir;
 	BFile file(dir.Path(), B_READ_ONLY);
 	EXPECT_EQ(file.InitCheck(), B_IS_A_DIRECTORY);
+}
+
+// A listed file swapped for a FIFO is refused by every open, by its ref as by its path, and
+// none of them waits for the FIFO's other end.
+TEST(File, FileSwappedForAFifoIsRefusedWithoutBlocking)
+{
+	TempDir dir;
+	std::string path = dir.File("song.mp3");
+	{
+		BFile file(path.c_str(), B_READ_WRITE | B_CREATE_FILE);
+	}
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+	ASSERT_EQ(unlink(path.c_str()), 0);
+	ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+
+	for (uint32 mode : {(uint32)B_READ_ONLY, (uint32)B_WRITE_ONLY, (uint32)B_READ_WRITE}) {
+		SCOPED_TRACE(mode);
+		status_t byRef = B_OK;
+		status_t byPath = B_OK;
+		ASSERT_TRUE(finishes_within(10, [&] {
+			byRef = BFile(&ref, mode).InitCheck();
+			byPath = BFile(path.c_str(), mode).InitCheck();
+		}));
+		EXPECT_EQ(byRef, B_BAD_TYPE);
+		EXPECT_EQ(byPath, B_BAD_TYPE);
+	}
+}
+
+// The open file's type is looked up from what it holds now, not from when it was opened.
+TEST(File, ContentWrittenAfterTheOpenIsWhatATypeLookupSniffs)
+{
+	FreshSettings settings;
+	ASSERT_EQ(BMimeType("text/plain").Install(), B_OK);
+	TempDir dir;
+	BFile file(dir.File("words").c_str(), B_READ_WRITE | B_CREATE_FILE);
+	ASSERT_EQ(file.InitCheck(), B_OK);
+	char type[B_MIME_TYPE_LENGTH] = "";
+	EXPECT_EQ(BNodeInfo(&file).GetType(type), B_ENTRY_NOT_FOUND) << "an empty file has no type";
+	const char kText[] = "just some words written after the open\n";
+	ASSERT_EQ(file.Write(kText, sizeof(kText) - 1), (ssize_t)sizeof(kText) - 1);
+	ASSERT_EQ(BNodeInfo(&file).GetType(type), B_OK);
+	EXPECT_STREQ(type, "text/plain");
 }
 
 TEST(File, PositionIOReadsWritesAndSeeks)

@@ -10,8 +10,6 @@
 
 #include <chrono>
 #include <functional>
-#include <future>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -22,6 +20,7 @@
 #include <Node.h>
 #include <NodeInfo.h>
 
+#include "common/FinishesWithin.h"
 #include "common/FreshSettings.h"
 
 namespace {
@@ -305,20 +304,6 @@ TEST(MimeType, WritesLeaveNoTemporaryFiles)
 }
 
 namespace {
-
-// Runs work on a thread of its own and tells whether it ended in time; a hung thread is
-// left behind, so a hang fails the test instead of stopping the run.
-bool
-finishes_within(int seconds, std::function<void()> work)
-{
-	auto done = std::make_shared<std::promise<void>>();
-	std::future<void> ended = done->get_future();
-	std::thread([done, work] {
-		work();
-		done->set_value();
-	}).detach();
-	return ended.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
-}
 
 std::string
 type_of_new_mp3(const TempDir& dir)
