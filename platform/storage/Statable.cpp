@@ -2,24 +2,6 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-// One value of the node's stat, taken by field.
-template <typename Value, typename Field>
-status_t
-get_stat_field(const BStatable* node, Value* value, Field field)
-{
-	if (value == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = node->GetStat(&st);
-	if (status == B_OK)
-		*value = (Value)field(st);
-	return status;
-}
-
-} // namespace
-
 BStatable::~BStatable()
 {
 }
@@ -66,30 +48,30 @@ get_stat_value(const BStatable* statable, Value* out, Take take)
 status_t
 BStatable::GetSize(off_t* size) const
 {
-	return get_stat_field(this, size, [](const struct stat& st) { return st.st_size; });
+	return get_stat_value(this, size, [](const struct stat& st) { return st.st_size; });
 }
 
 status_t
 BStatable::GetModificationTime(time_t* mtime) const
 {
-	return get_stat_field(this, mtime, [](const struct stat& st) { return st.st_mtime; });
+	return get_stat_value(this, mtime, [](const struct stat& st) { return st.st_mtime; });
 }
 
 status_t
 BStatable::GetOwner(uid_t* owner) const
 {
-	return get_stat_field(this, owner, [](const struct stat& st) { return st.st_uid; });
+	return get_stat_value(this, owner, [](const struct stat& st) { return st.st_uid; });
 }
 
 status_t
 BStatable::GetGroup(gid_t* group) const
 {
-	return get_stat_field(this, group, [](const struct stat& st) { return st.st_gid; });
+	return get_stat_value(this, group, [](const struct stat& st) { return st.st_gid; });
 }
 
 status_t
 BStatable::GetPermissions(mode_t* permissions) const
 {
-	return get_stat_field(this, permissions,
-	                      [](const struct stat& st) { return st.st_mode & 07777; });
+	return get_stat_value(this, permissions,
+	                      [](const struct stat& st) { return (mode_t)(st.st_mode & 07777); });
 }
