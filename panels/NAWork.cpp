@@ -10,10 +10,11 @@
 #include <Entry.h>
 #include <File.h>
 #include <Message.h>
+#include <StorageDefs.h>
 
 #include "core/AudioAttributes.h"
-#include "core/MessageCodes.h"
 #include "core/Latin1.h"
+#include "core/MessageCodes.h"
 #include "core/NameValueMatcher.h"
 #include "panels/AudioFields.h"
 #include "panels/BatchJournal.h"
@@ -57,6 +58,8 @@ NAWork::PlanRename(const char* pattern, const entry_ref& ref)
 		return plan;
 	if (!IsRenameable(plan.name))
 		plan.outcome = kNotALeaf;
+	else if (plan.name.Length() >= B_FILE_NAME_LENGTH)
+		plan.outcome = kTooLong;
 	else if (ref.name != NULL && plan.name == ref.name)
 		plan.outcome = kUnchanged;
 	else
@@ -74,6 +77,8 @@ NAWork::OutcomeText(rename_outcome outcome)
 			return "has this name already";
 		case kNotALeaf:
 			return "the new name would hold \"/\" or be empty";
+		case kTooLong:
+			return "the new name would be longer than 255 bytes";
 		case kUnreadable:
 			return "its attributes cannot be read";
 		case kNameTaken:

@@ -38,6 +38,8 @@ public:
 		kRename,
 		kUnchanged,
 		kNotALeaf,
+		// Longer than a file name may be.
+		kTooLong,
 		kUnreadable,
 		kNoValues,
 		// Only known when the rename is tried: an entry of the new name exists.

@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 TEST(RenamePreviewTest, ThePreviewListsWhatApplyThenDoes)
 {
 	TempDir dir;
+	// "L - " and ".mp3" around the title: one name of 255 bytes, one of 256.
+	const std::string longest(247, 'x');
+	const std::string tooLong(248, 'x');
 	struct File
 	{
 		const char* name;
@@ -40,6 +43,8 @@ TEST(RenamePreviewTest, ThePreviewListsWhatApplyThenDoes)
 	    // Renamed away first, so that the next file may take its name.
 	    {"Z - 1.mp3", "Y", "1", NAWork::kRename},
 	    {"w.mp3", "Z", "1", NAWork::kRename},
+	    {"g.mp3", "L", longest.c_str(), NAWork::kRename},
+	    {"h.mp3", "L", tooLong.c_str(), NAWork::kTooLong},
 	};
 	std::ofstream(dir.File("Existing - One.mp3")) << "not selected";
 	std::vector<entry_ref> refs;
