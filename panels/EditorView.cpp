@@ -15,8 +15,8 @@
 #include <TextControl.h>
 
 #include "core/AudioAttributes.h"
-#include "core/GenreList.h"
 #include "core/FormatTags.h"
+#include "core/GenreList.h"
 #include "core/MessageCodes.h"
 #include "panels/EditorWork.h"
 #include "panels/FormLayout.h"

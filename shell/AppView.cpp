@@ -6,8 +6,8 @@
 #include <string.h>
 
 #include <algorithm>
-#include <memory>
 #include <map>
+#include <memory>
 
 #include <Alert.h>
 #include <Beep.h>

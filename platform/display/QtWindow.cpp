@@ -25,8 +25,8 @@
 #include <MenuBar.h>
 #include <MenuItem.h>
 #include <Message.h>
-#include <View.h>
 #include <TextView.h>
+#include <View.h>
 #include <Window.h>
 
 #include <InputMessages.h>
