@@ -193,17 +193,17 @@ NAWork::_NameToAttributes(const Entry& entry, BFile* file) const
 		return B_ERROR;
 
 	AudioAttributes attributes(file);
-	NameValueMatcher matcher(fPattern.String(), entry.ref.name, '/');
+	// A name from an old disk is Latin-1, not UTF-8, and is read as such as a whole: the
+	// pattern, which is UTF-8, then matches it, and no attribute holds invalid UTF-8.
+	std::string name = Latin1::ToUtf8(entry.ref.name);
+	NameValueMatcher matcher(fPattern.String(), name.c_str(), '/');
 	// A value is never longer than the name it comes from.
-	std::string value(std::max<size_t>(strlen(entry.ref.name) + 1, 1025), '\0');
+	std::string value(std::max<size_t>(name.size() + 1, 1025), '\0');
 	char letter[2] = "";
 	status_t status = B_OK;
 	while (matcher.NextMatch(letter, value.data()) == 0) {
 		int32 field = AudioFields::FieldForLetter(letter[0]);
-		// A name from an old disk is Latin-1, not UTF-8; an attribute never holds invalid
-		// UTF-8.
-		std::string text = Latin1::ToUtf8(value.c_str());
-		if (field >= 0 && AudioFields::SetAndWrite(&attributes, field, text.c_str()) != B_OK)
+		if (field >= 0 && AudioFields::SetAndWrite(&attributes, field, value.c_str()) != B_OK)
 			status = B_ERROR;
 	}
 	return status;

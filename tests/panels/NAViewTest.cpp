@@ -191,24 +191,30 @@ TEST_F(NATest, NameToAttributesWritesTheMatchedFields)
 	EXPECT_EQ(TextOf(item), "Band - Record - 03 - Song.mp3");
 }
 
-// A name from an old disk holds Latin-1 bytes: its values reach the attributes as UTF-8,
-// and a UTF-8 name's values stay as they are.
+// A name from an old disk holds Latin-1 bytes: it is read as Latin-1 as a whole, so its
+// values reach the attributes as UTF-8 and a pattern's own letters beyond ASCII match it;
+// a UTF-8 name's values stay as they are.
 TEST_F(NATest, NameToAttributesWritesUtf8FromALatin1Name)
 {
 	struct
 	{
+		const char* pattern;
 		const char* name;
 		const char* artist;
 		const char* title;
 	} cases[] = {
-	    {"Bj\xf6rk - Post - 01 - J\xf3ga.mp3", "Bj\xc3\xb6rk", "J\xc3\xb3ga"},
-	    {"Sigur R\xc3\xb3s - () - 02 - Vaka.mp3", "Sigur R\xc3\xb3s", "Vaka"},
+	    {kDefaultPattern, "Bj\xf6rk - Post - 01 - J\xf3ga.mp3", "Bj\xc3\xb6rk", "J\xc3\xb3ga"},
+	    {kDefaultPattern, "Sigur R\xc3\xb3s - () - 02 - Vaka.mp3", "Sigur R\xc3\xb3s", "Vaka"},
+	    // A middle dot between the values; the title's bytes would be valid UTF-8 alone.
+	    {"/a \xc2\xb7 /t.mp3", "Bj\xf6rk \xb7 \xc3\xa9t\xc3\xa9.mp3", "Bj\xc3\xb6rk",
+	     "\xc3\x83\xc2\xa9t\xc3\x83\xc2\xa9"},
 	};
 	for (const auto& test : cases) {
 		SCOPED_TRACE(test.artist);
 		EntryRefItem* item = AddFile(test.name);
 		Select({item});
 		user_click(ToAttributes());
+		user_type(fPattern, test.pattern);
 		ApplyAndWait();
 		std::string path = fDir.File(test.name);
 		EXPECT_EQ(getfattr_text(path, "Audio:Artist"), test.artist);
