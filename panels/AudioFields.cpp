@@ -155,6 +155,26 @@ AudioFields::NewTagStore(BFile* file, const entry_ref* ref, bool formatTags, boo
 }
 
 void
+AudioFields::JournalAttributes(BatchJournal* journal, int32 index, const bool chosen[kCount])
+{
+	for (int32 field = 0; field < kCount; field++) {
+		if (chosen[field])
+			journal->AddAttribute(index, AttributeName(field));
+	}
+}
+
+// The ID3v1 tag is kept for every file without looking at its type: only an MPEG file's
+// tag changes, and the others' last bytes are found as they were.
+void
+AudioFields::JournalTags(BatchJournal* journal, int32 index, BFile* file, const bool chosen[kCount],
+                         bool formatTags)
+{
+	journal->AddTag(index);
+	if (formatTags)
+		JournalFormatFields(journal, index, file, chosen);
+}
+
+void
 AudioFields::JournalFormatFields(BatchJournal* journal, int32 index, BFile* file,
                                  const bool chosen[kCount])
 {

@@ -59,6 +59,12 @@ public:
 	// Puts what a store of the file's own tags holds into the file, then deletes the store;
 	// the status of that write (B_OK for any other store).
 	static status_t DeleteTagStore(AudioInfo* store);
+	// Declares to the journal the chosen fields' attributes of the file at index.
+	static void JournalAttributes(BatchJournal* journal, int32 index, const bool chosen[kCount]);
+	// Declares to the journal the file's ID3v1 tag and, with formatTags, the chosen fields
+	// of its own tags, as a write to "Tags" changes them.
+	static void JournalTags(BatchJournal* journal, int32 index, BFile* file,
+	                        const bool chosen[kCount], bool formatTags);
 	// Declares to the journal the chosen fields of the file's own tags, by their labels,
 	// when its content is of a format FormatTags knows. After the file's ID3v1 tag, so that
 	// an undo, going backwards, restores that tag's bytes last and exactly.

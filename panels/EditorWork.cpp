@@ -78,17 +78,10 @@ EditorWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 	int32 index = journal->AddFile(entry.ref, file);
 	if (index < 0)
 		return;
-	for (int32 field = 0; field < AudioFields::kCount && fWriteAttributes; field++) {
-		if (fChosen[field])
-			journal->AddAttribute(index, AudioFields::AttributeName(field));
-	}
-	if (!fWriteTags)
-		return;
-	// Kept for every file without looking at its type: only an MPEG file's tag changes,
-	// and the others' last bytes are found as they were.
-	journal->AddTag(index);
-	if (fFormatTags)
-		AudioFields::JournalFormatFields(journal, index, file, fChosen);
+	if (fWriteAttributes)
+		AudioFields::JournalAttributes(journal, index, fChosen);
+	if (fWriteTags)
+		AudioFields::JournalTags(journal, index, file, fChosen, fFormatTags);
 }
 
 bool

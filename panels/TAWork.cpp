@@ -60,16 +60,10 @@ TAWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 	int32 index = journal->AddFile(entry.ref, file);
 	if (index < 0)
 		return;
-	if (fDirection == kAttributesToTags) {
-		journal->AddTag(index);
-		if (fFormatTags)
-			AudioFields::JournalFormatFields(journal, index, file, fChosen);
-		return;
-	}
-	for (int32 field = 0; field < AudioFields::kCount; field++) {
-		if (fChosen[field])
-			journal->AddAttribute(index, AudioFields::AttributeName(field));
-	}
+	if (fDirection == kAttributesToTags)
+		AudioFields::JournalTags(journal, index, file, fChosen, fFormatTags);
+	else
+		AudioFields::JournalAttributes(journal, index, fChosen);
 }
 
 status_t
