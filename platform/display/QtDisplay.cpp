@@ -63,7 +63,8 @@ QtDisplay::Default()
 	return sDisplay;
 }
 
-QtDisplay::QtDisplay() : QObject(nullptr), fWaitSerial(0), fStopRequested(false)
+QtDisplay::QtDisplay()
+    : QObject(nullptr), fWaitSerial(0), fStopRequested(false), fWakeUpPosted(false)
 {
 	QApplication::setQuitOnLastWindowClosed(false);
 	connect(qApp, &QApplication::focusChanged, this,
@@ -101,8 +102,7 @@ QtDisplay::WindowQuitting(BWindow* window)
 void
 QtDisplay::Beep()
 {
-	QMetaObject::invokeMethod(
-	    this, [] { QApplication::beep(); }, Qt::QueuedConnection);
+	_Queue(-1, &QtDisplay::_Beep);
 }
 
 void
@@ -124,8 +124,7 @@ void
 QtDisplay::Stop()
 {
 	fStopRequested = true;
-	QMetaObject::invokeMethod(
-	    qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+	_Queue(-1, &QtDisplay::_Quit);
 }
 
 void
@@ -165,10 +164,49 @@ QtDisplay::WidgetForView(BView* view)
 }
 
 void
-QtDisplay::_Queue(int32 token, void (QtDisplay::*work)(int32))
+QtDisplay::customEvent(QEvent*)
 {
-	QMetaObject::invokeMethod(
-	    this, [this, token, work] { (this->*work)(token); }, Qt::QueuedConnection);
+	_RunQueued();
+}
+
+void
+QtDisplay::_Queue(int32 token, Work work)
+{
+	{
+		std::lock_guard<std::mutex> hold(fQueueLock);
+		fQueued.push_back({token, work});
+		if (fWakeUpPosted)
+			return;
+		fWakeUpPosted = true;
+	}
+	// Qt owns and frees the event; nothing of ours reads it.
+	QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+}
+
+// In the order queued: a window's last sync comes before its forgetting.
+void
+QtDisplay::_RunQueued()
+{
+	std::vector<QueuedWork> queued;
+	{
+		std::lock_guard<std::mutex> hold(fQueueLock);
+		queued.swap(fQueued);
+		fWakeUpPosted = false;
+	}
+	for (const QueuedWork& entry : queued)
+		(this->*entry.work)(entry.token);
+}
+
+void
+QtDisplay::_Beep(int32)
+{
+	QApplication::beep();
+}
+
+void
+QtDisplay::_Quit(int32)
+{
+	QCoreApplication::quit();
 }
 
 void

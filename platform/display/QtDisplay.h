@@ -2,7 +2,9 @@
 #define _QT_DISPLAY_H
 
 #include <atomic>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include <QObject>
 
@@ -47,11 +49,25 @@ public:
 	// Main thread only: the widget that shows a view of a shown window, or NULL.
 	QWidget* WidgetForView(BView* view);
 
+protected:
+	// The wake-up posted by _Queue.
+	virtual void customEvent(QEvent* event) override;
+
 private:
+	typedef void (QtDisplay::*Work)(int32 token);
+	struct QueuedWork
+	{
+		int32 token;
+		Work work;
+	};
+
 	QtDisplay();
 	virtual ~QtDisplay() override;
 
-	void _Queue(int32 token, void (QtDisplay::*work)(int32));
+	void _Queue(int32 token, Work work);
+	void _RunQueued();
+	void _Beep(int32 token);
+	void _Quit(int32 token);
 	void _Sync(int32 token);
 	void _SyncNow(int32 token);
 	void _Forget(int32 token);
@@ -68,6 +84,12 @@ private:
 	std::unordered_map<int32, uint32> fWaiting;
 	uint32 fWaitSerial;
 	std::atomic<bool> fStopRequested;
+	// Work from other threads is handed over here, under our own lock, and Qt only carries
+	// an empty wake-up: a queued functor would be built on the caller's thread and freed on
+	// whichever thread lets go of it last, through bookkeeping the race checker cannot see.
+	std::mutex fQueueLock;
+	std::vector<QueuedWork> fQueued;
+	bool fWakeUpPosted;
 };
 
 } // namespace BPrivate
