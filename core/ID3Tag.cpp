@@ -96,6 +96,16 @@ ID3Tag::CopyTo(char* tag, int tagSize) const
 		_Stored(tag + tagSize + fOffset);
 }
 
+void
+ID3Tag::TakeFrom(const char* tag, int tagSize)
+{
+	_debugPrintf("ID3Tag::TakeFrom(const char*, int)\n");
+	if (tagSize + fOffset < 0)
+		return;
+	std::string scratch(tag + tagSize + fOffset, fLength);
+	SetValue(scratch.c_str());
+}
+
 off_t
 ID3Tag::_Position() const
 {

@@ -26,6 +26,9 @@ public:
 	// Puts the bytes that Write() would write into their place in a whole tag of tagSize
 	// bytes, for a tag that is written in one piece.
 	void CopyTo(char* tag, int tagSize) const;
+	// Takes the field's value from its place in a whole tag of tagSize bytes already read,
+	// as Read() would from the file.
+	void TakeFrom(const char* tag, int tagSize);
 
 private:
 	ID3Tag(const ID3Tag&) = delete;

@@ -357,10 +357,43 @@ ID3Tags::_Init()
 	fGenre = new ID3Tag(fFile, &fSize, 1, -1);
 	fTrackText = (char*)calloc(kTrackTextSize, 1);
 
-	const char* marker = fMarker->Read() == B_OK ? fMarker->Value() : nullptr;
+	char tag[kTagSize];
+	if (!_ReadWholeTag(tag))
+		return;
+	fMarker->TakeFrom(tag, kTagSize);
+	const char* marker = fMarker->Value();
 	fHasTag = marker != nullptr && strcmp(marker, kMarker) == 0;
 	if (fHasTag)
-		Read();
+		_TakeFields(tag);
+}
+
+// The tag is read in one call, at the place the marker's own read would seek to.
+bool
+ID3Tags::_ReadWholeTag(char* tag)
+{
+	if (fFile == nullptr)
+		return false;
+	if (fSize < kTagSize) {
+		_debugPrintf("Error seeking tag.\n");
+		return false;
+	}
+	if (fFile->ReadAt(fSize - kTagSize, tag, kTagSize) != kTagSize) {
+		_debugPrintf("Error reading tag.\n");
+		return false;
+	}
+	return true;
+}
+
+// What Read() would read, field by field, from the tag already read.
+void
+ID3Tags::_TakeFields(const char* tag)
+{
+	for (ID3Tag* field : {fArtist, fAlbum, fTitle, fYear, fComment, fTrackMarker, fGenre})
+		field->TakeFrom(tag, kTagSize);
+	if (_Byte(fTrackMarker) != 0)
+		fTrack->SetValue(nullptr);
+	else
+		fTrack->TakeFrom(tag, kTagSize);
 }
 
 // The start of MPEG audio, as the usual readers recognise it. A name or a type only claims

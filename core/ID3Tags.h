@@ -7,11 +7,12 @@ class BFile;
 class BPositionIO;
 class ID3Tag;
 
-// The seven fields in the ID3v1.1 tag, the last 128 bytes of an MP3 file. Each field reads
-// and writes only its own bytes. A file without a tag gets one on its first field write,
-// in one write that already holds that field, and only when its content is MPEG audio: a
-// tag appended to any other stream would damage it. A file that cannot be opened for
-// reading and writing answers as an empty tag and fails every read and write.
+// The seven fields in the ID3v1.1 tag, the last 128 bytes of an MP3 file. The store is
+// built from one read of the whole tag; after that each field reads and writes only its own
+// bytes. A file without a tag gets one on its first field write, in one write that already
+// holds that field, and only when its content is MPEG audio: a tag appended to any other
+// stream would damage it. A file that cannot be opened for reading and writing answers as
+// an empty tag and fails every read and write.
 class ID3Tags : public AudioInfo
 {
 public:
@@ -68,6 +69,9 @@ private:
 	ID3Tags& operator=(const ID3Tags&) = delete;
 
 	void _Init();
+	// The file's last 128 bytes, with the read's error lines when they cannot be read.
+	bool _ReadWholeTag(char* tag);
+	void _TakeFields(const char* tag);
 	bool _IsMpegAudio();
 	status_t _AppendTag(const ID3Tag* field);
 	status_t _WriteField(ID3Tag* field);

@@ -72,6 +72,36 @@ TEST_F(ID3TagsTest, ReadsAnExistingTag)
 	EXPECT_STREQ(tags.Genre(), "Rock");
 }
 
+// A stream that counts the reads it is asked for.
+class CountedReads : public BMallocIO
+{
+public:
+	virtual ssize_t ReadAt(off_t position, void* buffer, size_t size) override
+	{
+		fReads++;
+		return BMallocIO::ReadAt(position, buffer, size);
+	}
+
+	int fReads = 0;
+};
+
+// Building the store reads the whole tag at once; every field is taken from that one read.
+TEST_F(ID3TagsTest, AStoreIsBuiltFromOneReadOfTheTag)
+{
+	CountedReads file;
+	std::string bytes = Audio() + Tag({"Song", "Band", "Record", "1999", "Fine", 0, 7, 17});
+	ASSERT_EQ(file.WriteAt(0, bytes.data(), bytes.size()), (ssize_t)bytes.size());
+	ID3Tags tags(&file);
+	EXPECT_EQ(file.fReads, 1);
+	EXPECT_STREQ(tags.Title(), "Song");
+	EXPECT_STREQ(tags.Artist(), "Band");
+	EXPECT_STREQ(tags.Album(), "Record");
+	EXPECT_STREQ(tags.Year(), "1999");
+	EXPECT_STREQ(tags.Comment(), "Fine");
+	EXPECT_STREQ(tags.Track(), "07");
+	EXPECT_STREQ(tags.Genre(), "Rock");
+}
+
 struct TextCase
 {
 	const char* value;
