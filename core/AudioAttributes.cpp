@@ -10,7 +10,11 @@
 
 #include "core/AudioAttribute.h"
 
-AudioAttributes::AudioAttributes(BFile* file)
+AudioAttributes::AudioAttributes(BFile* file) : AudioAttributes(file, nullptr)
+{
+}
+
+AudioAttributes::AudioAttributes(BFile* file, const char* fileType)
     : fFile(file), fArtist(new AudioAttribute(file, "Artist", "Audio:Artist", B_STRING_TYPE)),
       fAlbum(new AudioAttribute(file, "Album", "Audio:Album", B_STRING_TYPE)),
       fTitle(new AudioAttribute(file, "Title", "Audio:Title", B_STRING_TYPE)),
@@ -20,8 +24,8 @@ AudioAttributes::AudioAttributes(BFile* file)
       fGenre(new AudioAttribute(file, "Genre", "Audio:Genre", B_STRING_TYPE)), fFileType(nullptr),
       fFileTypeInfo(nullptr)
 {
-	_debugPrintf("AudioAttributes::AudioAttributes(BFile*)\n");
-	_InitAttributes();
+	_debugPrintf("AudioAttributes::AudioAttributes(BFile*, const char*)\n");
+	_InitAttributes(fileType);
 	Read();
 }
 
@@ -272,11 +276,16 @@ AudioAttributes::InitAttribute(AudioAttribute* attribute)
 // Every field would look up the same file type and fetch the same attribute information;
 // one lookup serves all seven, and each declaration added goes into it for the next.
 void
-AudioAttributes::_InitAttributes()
+AudioAttributes::_InitAttributes(const char* fileType)
 {
 	BMimeType type;
 	BMessage info;
-	if (fArtist->GetFileTypeInfo(&type, &info) == B_OK)
+	status_t found = B_ERROR;
+	if (fileType == nullptr)
+		found = fArtist->GetFileTypeInfo(&type, &info);
+	else if (fileType[0] != '\0' && type.SetTo(fileType) == B_OK)
+		found = type.GetAttrInfo(&info);
+	if (found == B_OK)
 		fFileType = &type;
 	fFileTypeInfo = &info;
 	InitAttribute(fArtist);

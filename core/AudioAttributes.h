@@ -15,6 +15,10 @@ class AudioAttributes : public AudioInfo
 {
 public:
 	AudioAttributes(BFile* file);
+	// For a caller that has looked the file's type up already ("" for none): the
+	// declarations go to that type, and the type is not looked up again. NULL: the store
+	// looks it up.
+	AudioAttributes(BFile* file, const char* fileType);
 	virtual ~AudioAttributes() override;
 
 	virtual const char* Artist() override;
@@ -59,7 +63,7 @@ private:
 	AudioAttributes(const AudioAttributes&) = delete;
 	AudioAttributes& operator=(const AudioAttributes&) = delete;
 
-	void _InitAttributes();
+	void _InitAttributes(const char* fileType);
 
 	BFile* fFile;
 	AudioAttribute* fArtist;

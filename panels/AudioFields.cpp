@@ -113,14 +113,18 @@ AudioFields::Token(int32 field)
 	return kTokens[field];
 }
 
-bool
-AudioFields::IsMpeg(BNode* node)
+void
+AudioFields::GetFileType(BNode* node, char* type)
 {
 	BNodeInfo info(node);
-	char type[B_MIME_TYPE_LENGTH] = "";
 	if (info.InitCheck() != B_OK || info.GetType(type) != B_OK)
-		return false;
-	return strcmp(type, "audio/x-mpeg") == 0;
+		type[0] = '\0';
+}
+
+bool
+AudioFields::IsMpeg(const char* fileType)
+{
+	return strcmp(fileType, "audio/x-mpeg") == 0;
 }
 
 bool
@@ -135,7 +139,8 @@ AudioFields::UsesFormatTags()
 }
 
 AudioInfo*
-AudioFields::NewTagStore(BFile* file, const entry_ref* ref, bool formatTags, bool readOnly)
+AudioFields::NewTagStore(BFile* file, const entry_ref* ref, const char* fileType, bool formatTags,
+                         bool readOnly)
 {
 	if (formatTags) {
 		// Only a write may need the path, to put a whole new copy in the file's place.
@@ -149,7 +154,7 @@ AudioFields::NewTagStore(BFile* file, const entry_ref* ref, bool formatTags, boo
 			return tags;
 		delete tags;
 	}
-	if (!IsMpeg(file))
+	if (!IsMpeg(fileType))
 		return NULL;
 	return new ID3Tags(file);
 }

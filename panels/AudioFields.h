@@ -41,9 +41,12 @@ public:
 	// The pattern token of a field, such as "/a".
 	static const char* Token(int32 field);
 
-	// Whether the node's file type is exactly "audio/x-mpeg", the only type whose ID3v1
-	// tag is read or written. A type that cannot be read is none.
-	static bool IsMpeg(BNode* node);
+	// The node's file type into type (B_MIME_TYPE_LENGTH bytes): looked up once per file
+	// and handed to both stores. "" when it has none or it cannot be read.
+	static void GetFileType(BNode* node, char* type);
+	// Whether the file type is exactly "audio/x-mpeg", the only type whose ID3v1 tag is
+	// read or written.
+	static bool IsMpeg(const char* fileType);
 
 	// Whether the user chose that "Tags" also means the file's own tag format (ID3v2,
 	// Vorbis comments, MP4 atoms). On the window's thread; off when the preferences cannot
@@ -53,9 +56,10 @@ public:
 	// tag work passes over. With format tags, a file whose content is of a format
 	// FormatTags knows gets that store; any other "audio/x-mpeg" file gets its ID3v1 tag,
 	// as without them.
-	// A store only read from (readOnly) works through the open file alone.
-	static AudioInfo* NewTagStore(BFile* file, const entry_ref* ref, bool formatTags,
-	                              bool readOnly = false);
+	// fileType is the file's, from GetFileType(). A store only read from (readOnly) works
+	// through the open file alone.
+	static AudioInfo* NewTagStore(BFile* file, const entry_ref* ref, const char* fileType,
+	                              bool formatTags, bool readOnly = false);
 	// Puts what a store of the file's own tags holds into the file, then deletes the store;
 	// the status of that write (B_OK for any other store).
 	static status_t DeleteTagStore(AudioInfo* store);

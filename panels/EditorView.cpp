@@ -11,6 +11,7 @@
 #include <MenuField.h>
 #include <MenuItem.h>
 #include <Message.h>
+#include <Mime.h>
 #include <RadioButton.h>
 #include <TextControl.h>
 
@@ -388,8 +389,11 @@ EditorView::_LoadFirstEntry()
 	}
 
 	bool formatTags = AudioFields::UsesFormatTags();
-	AudioInfo* tags =
-	    file.InitCheck() == B_OK ? AudioFields::NewTagStore(&file, ref, formatTags, true) : NULL;
+	char type[B_MIME_TYPE_LENGTH];
+	AudioFields::GetFileType(&file, type);
+	AudioInfo* tags = file.InitCheck() == B_OK
+	                      ? AudioFields::NewTagStore(&file, ref, type, formatTags, true)
+	                      : NULL;
 	if (tags == NULL) {
 		_ClearTexts();
 		return;

@@ -1,6 +1,7 @@
 #include "panels/EditorWork.h"
 
 #include <File.h>
+#include <Mime.h>
 
 #include "core/AudioAttributes.h"
 #include "panels/BatchJournal.h"
@@ -53,14 +54,16 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 		return B_ERROR;
 	BFile& file = *opened;
 
+	char type[B_MIME_TYPE_LENGTH];
+	AudioFields::GetFileType(&file, type);
 	status_t status = B_OK;
 	if (fWriteAttributes) {
-		AudioAttributes attributes(&file);
+		AudioAttributes attributes(&file, type);
 		status = _WriteChosen(&attributes);
 	}
 	if (!fWriteTags)
 		return status;
-	AudioInfo* tags = AudioFields::NewTagStore(&file, &entry.ref, fFormatTags);
+	AudioInfo* tags = AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags);
 	if (tags == NULL)
 		return status;
 	if (_WriteChosen(tags) != B_OK)

@@ -1,6 +1,7 @@
 #include "panels/TAWork.h"
 
 #include <File.h>
+#include <Mime.h>
 
 #include "core/AudioAttributes.h"
 #include "core/AudioInfo.h"
@@ -31,12 +32,14 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	if (opened == NULL || opened->InitCheck() != B_OK)
 		return B_ERROR;
 	BFile& file = *opened;
-	AudioInfo* tags =
-	    AudioFields::NewTagStore(&file, &entry.ref, fFormatTags, fDirection == kTagsToAttributes);
+	char type[B_MIME_TYPE_LENGTH];
+	AudioFields::GetFileType(&file, type);
+	AudioInfo* tags = AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags,
+	                                           fDirection == kTagsToAttributes);
 	if (tags == NULL)
 		return B_OK;
 
-	AudioAttributes attributes(&file);
+	AudioAttributes attributes(&file, type);
 	if (fDirection == kAttributesToTags) {
 		// A missing attribute is no value to copy: the tag field keeps what it holds, and
 		// a file without any of the chosen attributes gets no tag.
