@@ -46,7 +46,7 @@ leading_int32(const char* text)
 
 AudioAttribute::AudioAttribute(BFile* file, const char* displayName, const char* name,
                                unsigned long type)
-    : fFile(file), fType((uint32)type), fValue(nullptr)
+    : fFile(file), fType((uint32)type), fValue(nullptr), fListed(true)
 {
 	_debugPrintf("AudioAttribute::AudioAttribute(BFile*, const char*, const char*, unsigned "
 	             "long)\n");
@@ -89,7 +89,7 @@ AudioAttribute::Read()
 		return B_ERROR;
 	}
 	attr_info info;
-	if (fFile->GetAttrInfo(fName, &info) != B_OK) {
+	if (!fListed || fFile->GetAttrInfo(fName, &info) != B_OK) {
 		_debugPrintf("Can't get attribute info.\n");
 		return B_ERROR;
 	}
@@ -191,6 +191,12 @@ AudioAttribute::GetFileTypeInfo(BMimeType* type, BMessage* info)
 	if (type->SetTo(name) != B_OK || type->GetAttrInfo(info) != B_OK)
 		return B_ERROR;
 	return B_OK;
+}
+
+void
+AudioAttribute::SetListed(bool listed)
+{
+	fListed = listed;
 }
 
 bool

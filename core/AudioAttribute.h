@@ -32,6 +32,11 @@ public:
 	status_t Create(BMimeType* type, BMessage* info);
 	status_t GetFileTypeInfo(BMimeType* type, BMessage* info);
 
+	const char* Name() const { return fName; }
+	// Whether the file holds the attribute, as a listing of the file's attributes said:
+	// Read() asks the file only for one it holds. Listed until told otherwise.
+	void SetListed(bool listed);
+
 	bool IsIndexed(dev_t device);
 	status_t Index(dev_t device);
 	status_t RemoveIndex(dev_t device);
@@ -52,6 +57,7 @@ private:
 	char fName[kNameLength];
 	uint32 fType;
 	char* fValue;
+	bool fListed;
 };
 
 #endif // AUDIO_ATTRIBUTE_H

@@ -6,9 +6,16 @@
 #include <File.h>
 #include <Message.h>
 #include <MimeType.h>
+#include <StorageDefs.h>
 #include <TypeConstants.h>
 
 #include "core/AudioAttribute.h"
+
+namespace {
+
+const int32 kFieldCount = 7;
+
+} // namespace
 
 AudioAttributes::AudioAttributes(BFile* file) : AudioAttributes(file, nullptr)
 {
@@ -26,7 +33,14 @@ AudioAttributes::AudioAttributes(BFile* file, const char* fileType)
 {
 	_debugPrintf("AudioAttributes::AudioAttributes(BFile*, const char*)\n");
 	_InitAttributes(fileType);
+	// Most files hold few of the seven, or none yet: one listing spares a question to the
+	// file for each one it lacks.
+	_ListAttributes();
 	Read();
+	AudioAttribute* all[kFieldCount];
+	_GetAll(all);
+	for (AudioAttribute* attribute : all)
+		attribute->SetListed(true);
 }
 
 AudioAttributes::~AudioAttributes()
@@ -297,4 +311,36 @@ AudioAttributes::_InitAttributes(const char* fileType)
 	InitAttribute(fGenre);
 	fFileType = nullptr;
 	fFileTypeInfo = nullptr;
+}
+
+void
+AudioAttributes::_GetAll(AudioAttribute** all) const
+{
+	AudioAttribute* const fields[kFieldCount] = {fArtist,  fAlbum, fTitle, fYear,
+	                                             fComment, fTrack, fGenre};
+	for (int32 index = 0; index < kFieldCount; index++)
+		all[index] = fields[index];
+}
+
+// An attribute the file does not list is not asked for; when the list cannot be read,
+// every one is.
+void
+AudioAttributes::_ListAttributes()
+{
+	if (fFile == nullptr || fFile->InitCheck() != B_OK || fFile->RewindAttrs() != B_OK)
+		return;
+	AudioAttribute* all[kFieldCount];
+	_GetAll(all);
+	bool listed[kFieldCount] = {};
+	char name[B_ATTR_NAME_LENGTH];
+	status_t status;
+	while ((status = fFile->GetNextAttrName(name)) == B_OK) {
+		for (int32 index = 0; index < kFieldCount; index++)
+			listed[index] = listed[index] || strcmp(name, all[index]->Name()) == 0;
+	}
+	fFile->RewindAttrs();
+	if (status != B_ENTRY_NOT_FOUND)
+		return;
+	for (int32 index = 0; index < kFieldCount; index++)
+		all[index]->SetListed(listed[index]);
 }

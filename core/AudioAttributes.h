@@ -64,6 +64,9 @@ private:
 	AudioAttributes& operator=(const AudioAttributes&) = delete;
 
 	void _InitAttributes(const char* fileType);
+	void _ListAttributes();
+	// The seven attributes in field order, into all.
+	void _GetAll(AudioAttribute** all) const;
 
 	BFile* fFile;
 	AudioAttribute* fArtist;

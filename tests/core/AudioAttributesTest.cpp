@@ -319,6 +319,51 @@ TEST_F(AudioAttributesTest, BuildingAStoreLooksTheFileTypeUpOnce)
 	EXPECT_EQ(store.InitAttribute(nullptr), B_ERROR);
 }
 
+// A caller that has the file's type gives it: the declarations go to that type, and the
+// file's own type is not looked up again.
+TEST_F(AudioAttributesTest, AStoreGivenTheFileTypeDeclaresToItWithoutALookup)
+{
+	std::string path = MakeFile("untyped");
+	BFile file(path.c_str(), B_READ_WRITE);
+	BPrivate::DebugCapture capture;
+	AudioAttributes store(&file, "audio/x-mpeg");
+	EXPECT_FALSE(capture.Contains("has no type")) << capture.Text();
+	BMessage info;
+	ASSERT_EQ(BMimeType("audio/x-mpeg").GetAttrInfo(&info), B_OK);
+	const char* name = nullptr;
+	for (int32 index = 0; index < 7; index++) {
+		ASSERT_EQ(info.FindString("attr:name", index, &name), B_OK);
+		EXPECT_STREQ(name, kNames[index]);
+	}
+}
+
+// Building the store reads the attributes the file lists and gives the error line for each
+// it lacks; a later read asks the file again, so an attribute added since is found.
+TEST_F(AudioAttributesTest, AttributesTheFileLacksAreReadAgainLater)
+{
+	std::string path = MakeFile("song.mp3");
+	BFile file(path.c_str(), B_READ_WRITE);
+	ASSERT_EQ(file.WriteAttr("Audio:Artist", B_STRING_TYPE, 0, "Band", 5), 5);
+	ASSERT_EQ(file.WriteAttr("Audio:Track", B_INT32_TYPE, 0, "\7\0\0\0", 4), 4);
+	BPrivate::DebugCapture capture;
+	AudioAttributes store(&file);
+	EXPECT_STREQ(store.Artist(), "Band");
+	EXPECT_STREQ(store.Track(), "07");
+	EXPECT_EQ(store.Album(), nullptr);
+	std::string text = capture.Text();
+	int missing = 0;
+	for (size_t at = text.find("Can't get attribute info.\n"); at != std::string::npos;
+	     at = text.find("Can't get attribute info.\n", at + 1)) {
+		missing++;
+	}
+	EXPECT_EQ(missing, 5) << text;
+
+	BNode other(path.c_str());
+	ASSERT_EQ(other.WriteAttr("Audio:Album", B_STRING_TYPE, 0, "Later", 6), 6);
+	EXPECT_EQ(store.ReadAlbum(), B_OK);
+	EXPECT_STREQ(store.Album(), "Later");
+}
+
 TEST_F(AudioAttributesTest, VolumeIndexOfAnAttributeName)
 {
 	std::string path = MakeFile("song.mp3");
