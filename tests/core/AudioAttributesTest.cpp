@@ -53,6 +53,15 @@ protected:
 	TempDir fDir;
 };
 
+int
+count_of(const std::string& text, const char* line)
+{
+	int count = 0;
+	for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+		count++;
+	return count;
+}
+
 std::string
 int32_bytes(int32 value)
 {
@@ -309,13 +318,7 @@ TEST_F(AudioAttributesTest, BuildingAStoreLooksTheFileTypeUpOnce)
 	BFile file(path.c_str(), B_READ_WRITE);
 	BPrivate::DebugCapture capture;
 	AudioAttributes store(&file);
-	std::string text = capture.Text();
-	int lookups = 0;
-	for (size_t at = text.find("has no type"); at != std::string::npos;
-	     at = text.find("has no type", at + 1)) {
-		lookups++;
-	}
-	EXPECT_EQ(lookups, 1) << text;
+	EXPECT_EQ(count_of(capture.Text(), "has no type"), 1) << capture.Text();
 	EXPECT_EQ(store.InitAttribute(nullptr), B_ERROR);
 }
 
@@ -350,13 +353,7 @@ TEST_F(AudioAttributesTest, AttributesTheFileLacksAreReadAgainLater)
 	EXPECT_STREQ(store.Artist(), "Band");
 	EXPECT_STREQ(store.Track(), "07");
 	EXPECT_EQ(store.Album(), nullptr);
-	std::string text = capture.Text();
-	int missing = 0;
-	for (size_t at = text.find("Can't get attribute info.\n"); at != std::string::npos;
-	     at = text.find("Can't get attribute info.\n", at + 1)) {
-		missing++;
-	}
-	EXPECT_EQ(missing, 5) << text;
+	EXPECT_EQ(count_of(capture.Text(), "Can't get attribute info.\n"), 5) << capture.Text();
 
 	BNode other(path.c_str());
 	ASSERT_EQ(other.WriteAttr("Audio:Album", B_STRING_TYPE, 0, "Later", 6), 6);

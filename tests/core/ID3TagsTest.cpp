@@ -59,10 +59,11 @@ TEST_F(ID3TagsTest, FileWithoutTagReadsEmptyAndGetsATagOnItsFirstWrite)
 	EXPECT_EQ(ReadFile(path), Audio() + Tag(expected));
 }
 
-TEST_F(ID3TagsTest, ReadsAnExistingTag)
+const TagFields kFullTag{"Song", "Band", "Record", "1999", "Fine", 0, 7, 17};
+
+void
+expect_full_tag(ID3Tags& tags)
 {
-	TagFields fields{"Song", "Band", "Record", "1999", "Fine", 0, 7, 17};
-	ID3Tags tags(_Tagged(fields).c_str());
 	EXPECT_STREQ(tags.Title(), "Song");
 	EXPECT_STREQ(tags.Artist(), "Band");
 	EXPECT_STREQ(tags.Album(), "Record");
@@ -70,6 +71,12 @@ TEST_F(ID3TagsTest, ReadsAnExistingTag)
 	EXPECT_STREQ(tags.Comment(), "Fine");
 	EXPECT_STREQ(tags.Track(), "07");
 	EXPECT_STREQ(tags.Genre(), "Rock");
+}
+
+TEST_F(ID3TagsTest, ReadsAnExistingTag)
+{
+	ID3Tags tags(_Tagged(kFullTag).c_str());
+	expect_full_tag(tags);
 }
 
 // A stream that counts the reads it is asked for.
@@ -89,17 +96,11 @@ public:
 TEST_F(ID3TagsTest, AStoreIsBuiltFromOneReadOfTheTag)
 {
 	CountedReads file;
-	std::string bytes = Audio() + Tag({"Song", "Band", "Record", "1999", "Fine", 0, 7, 17});
+	std::string bytes = Audio() + Tag(kFullTag);
 	ASSERT_EQ(file.WriteAt(0, bytes.data(), bytes.size()), (ssize_t)bytes.size());
 	ID3Tags tags(&file);
 	EXPECT_EQ(file.fReads, 1);
-	EXPECT_STREQ(tags.Title(), "Song");
-	EXPECT_STREQ(tags.Artist(), "Band");
-	EXPECT_STREQ(tags.Album(), "Record");
-	EXPECT_STREQ(tags.Year(), "1999");
-	EXPECT_STREQ(tags.Comment(), "Fine");
-	EXPECT_STREQ(tags.Track(), "07");
-	EXPECT_STREQ(tags.Genre(), "Rock");
+	expect_full_tag(tags);
 }
 
 struct TextCase
