@@ -625,6 +625,18 @@ AppView::StopAddingThreads()
 	fAddingThreads.clear();
 }
 
+bool
+AppView::WaitForAddingThreads(bigtime_t timeout)
+{
+	bigtime_t deadline = system_time() + timeout;
+	thread_id thread;
+	while ((thread = find_thread(kAddRefsThreadName)) >= 0) {
+		if (wait_for_thread_etc(thread, B_ABSOLUTE_TIMEOUT, deadline, NULL) == B_TIMED_OUT)
+			return false;
+	}
+	return true;
+}
+
 void
 AppView::_FinishAdding(thread_id thread)
 {

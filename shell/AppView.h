@@ -53,6 +53,10 @@ public:
 	void AddRefsHelper(AppView* target, BMessage* refs);
 	// Stops every adding thread of this view; none touches the list afterwards.
 	void StopAddingThreads();
+	// Waits until every adding thread of the process has ended, at most timeout: a
+	// stopped one ends at its next platform call, unless a system call holds it (a hung
+	// network file system). False when one still runs.
+	static bool WaitForAddingThreads(bigtime_t timeout);
 
 	static int SortFunc(const void* a, const void* b);
 

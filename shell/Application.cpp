@@ -8,9 +8,13 @@
 #include "filetypes/OggMimetype.h"
 #include "panels/BatchWork.h"
 #include "settings/Preferences.h"
+#include "shell/AppView.h"
 #include "shell/AppWindow.h"
 
 const char* const kAppSignature = "application/x-vnd.dunmarrowsoftware.quorvane";
+// Stopped adding threads end within microseconds; one held longer is in a system call
+// that may never return.
+static const bigtime_t kAddingEndLimit = 3000000;
 
 Application::Application() : BApplication(kAppSignature), fMainWindow(NULL)
 {
@@ -37,10 +41,11 @@ Application::RefsReceived(BMessage* message)
 	fMainWindowMessenger.SendMessage(message);
 }
 
-void
-Application::WaitForRunningBatch()
+bool
+Application::WaitForRunningWork()
 {
 	BatchWork::WaitForEnd();
+	return AppView::WaitForAddingThreads(kAddingEndLimit);
 }
 
 void
@@ -54,5 +59,7 @@ process_refs(entry_ref directory, BMessage* message, void* reserved)
 	if (message != NULL)
 		messenger.SendMessage(message);
 	wait_for_thread(thread, NULL);
-	Application::WaitForRunningBatch();
+	// An adding thread held past the limit is left to end at its next platform call: the
+	// process is the host's, and the add-on is not unloaded while the host runs.
+	Application::WaitForRunningWork();
 }

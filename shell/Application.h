@@ -21,8 +21,10 @@ public:
 	virtual void ArgvReceived(int32 argc, char** argv) override;
 	virtual void RefsReceived(BMessage* message) override;
 
-	// Returns once no batch runs, so that the last file of one is not left half-written.
-	static void WaitForRunningBatch();
+	// Returns once no batch runs, so that the last file of one is not left half-written,
+	// and no adding thread, so that none runs on into the static objects as the process
+	// exits; the adding threads are given a few seconds. False when one still runs.
+	static bool WaitForRunningWork();
 
 private:
 	AppWindow* fMainWindow;

@@ -1,3 +1,6 @@
+#include <stdio.h>
+#include <stdlib.h>
+
 #include <Display.h>
 #include <LaunchMessages.h>
 
@@ -32,7 +35,13 @@ main(int argc, char** argv)
 	                               commandLine.Arguments());
 	application->Run();
 	// A batch still running after the window closed is let finish first.
-	Application::WaitForRunningBatch();
+	bool ended = Application::WaitForRunningWork();
 	delete application;
+	if (!ended) {
+		// A thread held in a system call must not run on into the static objects as they
+		// go: the process ends without destroying them.
+		fflush(NULL);
+		_Exit(0);
+	}
 	return 0;
 }

@@ -243,6 +243,12 @@ resume_thread(thread_id thread)
 status_t
 wait_for_thread(thread_id thread, status_t* exitValue)
 {
+	return wait_for_thread_etc(thread, 0, B_INFINITE_TIMEOUT, exitValue);
+}
+
+status_t
+wait_for_thread_etc(thread_id thread, uint32 flags, bigtime_t timeout, status_t* exitValue)
+{
 	std::unique_lock<std::mutex> guard(sTableLock);
 	std::shared_ptr<ThreadRecord> record = find_record(thread);
 	if (record == nullptr || !record->spawned)
@@ -254,7 +260,16 @@ wait_for_thread(thread_id thread, status_t* exitValue)
 		record->state = ThreadState::kRunning;
 		record->changed.notify_all();
 	}
-	record->changed.wait(guard, [&] { return record->state == ThreadState::kDone; });
+	auto done = [&] { return record->state == ThreadState::kDone; };
+	if ((flags & B_ABSOLUTE_TIMEOUT) != 0)
+		timeout -= system_time();
+	if ((flags & (B_RELATIVE_TIMEOUT | B_ABSOLUTE_TIMEOUT)) == 0 ||
+	    BPrivate::is_unbounded_timeout(timeout)) {
+		record->changed.wait(guard, done);
+	} else if (!record->changed.wait_for(
+	               guard, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)), done)) {
+		return (flags & B_RELATIVE_TIMEOUT) != 0 && timeout <= 0 ? B_WOULD_BLOCK : B_TIMED_OUT;
+	}
 	if (exitValue != nullptr)
 		*exitValue = record->exitValue;
 	sThreads.erase(thread);

@@ -9,6 +9,13 @@ typedef int32 (*thread_func)(void* data);
 #define B_OS_NAME_LENGTH 32
 #define B_INFINITE_TIMEOUT ((bigtime_t)0x7fffffffffffffffLL)
 
+// How the timeout of a call that waits is taken.
+enum
+{
+	B_RELATIVE_TIMEOUT = 0x8,
+	B_ABSOLUTE_TIMEOUT = 0x10, // a system_time() to wait until
+};
+
 enum
 {
 	B_LOW_PRIORITY = 5,
@@ -23,6 +30,10 @@ enum
 thread_id spawn_thread(thread_func func, const char* name, int32 priority, void* data);
 status_t resume_thread(thread_id thread);
 status_t wait_for_thread(thread_id thread, status_t* exitValue);
+// The same within a time: B_TIMED_OUT when the thread still runs at its end (B_WOULD_BLOCK
+// for a relative timeout of 0). Without a timeout flag it waits for ever.
+status_t wait_for_thread_etc(thread_id thread, uint32 flags, bigtime_t timeout,
+                             status_t* exitValue);
 void exit_thread(status_t status) __attribute__((noreturn));
 thread_id find_thread(const char* name); // NULL names the calling thread
 status_t rename_thread(thread_id thread, const char* name);

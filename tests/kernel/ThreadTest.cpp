@@ -103,6 +103,26 @@ TEST(Thread, WaitingForANeverResumedThreadStartsIt)
 	EXPECT_EQ(runs.load(), 1);
 }
 
+TEST(Thread, AWaitWithATimeoutEndsInTimeAndLeavesTheThreadToWaitFor)
+{
+	std::atomic<bool> done{false};
+	thread_id thread = spawn_thread(wait_for_flag, "Slow", B_NORMAL_PRIORITY, &done);
+	resume_thread(thread);
+	EXPECT_EQ(wait_for_thread_etc(thread, B_RELATIVE_TIMEOUT, 0, NULL), B_WOULD_BLOCK);
+	bigtime_t start = system_time();
+	EXPECT_EQ(wait_for_thread_etc(thread, B_RELATIVE_TIMEOUT, 20000, NULL), B_TIMED_OUT);
+	EXPECT_GE(system_time() - start, 20000);
+	EXPECT_EQ(wait_for_thread_etc(thread, B_ABSOLUTE_TIMEOUT, system_time() - 1, NULL),
+	          B_TIMED_OUT);
+
+	done = true;
+	status_t exitValue = -1;
+	EXPECT_EQ(wait_for_thread_etc(thread, B_ABSOLUTE_TIMEOUT, system_time() + 10000000, &exitValue),
+	          B_OK);
+	EXPECT_EQ(exitValue, 0);
+	EXPECT_EQ(wait_for_thread_etc(thread, B_RELATIVE_TIMEOUT, 0, NULL), B_BAD_THREAD_ID);
+}
+
 TEST(Thread, SystemTimeAdvancesAcrossSnooze)
 {
 	bigtime_t start = system_time();

@@ -2,6 +2,14 @@
 // host's process.
 #include "ShellTest.h"
 
+#include <stdlib.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include <AppDefs.h>
 #include <Application.h>
 #include <LaunchMessages.h>
@@ -12,6 +20,7 @@
 #include <OS.h>
 #include <UserInput.h>
 
+#include "MimeDatabase.h"
 #include "core/MessageCodes.h"
 #include "shell/AppWindow.h"
 #include "shell/Application.h"
@@ -34,6 +43,8 @@ struct RefsCall
 {
 	BMessage message;
 	bool returned = false;
+	// Whether an adding thread still ran as process_refs returned.
+	bool addingAfterReturn = false;
 };
 
 int32
@@ -42,6 +53,7 @@ call_process_refs(void* data)
 	RefsCall* call = static_cast<RefsCall*>(data);
 	entry_ref folder;
 	process_refs(folder, &call->message, NULL);
+	call->addingAfterReturn = find_thread(kAddRefsThreadName) >= 0;
 	call->returned = true;
 	return 0;
 }
@@ -105,6 +117,81 @@ listed_after_adding(AppWindow* window, int32 expected)
 		texts.push_back(static_cast<BStringItem*>(list->ItemAt(i))->Text());
 	window->Unlock();
 	return texts;
+}
+
+// Quits the main window while it is still listing, as the user does, with Ctrl+Q or with
+// B_QUIT_REQUESTED to the application, and then holds the adding thread for a while in the
+// file type database's lock, which is no platform call: as a system call on a slow or hung
+// network file system holds it.
+struct Quitter
+{
+	bool byShortcut;
+	bigtime_t hold;
+};
+
+// Whether the adding thread sits in a futex wait, as one that waits for a lock does.
+bool
+adding_thread_waits()
+{
+	DIR* tasks = opendir("/proc/self/task");
+	bool waits = false;
+	while (struct dirent* task = readdir(tasks)) {
+		std::string folder = std::string("/proc/self/task/") + task->d_name;
+		std::ifstream comm(folder + "/comm");
+		std::string name;
+		std::getline(comm, name);
+		if (name != kAddRefsThreadName)
+			continue;
+		std::ifstream syscall(folder + "/syscall");
+		long number = -1;
+		syscall >> number;
+		waits = number == SYS_futex;
+	}
+	closedir(tasks);
+	return waits;
+}
+
+// Waits until the adding thread has waited for a lock for a while: the database's lock,
+// which it waits for until it is given up.
+bool
+wait_until_adding_thread_is_held()
+{
+	bigtime_t end = system_time() + kWaitLimit;
+	int waiting = 0;
+	while (waiting < 20 && system_time() < end) {
+		waiting = adding_thread_waits() ? waiting + 1 : 0;
+		snooze(5000);
+	}
+	return waiting >= 20;
+}
+
+int32
+quit_while_listing(void* data)
+{
+	Quitter* quitter = static_cast<Quitter*>(data);
+	AppWindow* window = wait_for_main_window();
+	if (window == nullptr)
+		_exit(3);
+	bigtime_t end = system_time() + kWaitLimit;
+	while (count_listed(window) < 200 && system_time() < end)
+		snooze(1000);
+	MimeDatabase::Default().Change("audio/x-mpeg", [quitter, window](BMessage*) {
+		if (find_thread(kAddRefsThreadName) < 0 || !wait_until_adding_thread_is_held())
+			_exit(4);
+		if (quitter->byShortcut)
+			user_shortcut(window, 'Q', UserWait::kNoWait);
+		else
+			be_app->PostMessage(B_QUIT_REQUESTED);
+		snooze(quitter->hold);
+		return B_ERROR;
+	});
+	return 0;
+}
+
+void
+start_quitter(Quitter* quitter)
+{
+	resume_thread(spawn_thread(quit_while_listing, "quitter", B_NORMAL_PRIORITY, quitter));
 }
 
 bool
@@ -211,3 +298,96 @@ TEST_F(ModesTest, AddOnWithoutRefsOpensAnEmptyList)
 	wait_for_thread(loop, NULL);
 	delete host;
 }
+
+// A folder far too large to be listed before the window is quit. It lies in the tests'
+// home, which a death test's child shares and which is removed after the run.
+static std::string
+large_library()
+{
+	std::string folder = std::string(getenv("HOME")) + "/Large library";
+	struct stat st;
+	if (stat(folder.c_str(), &st) == 0)
+		return folder;
+	std::string building = folder + ".part";
+	make_folder(building);
+	for (int i = 0; i < 4000; i++)
+		make_mp3(building + "/" + std::to_string(i) + ".mp3");
+	rename(building.c_str(), folder.c_str());
+	return folder;
+}
+
+struct QuitCase
+{
+	const char* name;
+	bool addOn;
+	bool byShortcut;
+	// How long the adding thread is held after the quit; longer than the program waits
+	// for it, it stands for a hung file system.
+	bigtime_t hold;
+};
+
+void
+PrintTo(const QuitCase& quitCase, std::ostream* out)
+{
+	*out << quitCase.name;
+}
+
+class QuitWhileListingTest : public ::testing::TestWithParam<QuitCase>
+{
+};
+
+// Runs the program one way in on folder, quits it while it lists, and ends the process as
+// main or the host does. The exit code says what was seen: 0 as it should be, 1 when an
+// adding thread ran on as the program returned, 2 when the wait for a held one was not
+// bounded, others for a fault of the fixture.
+[[noreturn]] static void
+run_and_quit_while_listing(const QuitCase& quitCase, const std::string& folder)
+{
+	Quitter quitter{quitCase.byShortcut, quitCase.hold};
+	if (quitCase.addOn) {
+		BApplication* host = new BApplication("application/x-vnd.test-file-manager");
+		thread_id loop = spawn_thread(run_looper, "host", B_NORMAL_PRIORITY, host);
+		resume_thread(loop);
+		RefsCall call;
+		call.message.what = B_REFS_RECEIVED;
+		entry_ref ref = ref_for(folder);
+		call.message.AddRef("refs", &ref);
+		start_quitter(&quitter);
+		thread_id caller = spawn_thread(call_process_refs, "tracker", B_NORMAL_PRIORITY, &call);
+		resume_thread(caller);
+		wait_for_thread(caller, NULL);
+		host->PostMessage(B_QUIT_REQUESTED);
+		wait_for_thread(loop, NULL);
+		delete host;
+		exit(call.addingAfterReturn ? 1 : 0);
+	}
+	Application* application = new Application();
+	const char* argv[] = {"quorvane", folder.c_str()};
+	post_launch_messages(application, 2, argv);
+	start_quitter(&quitter);
+	application->Run();
+	bigtime_t start = system_time();
+	bool ended = Application::WaitForRunningWork();
+	bigtime_t waited = system_time() - start;
+	delete application;
+	if (!ended)
+		_exit(waited < 10000000 && find_thread(kAddRefsThreadName) >= 0 ? 0 : 2);
+	exit(find_thread(kAddRefsThreadName) >= 0 ? 1 : 0);
+}
+
+// No adding thread runs on as the process exits and its static objects go; one held in a
+// system call keeps the program a few seconds at most.
+TEST_P(QuitWhileListingTest, NoAddingThreadOutlivesTheProgram)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	std::string folder = large_library();
+	EXPECT_EXIT(run_and_quit_while_listing(GetParam(), folder), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , QuitWhileListingTest,
+    ::testing::Values(QuitCase{"ApplicationByCtrlQ", false, true, 1000000},
+                      QuitCase{"ApplicationByQuitRequested", false, false, 1000000},
+                      QuitCase{"AddOnByCtrlQ", true, true, 1000000},
+                      QuitCase{"HeldInASystemCallPastTheWait", false, true, 60000000}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
