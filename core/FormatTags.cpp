@@ -654,7 +654,7 @@ private:
 
 FormatTagFile::FormatTagFile(const char* path)
     : fFormat(kUnknownFormat), fID3v2Version(3), fHasValue(), fID3v1HasValue(), fID3v1IsPending(),
-      fPending(false)
+      fPending(false), fStale(false)
 {
 	if (path == nullptr)
 		return;
@@ -672,7 +672,7 @@ FormatTagFile::FormatTagFile(const char* path)
 
 FormatTagFile::FormatTagFile(BFile* file)
     : fFormat(kUnknownFormat), fID3v2Version(3), fHasValue(), fID3v1HasValue(), fID3v1IsPending(),
-      fPending(false)
+      fPending(false), fStale(false)
 {
 	std::unique_ptr<TagStream> stream(new TagStream(file));
 	if (stream->IsUsable())
