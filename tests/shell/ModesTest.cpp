@@ -58,6 +58,43 @@ call_process_refs(void* data)
 	return 0;
 }
 
+// Calls process_refs on a thread of its own, as a file manager does, with folder when one
+// is given; returns the thread.
+thread_id
+start_process_refs(RefsCall* call, const std::string& folder)
+{
+	call->message.what = B_REFS_RECEIVED;
+	if (!folder.empty()) {
+		entry_ref ref = ref_for(folder);
+		call->message.AddRef("refs", &ref);
+	}
+	thread_id caller = spawn_thread(call_process_refs, "tracker", B_NORMAL_PRIORITY, call);
+	resume_thread(caller);
+	return caller;
+}
+
+// A file manager's application, running on a thread of its own.
+struct Host
+{
+	Host() : application(new BApplication("application/x-vnd.test-file-manager"))
+	{
+		loop = spawn_thread(run_looper, "host", B_NORMAL_PRIORITY, application);
+		resume_thread(loop);
+	}
+
+	// Quits the host; B_OK once its loop has ended.
+	status_t End()
+	{
+		application->PostMessage(B_QUIT_REQUESTED);
+		status_t status = wait_for_thread(loop, NULL);
+		delete application;
+		return status;
+	}
+
+	BApplication* application;
+	thread_id loop;
+};
+
 // Whether the window is built and shown: it is built on the caller's thread, which shows
 // it once it is whole.
 bool
@@ -244,16 +281,9 @@ TEST_F(ModesTest, AddOnReturnsOnlyAfterTheWindowClosedAndLeavesTheHostRunning)
 	make_mp3(folder + "/A.mp3");
 	make_file(folder + "/c.txt", "text\n");
 
-	BApplication* host = new BApplication("application/x-vnd.test-file-manager");
-	thread_id loop = spawn_thread(run_looper, "host", B_NORMAL_PRIORITY, host);
-	resume_thread(loop);
-
+	Host host;
 	RefsCall call;
-	call.message.what = B_REFS_RECEIVED;
-	entry_ref ref = ref_for(folder);
-	call.message.AddRef("refs", &ref);
-	thread_id caller = spawn_thread(call_process_refs, "tracker", B_NORMAL_PRIORITY, &call);
-	resume_thread(caller);
+	thread_id caller = start_process_refs(&call, folder);
 
 	AppWindow* window = wait_for_main_window();
 	ASSERT_NE(window, nullptr);
@@ -267,24 +297,17 @@ TEST_F(ModesTest, AddOnReturnsOnlyAfterTheWindowClosedAndLeavesTheHostRunning)
 	EXPECT_TRUE(call.returned);
 
 	// The host is still there and answers.
-	ASSERT_TRUE(host->Lock());
-	host->Unlock();
-	EXPECT_EQ(host->CountWindows(), 0);
-	host->PostMessage(B_QUIT_REQUESTED);
-	EXPECT_EQ(wait_for_thread(loop, NULL), B_OK);
-	delete host;
+	ASSERT_TRUE(host.application->Lock());
+	host.application->Unlock();
+	EXPECT_EQ(host.application->CountWindows(), 0);
+	EXPECT_EQ(host.End(), B_OK);
 }
 
 TEST_F(ModesTest, AddOnWithoutRefsOpensAnEmptyList)
 {
-	BApplication* host = new BApplication("application/x-vnd.test-file-manager");
-	thread_id loop = spawn_thread(run_looper, "host", B_NORMAL_PRIORITY, host);
-	resume_thread(loop);
-
+	Host host;
 	RefsCall call;
-	call.message.what = B_REFS_RECEIVED;
-	thread_id caller = spawn_thread(call_process_refs, "tracker", B_NORMAL_PRIORITY, &call);
-	resume_thread(caller);
+	thread_id caller = start_process_refs(&call, "");
 
 	AppWindow* window = wait_for_main_window();
 	ASSERT_NE(window, nullptr);
@@ -294,9 +317,7 @@ TEST_F(ModesTest, AddOnWithoutRefsOpensAnEmptyList)
 	ASSERT_EQ(user_shortcut(window, 'Q', UserWait::kNoWait), B_OK);
 	EXPECT_EQ(wait_for_thread(caller, NULL), B_OK);
 	EXPECT_TRUE(call.returned);
-	host->PostMessage(B_QUIT_REQUESTED);
-	wait_for_thread(loop, NULL);
-	delete host;
+	host.End();
 }
 
 // A folder far too large to be listed before the window is quit. It lies in the tests'
@@ -345,20 +366,11 @@ run_and_quit_while_listing(const QuitCase& quitCase, const std::string& folder)
 {
 	Quitter quitter{quitCase.byShortcut, quitCase.hold};
 	if (quitCase.addOn) {
-		BApplication* host = new BApplication("application/x-vnd.test-file-manager");
-		thread_id loop = spawn_thread(run_looper, "host", B_NORMAL_PRIORITY, host);
-		resume_thread(loop);
+		Host host;
 		RefsCall call;
-		call.message.what = B_REFS_RECEIVED;
-		entry_ref ref = ref_for(folder);
-		call.message.AddRef("refs", &ref);
 		start_quitter(&quitter);
-		thread_id caller = spawn_thread(call_process_refs, "tracker", B_NORMAL_PRIORITY, &call);
-		resume_thread(caller);
-		wait_for_thread(caller, NULL);
-		host->PostMessage(B_QUIT_REQUESTED);
-		wait_for_thread(loop, NULL);
-		delete host;
+		wait_for_thread(start_process_refs(&call, folder), NULL);
+		host.End();
 		exit(call.addingAfterReturn ? 1 : 0);
 	}
 	Application* application = new Application();
