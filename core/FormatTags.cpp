@@ -614,6 +614,10 @@ public:
 	status_t Read(int field);
 	status_t Write(int field);
 	status_t Commit();
+	bool HasOwnTag();
+	const char* OwnText(int field);
+	status_t RestoreOwnText(int field, const char* text);
+	status_t RemoveOwnTag();
 
 private:
 	void _Open(const char* path);
@@ -647,6 +651,7 @@ private:
 	// What the ID3v1 half of each pending write is given, as the user gave it.
 	std::string fID3v1Pending[kFieldCount];
 	bool fID3v1IsPending[kFieldCount];
+	std::string fOwnText;
 	bool fPending;
 	// The ID3v1 half changed the file behind TagLib's back: read it again before more.
 	bool fStale;
@@ -758,6 +763,55 @@ FormatTagFile::Commit()
 		return status;
 	}
 	return _WriteID3v1();
+}
+
+bool
+FormatTagFile::HasOwnTag()
+{
+	if (_Fresh() != B_OK)
+		return false;
+	if (fFormat != kMpeg)
+		return true;
+	return static_cast<TagLib::MPEG::File*>(fTagFile.get())->hasID3v2Tag();
+}
+
+const char*
+FormatTagFile::OwnText(int field)
+{
+	if (_Fresh() != B_OK)
+		return nullptr;
+	fOwnText = _Get(field);
+	return fOwnText.empty() ? nullptr : fOwnText.c_str();
+}
+
+// The field goes first, so that a track's total is the one given, not the one found.
+status_t
+FormatTagFile::RestoreOwnText(int field, const char* text)
+{
+	if (_Fresh() != B_OK || fStream->readOnly())
+		return B_NOT_ALLOWED;
+	_Put(field, std::string());
+	if (text != nullptr)
+		_Put(field, text);
+	fPending = true;
+	return B_OK;
+}
+
+// An ID3v2 tag without frames is not saved: the save removes it from the file.
+status_t
+FormatTagFile::RemoveOwnTag()
+{
+	if (_Fresh() != B_OK || fStream->readOnly())
+		return B_NOT_ALLOWED;
+	TagLib::MPEG::File* mpeg = static_cast<TagLib::MPEG::File*>(fTagFile.get());
+	if (fFormat != kMpeg || !mpeg->hasID3v2Tag())
+		return B_OK;
+	TagLib::ID3v2::Tag* tag = mpeg->ID3v2Tag();
+	TagLib::ID3v2::FrameList frames = tag->frameList();
+	for (TagLib::ID3v2::Frame* frame : frames)
+		tag->removeFrame(frame);
+	fPending = true;
+	return B_OK;
 }
 
 void
@@ -1365,6 +1419,34 @@ FormatTags::Commit()
 {
 	_debugPrintf("FormatTags::Commit()\n");
 	return fFile->Commit();
+}
+
+bool
+FormatTags::HasOwnTag()
+{
+	return fFile->HasOwnTag();
+}
+
+const char*
+FormatTags::OwnText(int32 field)
+{
+	if (field < 0 || field >= kFieldCount)
+		return NULL;
+	return fFile->OwnText(field);
+}
+
+status_t
+FormatTags::RestoreOwnText(int32 field, const char* text)
+{
+	if (field < 0 || field >= kFieldCount)
+		return B_BAD_VALUE;
+	return fFile->RestoreOwnText(field, text);
+}
+
+status_t
+FormatTags::RemoveOwnTag()
+{
+	return fFile->RemoveOwnTag();
 }
 
 const char*

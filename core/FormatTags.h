@@ -69,6 +69,16 @@ public:
 	// Puts the written fields into the file; B_OK when nothing was pending.
 	status_t Commit();
 
+	// The file's own tag as it is, so that a batch can be taken back exactly: whether the
+	// tag exists (an MP3's ID3v2 tag; the others always have one), and a field's text
+	// untouched, NULL where the tag has no such field. The ID3v1 tag plays no part.
+	bool HasOwnTag();
+	const char* OwnText(int32 field);
+	// Puts a text back as OwnText() gave it, or removes the field (NULL).
+	status_t RestoreOwnText(int32 field, const char* text);
+	// Removes an MP3's ID3v2 tag whole; the others keep theirs.
+	status_t RemoveOwnTag();
+
 private:
 	FormatTags(const FormatTags&) = delete;
 	FormatTags& operator=(const FormatTags&) = delete;

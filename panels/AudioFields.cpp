@@ -21,6 +21,15 @@
 static void forget_fields();
 
 static const char kLetters[AudioFields::kCount + 1] = "antyckg";
+
+// The journal reads and restores the fields of a file's own tags by these names, as the
+// tag holds them, and by the name of the tag itself whether it exists. Journals made before
+// name the fields by their labels, and hold the values as the store shows them.
+static const char* const kOwnNames[AudioFields::kCount] = {
+    "Own Artist", "Own Album", "Own Title", "Own Year", "Own Comment", "Own Track", "Own Genre"};
+static const char* const kOwnTagName = "Own Tag";
+static const int32 kOwnTag = AudioFields::kCount;
+
 static const char* const kLabels[AudioFields::kCount] = {"Artist",  "Album", "Title", "Year",
                                                          "Comment", "Track", "Genre"};
 static const char* const kTokens[AudioFields::kCount] = {"/a", "/n", "/t", "/y", "/c", "/k", "/g"};
@@ -188,8 +197,10 @@ AudioFields::JournalFormatFields(BatchJournal* journal, int32 index, BFile* file
 		return;
 	for (int32 field = 0; field < kCount; field++) {
 		if (chosen[field])
-			journal->AddField(index, Label(field));
+			journal->AddField(index, kOwnNames[field]);
 	}
+	// Last, so that the undo removes a tag the batch made once its fields are back.
+	journal->AddField(index, kOwnTagName);
 }
 
 status_t
@@ -216,13 +227,18 @@ AudioFields::HasTag(AudioInfo* store)
 	return false;
 }
 
-// The journal reads and restores the fields of a file's own tags by their labels; the
-// file's content says whether it has such tags.
+// The field of a name, and whether the name is one of the own tag's.
 static int32
-field_for_label(const char* name)
+field_for_label(const char* name, bool* own)
 {
+	*own = name != NULL && strcmp(name, kOwnTagName) == 0;
+	if (*own)
+		return kOwnTag;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
-		if (name != NULL && strcmp(name, kLabels[field]) == 0)
+		if (name == NULL)
+			break;
+		*own = strcmp(name, kOwnNames[field]) == 0;
+		if (*own || strcmp(name, kLabels[field]) == 0)
 			return field;
 	}
 	return -1;
@@ -242,6 +258,9 @@ struct FieldCache
 	status_t status = B_OK;
 	bool present[AudioFields::kCount] = {};
 	std::string values[AudioFields::kCount];
+	// The own tag's, the last one for the tag itself.
+	bool ownPresent[AudioFields::kCount + 1] = {};
+	std::string ownValues[AudioFields::kCount];
 };
 
 } // namespace
@@ -258,7 +277,8 @@ forget_fields()
 static status_t
 read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
 {
-	int32 field = field_for_label(name);
+	bool own;
+	int32 field = field_for_label(name, &own);
 	struct stat st;
 	if (field < 0 || file->GetStat(&st) != B_OK)
 		return B_NOT_SUPPORTED;
@@ -271,7 +291,11 @@ read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
 			const char* text = AudioFields::Get(&tags, index);
 			cache.present[index] = text != NULL;
 			cache.values[index] = text != NULL ? text : "";
+			text = tags.OwnText(index);
+			cache.ownPresent[index] = text != NULL;
+			cache.ownValues[index] = text != NULL ? text : "";
 		}
+		cache.ownPresent[kOwnTag] = tags.HasOwnTag();
 		cache.valid = true;
 		cache.device = st.st_dev;
 		cache.node = st.st_ino;
@@ -279,9 +303,10 @@ read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
 	if (cache.status != B_OK)
 		return cache.status;
 	*value = BatchJournal::Value();
-	value->present = cache.present[field];
+	value->present = own ? cache.ownPresent[field] : cache.present[field];
 	value->type = B_STRING_TYPE;
-	value->data = cache.values[field];
+	if (field != kOwnTag)
+		value->data = own ? cache.ownValues[field] : cache.values[field];
 	value->size = (int64)value->data.size();
 	return B_OK;
 }
@@ -289,14 +314,21 @@ read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
 static status_t
 write_format_field(const char* path, const char* name, const BatchJournal::Value& value)
 {
-	int32 field = field_for_label(name);
+	bool own;
+	int32 field = field_for_label(name, &own);
 	forget_fields();
 	// By its path, so that a tag that no longer fits in place can go into a new file.
 	FormatTags tags(path);
 	if (field < 0 || tags.InitCheck() != B_OK)
 		return B_NOT_SUPPORTED;
-	status_t status =
-	    AudioFields::SetAndWrite(&tags, field, value.present ? value.data.c_str() : NULL);
+	const char* text = value.present ? value.data.c_str() : NULL;
+	status_t status;
+	if (field == kOwnTag)
+		status = value.present ? B_OK : tags.RemoveOwnTag();
+	else if (own)
+		status = tags.RestoreOwnText(field, text);
+	else
+		status = AudioFields::SetAndWrite(&tags, field, text);
 	status_t written = tags.Commit();
 	return status != B_OK ? status : written;
 }

@@ -487,6 +487,53 @@ TEST_F(UndoTest, WithFormatTagsEachFilesOwnTagsComeBack)
 	}
 }
 
+// A tag the batch created, or fields it added, go again: an MP3 with an ID3v1 tag alone, an
+// ID3v2 tag alone, both or none, and Vorbis comments that lacked the fields written; a track
+// total and a full date come back as they were.
+TEST_F(UndoTest, WithFormatTagsWhatTheBatchAddedToAFilesTagsGoesAgain)
+{
+	std::string mp3 = encoded_audio(EncodedFormat::kMp3);
+	std::string v1 = id3v1_tag("Old Title", "Old Artist", "", "1999", "", 3, 255);
+	write_file(Path("v1.mp3"), mp3 + v1);
+	write_file(Path("v2.mp3"), mp3);
+	mutagen_write_format_tags(Path("v2.mp3"), {{"title", "Old"}, {"date", "1997-05-01"}});
+	write_file(Path("both.mp3"), mp3 + v1);
+	mutagen_write_format_tags(Path("both.mp3"), {{"title", "Old Title"}, {"track", "3/12"}});
+	write_file(Path("none.mp3"), mp3);
+	write_file(Path("song.ogg"), encoded_audio(EncodedFormat::kOgg));
+	mutagen_write_format_tags(Path("song.ogg"), {{"title", "Old"}});
+	write_file(Path("song.flac"), encoded_audio(EncodedFormat::kFlac));
+	mutagen_write_format_tags(Path("song.flac"), {{"title", "Old"}});
+	std::vector<std::string> names = {"v1.mp3",   "v2.mp3",   "both.mp3",
+	                                  "none.mp3", "song.ogg", "song.flac"};
+	std::map<std::string, FormatTagValues> tagsBefore;
+	for (const std::string& name : names)
+		tagsBefore[name] = mutagen_format_tags(Path(name.c_str()));
+	FolderState before = snapshot(fDir.Path());
+
+	EditorWork* work = new EditorWork;
+	work->SetStores(false, true);
+	work->SetFormatTags(true);
+	const std::pair<int32, const char*> texts[] = {
+	    {AudioFields::kArtist, "New"}, {AudioFields::kAlbum, "New"}, {AudioFields::kGenre, "Jazz"}};
+	for (const auto& [field, text] : texts) {
+		work->SetText(field, text);
+		work->SetChosen(field, true);
+	}
+	Run(work, names);
+	for (const std::string& name : names)
+		ASSERT_EQ(mutagen_format_tags(Path(name.c_str()))["album"], "New") << name;
+
+	std::vector<int32> counts = Undo();
+	EXPECT_EQ(counts[0], (int32)names.size());
+	FolderState after = snapshot(fDir.Path());
+	for (const std::string& name : names)
+		EXPECT_EQ(mutagen_format_tags(Path(name.c_str())), tagsBefore[name]) << name;
+	// Where the batch made the tag, removing it gives back every byte.
+	for (const char* name : {"v1.mp3", "none.mp3"})
+		EXPECT_TRUE(after[name] == before[name]) << name << " differs in its bytes or attributes";
+}
+
 TEST_F(UndoTest, TagsOfOtherFormatsThatOutgrewTheirRoomComeBackWithTheAttributes)
 {
 	const EncodedFormat formats[] = {EncodedFormat::kOgg, EncodedFormat::kFlac,
