@@ -618,8 +618,11 @@ public:
 	const char* OwnText(int field);
 	status_t RestoreOwnText(int field, const char* text);
 	status_t RemoveOwnTag();
+	status_t GetTagBytes(std::string* bytes, size_t maxSize);
+	status_t RestoreTagBytes(const std::string& bytes);
 
 private:
+	status_t _TagBytesLength(off_t* length);
 	void _Open(const char* path);
 	void _Open(std::unique_ptr<TagStream> stream);
 	void _Reopen();
@@ -812,6 +815,83 @@ FormatTagFile::RemoveOwnTag()
 		tag->removeFrame(frame);
 	fPending = true;
 	return B_OK;
+}
+
+// An MP3's ID3v2 tag at the start, with its footer; a FLAC file's marker and every
+// metadata block up to the last.
+status_t
+FormatTagFile::_TagBytesLength(off_t* length)
+{
+	if (_Fresh() != B_OK)
+		return B_NO_INIT;
+	BFile* file = fStream->File();
+	off_t size;
+	if (file->GetSize(&size) != B_OK)
+		return B_IO_ERROR;
+	uint8 header[10] = {};
+	ssize_t got = file->ReadAt(0, header, sizeof(header));
+	if (fFormat == kMpeg) {
+		TagLib::MPEG::File* mpeg = static_cast<TagLib::MPEG::File*>(fTagFile.get());
+		bool atStart = got == 10 && memcmp(header, "ID3", 3) == 0;
+		if (mpeg->hasID3v2Tag() != atStart)
+			return B_NOT_SUPPORTED;
+		*length = 0;
+		if (atStart) {
+			*length = 10 + ((off_t)(header[6] & 0x7F) << 21) + ((header[7] & 0x7F) << 14) +
+			          ((header[8] & 0x7F) << 7) + (header[9] & 0x7F);
+			if ((header[5] & 0x10) != 0)
+				*length += 10;
+		}
+		return *length <= size ? B_OK : B_BAD_DATA;
+	}
+	if (fFormat != kFlac || got < 4 || memcmp(header, "fLaC", 4) != 0)
+		return B_NOT_SUPPORTED;
+	off_t at = 4;
+	bool last = false;
+	while (!last) {
+		uint8 block[4];
+		if (file->ReadAt(at, block, sizeof(block)) != (ssize_t)sizeof(block))
+			return B_BAD_DATA;
+		last = (block[0] & 0x80) != 0;
+		at += 4 + (((off_t)block[1] << 16) | (block[2] << 8) | block[3]);
+		if (at > size)
+			return B_BAD_DATA;
+	}
+	*length = at;
+	return B_OK;
+}
+
+status_t
+FormatTagFile::GetTagBytes(std::string* bytes, size_t maxSize)
+{
+	off_t length;
+	status_t status = _TagBytesLength(&length);
+	if (status != B_OK)
+		return status;
+	if ((uint64)length > maxSize)
+		return B_BUFFER_OVERFLOW;
+	bytes->resize((size_t)length);
+	if (length > 0 && fStream->File()->ReadAt(0, bytes->data(), length) != (ssize_t)length)
+		return B_IO_ERROR;
+	return B_OK;
+}
+
+// Through the stream, so that bytes of another length go into a copy that replaces the
+// file whole.
+status_t
+FormatTagFile::RestoreTagBytes(const std::string& bytes)
+{
+	off_t length;
+	status_t status = _TagBytesLength(&length);
+	if (status != B_OK)
+		return status;
+	if (fStream->readOnly())
+		return B_NOT_ALLOWED;
+	fStream->insert(TagLib::ByteVector(bytes.data(), (unsigned int)bytes.size()), 0,
+	                (unsigned long)length);
+	status = fStream->IsChanged() ? fStream->Commit() : B_OK;
+	_Reopen();
+	return status;
 }
 
 void
@@ -1447,6 +1527,18 @@ status_t
 FormatTags::RemoveOwnTag()
 {
 	return fFile->RemoveOwnTag();
+}
+
+status_t
+FormatTags::GetTagBytes(std::string* bytes, size_t maxSize)
+{
+	return fFile->GetTagBytes(bytes, maxSize);
+}
+
+status_t
+FormatTags::RestoreTagBytes(const std::string& bytes)
+{
+	return fFile->RestoreTagBytes(bytes);
 }
 
 const char*

@@ -1,6 +1,8 @@
 #ifndef FORMAT_TAGS_H
 #define FORMAT_TAGS_H
 
+#include <string>
+
 #include "core/AudioInfo.h"
 
 class BFile;
@@ -78,6 +80,13 @@ public:
 	status_t RestoreOwnText(int32 field, const char* text);
 	// Removes an MP3's ID3v2 tag whole; the others keep theirs.
 	status_t RemoveOwnTag();
+	// The bytes at the file's start that hold its own tag, where the tag's writer changes
+	// nothing else (an MP3's ID3v2 tag, empty when there is none; a FLAC file's metadata
+	// blocks), so that they can be put back exactly. B_NOT_SUPPORTED for other formats,
+	// B_BUFFER_OVERFLOW when longer than maxSize.
+	status_t GetTagBytes(std::string* bytes, size_t maxSize);
+	// Puts such bytes in place of the ones the file holds now.
+	status_t RestoreTagBytes(const std::string& bytes);
 
 private:
 	FormatTags(const FormatTags&) = delete;

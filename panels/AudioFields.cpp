@@ -29,6 +29,12 @@ static const char* const kOwnNames[AudioFields::kCount] = {
     "Own Artist", "Own Album", "Own Title", "Own Year", "Own Comment", "Own Track", "Own Genre"};
 static const char* const kOwnTagName = "Own Tag";
 static const int32 kOwnTag = AudioFields::kCount;
+// And by this one the bytes that hold the tag, where the format allows: put back last,
+// they make the file as it was to the byte. Not kept beyond a size, not to swell the
+// journal with pictures.
+static const char* const kTagBytesName = "Own Tag Bytes";
+static const int32 kTagBytes = AudioFields::kCount + 1;
+static const size_t kMaxTagBytes = 256 * 1024;
 
 static const char* const kLabels[AudioFields::kCount] = {"Artist",  "Album", "Title", "Year",
                                                          "Comment", "Track", "Genre"};
@@ -199,8 +205,10 @@ AudioFields::JournalFormatFields(BatchJournal* journal, int32 index, BFile* file
 		if (chosen[field])
 			journal->AddField(index, kOwnNames[field]);
 	}
-	// Last, so that the undo removes a tag the batch made once its fields are back.
+	// Last, so that the undo removes a tag the batch made once its fields are back, and
+	// then puts back the tag's bytes as they were.
 	journal->AddField(index, kOwnTagName);
+	journal->AddField(index, kTagBytesName);
 }
 
 status_t
@@ -234,6 +242,9 @@ field_for_label(const char* name, bool* own)
 	*own = name != NULL && strcmp(name, kOwnTagName) == 0;
 	if (*own)
 		return kOwnTag;
+	*own = name != NULL && strcmp(name, kTagBytesName) == 0;
+	if (*own)
+		return kTagBytes;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		if (name == NULL)
 			break;
@@ -258,9 +269,9 @@ struct FieldCache
 	status_t status = B_OK;
 	bool present[AudioFields::kCount] = {};
 	std::string values[AudioFields::kCount];
-	// The own tag's, the last one for the tag itself.
-	bool ownPresent[AudioFields::kCount + 1] = {};
-	std::string ownValues[AudioFields::kCount];
+	// The own tag's, then for the tag itself and for its bytes.
+	bool ownPresent[AudioFields::kCount + 2] = {};
+	std::string ownValues[AudioFields::kCount + 2];
 };
 
 } // namespace
@@ -296,6 +307,8 @@ read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
 			cache.ownValues[index] = text != NULL ? text : "";
 		}
 		cache.ownPresent[kOwnTag] = tags.HasOwnTag();
+		cache.ownPresent[kTagBytes] =
+		    tags.GetTagBytes(&cache.ownValues[kTagBytes], kMaxTagBytes) == B_OK;
 		cache.valid = true;
 		cache.device = st.st_dev;
 		cache.node = st.st_ino;
@@ -307,6 +320,8 @@ read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
 	value->type = B_STRING_TYPE;
 	if (field != kOwnTag)
 		value->data = own ? cache.ownValues[field] : cache.values[field];
+	if (!value->present)
+		value->data.clear();
 	value->size = (int64)value->data.size();
 	return B_OK;
 }
@@ -325,6 +340,8 @@ write_format_field(const char* path, const char* name, const BatchJournal::Value
 	status_t status;
 	if (field == kOwnTag)
 		status = value.present ? B_OK : tags.RemoveOwnTag();
+	else if (field == kTagBytes)
+		status = value.present ? tags.RestoreTagBytes(value.data) : B_OK;
 	else if (own)
 		status = tags.RestoreOwnText(field, text);
 	else

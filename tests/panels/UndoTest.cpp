@@ -529,8 +529,8 @@ TEST_F(UndoTest, WithFormatTagsWhatTheBatchAddedToAFilesTagsGoesAgain)
 	FolderState after = snapshot(fDir.Path());
 	for (const std::string& name : names)
 		EXPECT_EQ(mutagen_format_tags(Path(name.c_str())), tagsBefore[name]) << name;
-	// Where the batch made the tag, removing it gives back every byte.
-	for (const char* name : {"v1.mp3", "none.mp3"})
+	// An Ogg stream's comment is written anew over its pages: only its tag is as it was.
+	for (const char* name : {"v1.mp3", "v2.mp3", "both.mp3", "none.mp3", "song.flac"})
 		EXPECT_TRUE(after[name] == before[name]) << name << " differs in its bytes or attributes";
 }
 
