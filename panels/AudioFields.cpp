@@ -323,7 +323,23 @@ read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
 	if (!value->present)
 		value->data.clear();
 	value->size = (int64)value->data.size();
+	// The padding that ends most tags is kept as its length alone.
+	if (field == kTagBytes)
+		value->data.erase(value->data.find_last_not_of('\0') + 1);
 	return B_OK;
+}
+
+// The padding left out is put back; a length beyond what is ever kept is not ours.
+static status_t
+restore_tag_bytes(FormatTags* tags, const BatchJournal::Value& value)
+{
+	if (!value.present)
+		return B_OK;
+	if (value.size > (int64)kMaxTagBytes || value.size < (int64)value.data.size())
+		return B_BAD_VALUE;
+	std::string bytes = value.data;
+	bytes.append((size_t)(value.size - (int64)bytes.size()), '\0');
+	return tags->RestoreTagBytes(bytes);
 }
 
 static status_t
@@ -341,7 +357,7 @@ write_format_field(const char* path, const char* name, const BatchJournal::Value
 	if (field == kOwnTag)
 		status = value.present ? B_OK : tags.RemoveOwnTag();
 	else if (field == kTagBytes)
-		status = value.present ? tags.RestoreTagBytes(value.data) : B_OK;
+		status = restore_tag_bytes(&tags, value);
 	else if (own)
 		status = tags.RestoreOwnText(field, text);
 	else

@@ -504,8 +504,16 @@ TEST_F(UndoTest, WithFormatTagsWhatTheBatchAddedToAFilesTagsGoesAgain)
 	mutagen_write_format_tags(Path("song.ogg"), {{"title", "Old"}});
 	write_file(Path("song.flac"), encoded_audio(EncodedFormat::kFlac));
 	mutagen_write_format_tags(Path("song.flac"), {{"title", "Old"}});
-	std::vector<std::string> names = {"v1.mp3",   "v2.mp3",   "both.mp3",
-	                                  "none.mp3", "song.ogg", "song.flac"};
+	// A tag too long to be kept whole in the journal comes back field by field.
+	write_file(Path("long.mp3"), mp3);
+	{
+		FormatTags tags(Path("long.mp3").c_str());
+		tags.SetComment(std::string(300 * 1024, 'c').c_str());
+		tags.WriteComment();
+		ASSERT_EQ(tags.Commit(), B_OK);
+	}
+	std::vector<std::string> names = {"v1.mp3",   "v2.mp3",   "both.mp3", "none.mp3",
+	                                  "long.mp3", "song.ogg", "song.flac"};
 	std::map<std::string, FormatTagValues> tagsBefore;
 	for (const std::string& name : names)
 		tagsBefore[name] = mutagen_format_tags(Path(name.c_str()));
