@@ -72,6 +72,7 @@ QtRowsView::doItemsLayout()
 	QAbstractItemView::doItemsLayout();
 }
 
+// Qt's list would drop its layout here and make it again for every row.
 void
 QtRowsView::rowsInserted(const QModelIndex& parent, int start, int end)
 {
@@ -79,6 +80,7 @@ QtRowsView::rowsInserted(const QModelIndex& parent, int start, int end)
 	updateGeometries();
 }
 
+// As for insertions: no layout to drop.
 void
 QtRowsView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
 {
@@ -135,6 +137,7 @@ QtRowsView::paintEvent(QPaintEvent* event)
 	}
 }
 
+// Qt's list would scroll through its layout; the viewport's pixels move as they are.
 void
 QtRowsView::scrollContentsBy(int dx, int dy)
 {
@@ -142,7 +145,7 @@ QtRowsView::scrollContentsBy(int dx, int dy)
 }
 
 QModelIndex
-QtRowsView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+QtRowsView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
 {
 	int rows = _Rows();
 	if (rows == 0)
@@ -173,7 +176,6 @@ QtRowsView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 		default:
 			return currentIndex();
 	}
-	(void)modifiers;
 	row = std::clamp(row, 0, rows - 1);
 	return model()->index(row, modelColumn(), rootIndex());
 }
