@@ -542,6 +542,35 @@ TEST_F(UndoTest, WithFormatTagsWhatTheBatchAddedToAFilesTagsGoesAgain)
 		EXPECT_TRUE(after[name] == before[name]) << name << " differs in its bytes or attributes";
 }
 
+// Journals written before name the fields of a file's own tag by their labels; their undo
+// still puts those values back.
+TEST_F(UndoTest, AJournalNamingTagFieldsByTheirLabelsIsStillUndone)
+{
+	std::string path = Path("song.ogg");
+	write_file(path, encoded_audio(EncodedFormat::kOgg));
+	mutagen_write_format_tags(path, {{"artist", "Old Artist"}});
+	BPath folder;
+	ASSERT_EQ(BatchJournal::GetFolder(&folder), B_OK);
+	BatchJournal journal;
+	ASSERT_EQ(journal.Begin(folder.Path(), "Older batch"), B_OK);
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+	BFile file(path.c_str(), B_READ_WRITE);
+	int32 index = journal.AddFile(ref, &file);
+	journal.AddField(index, AudioFields::Label(AudioFields::kArtist));
+	ASSERT_EQ(journal.Flush(), B_OK);
+	FormatTags* tags = new FormatTags(path.c_str());
+	ASSERT_EQ(AudioFields::SetAndWrite(tags, AudioFields::kArtist, "New Artist"), B_OK);
+	ASSERT_EQ(AudioFields::DeleteTagStore(tags), B_OK);
+	journal.RecordAfter(index);
+	journal.EndGroup(index + 1);
+	ASSERT_EQ(journal.End(), B_OK);
+	ASSERT_EQ(mutagen_format_tags(path)["artist"], "New Artist");
+
+	EXPECT_EQ(Undo(), (std::vector<int32>{1, 0, 0}));
+	EXPECT_EQ(mutagen_format_tags(path)["artist"], "Old Artist");
+}
+
 TEST_F(UndoTest, TagsOfOtherFormatsThatOutgrewTheirRoomComeBackWithTheAttributes)
 {
 	const EncodedFormat formats[] = {EncodedFormat::kOgg, EncodedFormat::kFlac,
