@@ -622,7 +622,7 @@ public:
 	status_t RestoreTagBytes(const std::string& bytes);
 
 private:
-	status_t _TagBytesLength(off_t* length);
+	status_t _TagBytesLength(off_t* length, int32* pages = nullptr);
 	void _Open(const char* path);
 	void _Open(std::unique_ptr<TagStream> stream);
 	void _Reopen();
@@ -817,10 +817,58 @@ FormatTagFile::RemoveOwnTag()
 	return B_OK;
 }
 
+// The Ogg pages of the headers, up to the first that ends an audio packet; their count.
+// B_NOT_SUPPORTED where the stream has no such page.
+template <typename Reader>
+static status_t
+ogg_header_pages(Reader read, off_t size, off_t* length, int32* pages)
+{
+	off_t at = 0;
+	for (int32 count = 0; at + 27 <= size; count++) {
+		uint8 header[27 + 255];
+		if (!read(at, header, 27) || memcmp(header, "OggS", 4) != 0)
+			return B_BAD_DATA;
+		int64 granule = 0;
+		memcpy(&granule, header + 6, sizeof(granule));
+		if (granule != 0 && granule != -1) {
+			*length = at;
+			*pages = count;
+			return B_OK;
+		}
+		uint8 segments = header[26];
+		if (!read(at + 27, header + 27, segments))
+			return B_BAD_DATA;
+		off_t body = 0;
+		for (int i = 0; i < segments; i++)
+			body += header[27 + i];
+		at += 27 + segments + body;
+	}
+	return B_NOT_SUPPORTED;
+}
+
+// How many whole Ogg pages the bytes are; -1 when they are not.
+static int32
+count_ogg_pages(const std::string& bytes)
+{
+	size_t at = 0;
+	int32 count = 0;
+	while (at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
+		size_t segments = (uint8)bytes[at + 26];
+		if (at + 27 + segments > bytes.size())
+			return -1;
+		size_t body = 0;
+		for (size_t i = 0; i < segments; i++)
+			body += (uint8)bytes[at + 27 + i];
+		at += 27 + segments + body;
+		count++;
+	}
+	return at == bytes.size() ? count : -1;
+}
+
 // An MP3's ID3v2 tag at the start, with its footer; a FLAC file's marker and every
-// metadata block up to the last.
+// metadata block up to the last; an Ogg stream's header pages.
 status_t
-FormatTagFile::_TagBytesLength(off_t* length)
+FormatTagFile::_TagBytesLength(off_t* length, int32* pages)
 {
 	if (_Fresh() != B_OK)
 		return B_NO_INIT;
@@ -843,6 +891,13 @@ FormatTagFile::_TagBytesLength(off_t* length)
 				*length += 10;
 		}
 		return *length <= size ? B_OK : B_BAD_DATA;
+	}
+	if (fFormat == kVorbis || fFormat == kOpus) {
+		auto read = [file](off_t at, void* buffer, size_t count) {
+			return file->ReadAt(at, buffer, count) == (ssize_t)count;
+		};
+		int32 count;
+		return ogg_header_pages(read, size, length, pages != nullptr ? pages : &count);
 	}
 	if (fFormat != kFlac || got < 4 || memcmp(header, "fLaC", 4) != 0)
 		return B_NOT_SUPPORTED;
@@ -882,11 +937,17 @@ status_t
 FormatTagFile::RestoreTagBytes(const std::string& bytes)
 {
 	off_t length;
-	status_t status = _TagBytesLength(&length);
+	int32 pages = 0;
+	status_t status = _TagBytesLength(&length, &pages);
 	if (status != B_OK)
 		return status;
 	if (fStream->readOnly())
 		return B_NOT_ALLOWED;
+	// The pages after an Ogg stream's headers are numbered on from them: headers of
+	// another number of pages cannot go back without numbering them all anew, and the
+	// fields put back already are all that is given back.
+	if ((fFormat == kVorbis || fFormat == kOpus) && count_ogg_pages(bytes) != pages)
+		return B_OK;
 	fStream->insert(TagLib::ByteVector(bytes.data(), (unsigned int)bytes.size()), 0,
 	                (unsigned long)length);
 	status = fStream->IsChanged() ? fStream->Commit() : B_OK;

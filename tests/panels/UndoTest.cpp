@@ -502,6 +502,8 @@ TEST_F(UndoTest, WithFormatTagsWhatTheBatchAddedToAFilesTagsGoesAgain)
 	write_file(Path("none.mp3"), mp3);
 	write_file(Path("song.ogg"), encoded_audio(EncodedFormat::kOgg));
 	mutagen_write_format_tags(Path("song.ogg"), {{"title", "Old"}});
+	write_file(Path("song.opus"), encoded_audio(EncodedFormat::kOpus));
+	mutagen_write_format_tags(Path("song.opus"), {{"title", "Old"}});
 	write_file(Path("song.flac"), encoded_audio(EncodedFormat::kFlac));
 	mutagen_write_format_tags(Path("song.flac"), {{"title", "Old"}});
 	// A tag too long to be kept whole in the journal comes back field by field.
@@ -512,8 +514,8 @@ TEST_F(UndoTest, WithFormatTagsWhatTheBatchAddedToAFilesTagsGoesAgain)
 		tags.WriteComment();
 		ASSERT_EQ(tags.Commit(), B_OK);
 	}
-	std::vector<std::string> names = {"v1.mp3",   "v2.mp3",   "both.mp3", "none.mp3",
-	                                  "long.mp3", "song.ogg", "song.flac"};
+	std::vector<std::string> names = {"v1.mp3",   "v2.mp3",   "both.mp3",  "none.mp3",
+	                                  "long.mp3", "song.ogg", "song.opus", "song.flac"};
 	std::map<std::string, FormatTagValues> tagsBefore;
 	for (const std::string& name : names)
 		tagsBefore[name] = mutagen_format_tags(Path(name.c_str()));
@@ -537,8 +539,8 @@ TEST_F(UndoTest, WithFormatTagsWhatTheBatchAddedToAFilesTagsGoesAgain)
 	FolderState after = snapshot(fDir.Path());
 	for (const std::string& name : names)
 		EXPECT_EQ(mutagen_format_tags(Path(name.c_str())), tagsBefore[name]) << name;
-	// An Ogg stream's comment is written anew over its pages: only its tag is as it was.
-	for (const char* name : {"v1.mp3", "v2.mp3", "both.mp3", "none.mp3", "song.flac"})
+	for (const char* name :
+	     {"v1.mp3", "v2.mp3", "both.mp3", "none.mp3", "song.ogg", "song.opus", "song.flac"})
 		EXPECT_TRUE(after[name] == before[name]) << name << " differs in its bytes or attributes";
 }
 
