@@ -280,16 +280,16 @@ set_editor_field(BView* panel, const char* label, const char* text)
 	return B_OK;
 }
 
-// Turns on "Also use ID3v2, Vorbis comment and MP4 tags" and applies it, as the user does
-// in the preferences window.
+// Sets "Also use ID3v2, Vorbis comment and MP4 tags" and applies it, as the user does in
+// the preferences window. Applying saves it, so every workload sets it the way it needs.
 status_t
-use_format_tags()
+use_format_tags(bool on = true)
 {
 	if (prefs == NULL || !prefs->Lock())
 		return B_ERROR;
 	BCheckBox* checkBox = dynamic_cast<BCheckBox*>(prefs->FindView("prefFormatTagsCheckBox"));
 	if (checkBox != NULL) {
-		checkBox->SetValue(B_CONTROL_ON);
+		checkBox->SetValue(on ? B_CONTROL_ON : B_CONTROL_OFF);
 		prefs->ApplyAction();
 	}
 	prefs->Unlock();
@@ -388,7 +388,9 @@ run_panel(Session& session, const char* workload, const char* folder)
 	status_t status = B_ERROR;
 	const char* thread = "Names & Attributes";
 	if (strcmp(workload, "editor") == 0) {
-		status = set_up_editor(session);
+		status = use_format_tags(false);
+		if (status == B_OK)
+			status = set_up_editor(session);
 		thread = "TheEditor";
 	} else if (strcmp(workload, "owneditor") == 0) {
 		status = use_format_tags();
@@ -396,7 +398,7 @@ run_panel(Session& session, const char* workload, const char* folder)
 			status = set_up_editor(session, true);
 		thread = "TheEditor";
 	} else if (strcmp(workload, "tags") == 0 || strcmp(workload, "owntags") == 0) {
-		status = strcmp(workload, "owntags") == 0 ? use_format_tags() : B_OK;
+		status = use_format_tags(strcmp(workload, "owntags") == 0);
 		if (status == B_OK)
 			status = set_up_tags(session);
 		thread = "Tags & Attributes";
