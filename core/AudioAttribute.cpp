@@ -46,7 +46,7 @@ leading_int32(const char* text)
 
 AudioAttribute::AudioAttribute(BFile* file, const char* displayName, const char* name,
                                unsigned long type)
-    : fFile(file), fType((uint32)type), fValue(nullptr), fListed(true)
+    : fFile(file), fType((uint32)type), fValue(nullptr), fListed(true), fWriteKnown(false)
 {
 	_debugPrintf("AudioAttribute::AudioAttribute(BFile*, const char*, const char*, unsigned "
 	             "long)\n");
@@ -130,9 +130,14 @@ AudioAttribute::Write()
 			_debugPrintf("Attribute type isn't B_STRING_TYPE or B_INT32_TYPE.\n");
 			return B_ERROR;
 	}
+	fWriteKnown = false;
 	ssize_t written = fFile->WriteAttr(fName, fType, 0, data, length);
-	if (written >= 0 && (size_t)written >= length)
+	if (written >= 0 && (size_t)written >= length) {
+		// A write from the start replaces the whole value.
+		fWritten.assign(static_cast<const char*>(data), length);
+		fWriteKnown = true;
 		return B_OK;
+	}
 	if (fType == B_STRING_TYPE)
 		_debugPrintf("Error writing B_STRING_TYPE attribute %s\n", fName);
 	else

@@ -3,6 +3,8 @@
 
 #include <SupportDefs.h>
 
+#include <string>
+
 class BFile;
 class BMessage;
 class BMimeType;
@@ -21,6 +23,9 @@ public:
 	virtual void SetValue(const char* text);
 	virtual status_t Read();
 	virtual status_t Write();
+	// The bytes the last Write() stored, all of them and nothing else, or NULL when there
+	// was none or it failed.
+	const std::string* Written() const { return fWriteKnown ? &fWritten : nullptr; }
 
 	// Whether the file's file type declares this attribute, and declaring it there.
 	bool Exists();
@@ -58,6 +63,8 @@ private:
 	uint32 fType;
 	char* fValue;
 	bool fListed;
+	std::string fWritten;
+	bool fWriteKnown;
 };
 
 #endif // AUDIO_ATTRIBUTE_H

@@ -271,6 +271,17 @@ AudioAttributes::WriteGenre()
 	return fGenre->Write();
 }
 
+const std::string*
+AudioAttributes::Written(int32 field, const char** name) const
+{
+	if (field < 0 || field >= kFieldCount)
+		return nullptr;
+	AudioAttribute* all[kFieldCount];
+	_GetAll(all);
+	*name = all[field]->Name();
+	return all[field]->Written();
+}
+
 status_t
 AudioAttributes::InitAttribute(AudioAttribute* attribute)
 {

@@ -1,6 +1,8 @@
 #ifndef AUDIO_ATTRIBUTES_H
 #define AUDIO_ATTRIBUTES_H
 
+#include <string>
+
 #include "core/AudioInfo.h"
 
 class AudioAttribute;
@@ -55,6 +57,10 @@ public:
 	virtual status_t WriteComment() override;
 	virtual status_t WriteTrack() override;
 	virtual status_t WriteGenre() override;
+
+	// What the last write of a field (in field order, Artist first) stored, exactly, with
+	// the attribute's name; NULL when it was not written or the write failed.
+	const std::string* Written(int32 field, const char** name) const;
 
 	// While the store is built, against the file type looked up once for all seven.
 	status_t InitAttribute(AudioAttribute* attribute);

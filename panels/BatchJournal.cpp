@@ -524,6 +524,22 @@ BatchJournal::Flush()
 }
 
 void
+BatchJournal::NoteWritten(int32 number, const char* name, const std::string& data)
+{
+	int32 index = number - fPendingBase;
+	if (index < 0 || index >= (int32)fPending.size())
+		return;
+	for (Change& change : fPending[index].record.changes) {
+		if (change.kind == kAttributeChange && change.name == name) {
+			change.after = Value();
+			change.after.present = true;
+			change.after.data = data;
+			change.afterWritten = true;
+		}
+	}
+}
+
+void
 BatchJournal::RecordAfter(int32 number)
 {
 	int32 index = number - fPendingBase;
@@ -555,7 +571,8 @@ BatchJournal::RecordAfter(int32 number)
 	bool changed = false;
 	for (Change& change : record.changes) {
 		// Read through the file opened before the change: the same node, wherever it is.
-		if (change.kind == kAttributeChange)
+		// What the worker wrote is what the file holds, unless another node took its place.
+		if (change.kind == kAttributeChange && !(change.afterWritten && replaced == NULL))
 			ReadAttributeData(file, change.name.c_str(), &change.after);
 		else if (change.kind == kTagChange)
 			ReadTag(file, &change.after, file == fPending[index].file ? change.before.size : -1);

@@ -55,6 +55,8 @@ public:
 		std::string name;
 		Value before;
 		Value after;
+		// Whether after holds what the worker wrote, so that it need not be read back.
+		bool afterWritten = false;
 	};
 
 	// One file of the batch, known by device, inode and the path it had before.
@@ -132,6 +134,9 @@ public:
 	status_t WritePending();
 	status_t Sync();
 	status_t Flush();
+	// Notes that the worker wrote these bytes, whole, to the attribute of the file of that
+	// number, and the write succeeded: RecordAfter() takes them instead of reading them.
+	void NoteWritten(int32 number, const char* name, const std::string& data);
 	// Notes what the file of that number holds now.
 	void RecordAfter(int32 number);
 	// Writes the states after, and forgets the records of the files before number, once

@@ -13,7 +13,9 @@
 #include <View.h>
 #include <Window.h>
 
+#include "core/AudioAttributes.h"
 #include "core/MessageCodes.h"
+#include "panels/AudioFields.h"
 #include "panels/BatchJournal.h"
 #include "shell/EntryRefItem.h"
 
@@ -23,7 +25,7 @@ static std::mutex sBatchLock;
 static bool sRunning = false;
 static thread_id sBatchThread = -1;
 
-BatchWork::BatchWork() : fJournal(NULL), fFailed(0)
+BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fRecord(-1)
 {
 }
 
@@ -224,10 +226,12 @@ BatchWork::_ChangeGroup(Group& group)
 		group.files[i - group.start] = NULL;
 		if (file == NULL && fJournal == NULL)
 			file = OpenEntry(fEntries[i]);
+		fRecord = group.records[i - group.start];
 		if (ProcessEntry(fEntries[i], file) != B_OK)
 			fFailed++;
-		if (fJournal != NULL && group.records[i - group.start] >= 0)
-			fJournal->RecordAfter(group.records[i - group.start]);
+		if (fJournal != NULL && fRecord >= 0)
+			fJournal->RecordAfter(fRecord);
+		fRecord = -1;
 		delete file;
 		Send(MSG_PROGRESS_STEP);
 	}
@@ -243,6 +247,19 @@ BatchWork::_DropJournal()
 	fJournal->Abandon();
 	delete fJournal;
 	fJournal = NULL;
+}
+
+void
+BatchWork::NoteWritten(const AudioAttributes* store) const
+{
+	if (fJournal == NULL || fRecord < 0)
+		return;
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		const char* name = NULL;
+		const std::string* written = store->Written(field, &name);
+		if (written != NULL)
+			fJournal->NoteWritten(fRecord, name, *written);
+	}
 }
 
 BFile*

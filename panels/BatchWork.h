@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class AudioAttributes;
 class BList;
 class BMessage;
 class BFile;
@@ -80,6 +81,10 @@ protected:
 	// After the last entry, before '010'.
 	virtual void Finish();
 
+	// Tells the journal what ProcessEntry() wrote through the store to the entry being
+	// changed, so that it is not read back.
+	void NoteWritten(const AudioAttributes* store) const;
+
 	void Send(BMessage* message) const;
 	void Send(uint32 what) const;
 	// '010', then '004'; the last thing a run does.
@@ -108,6 +113,8 @@ private:
 	BString fName;
 	BatchJournal* fJournal;
 	int32 fFailed;
+	// The journal's record of the entry being changed, or -1.
+	int32 fRecord;
 };
 
 #endif // BATCH_WORK_H

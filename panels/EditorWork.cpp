@@ -60,6 +60,7 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	if (fWriteAttributes) {
 		AudioAttributes attributes(&file, type);
 		status = _WriteChosen(&attributes);
+		NoteWritten(&attributes);
 	}
 	if (!fWriteTags)
 		return status;

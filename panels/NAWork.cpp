@@ -206,6 +206,7 @@ NAWork::_NameToAttributes(const Entry& entry, BFile* file) const
 		if (field >= 0 && AudioFields::SetAndWrite(&attributes, field, value.c_str()) != B_OK)
 			status = B_ERROR;
 	}
+	NoteWritten(&attributes);
 	return status;
 }
 

@@ -51,6 +51,7 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	// A file without a tag has nothing to copy: its attributes are kept rather than
 	// emptied (and its genre set to the tag's default for genre byte 0).
 	status_t status = AudioFields::HasTag(tags) ? _Copy(tags, &attributes, kCopyMissing) : B_OK;
+	NoteWritten(&attributes);
 	AudioFields::DeleteTagStore(tags);
 	return status;
 }
