@@ -68,6 +68,19 @@ int32_bytes(int32 value)
 	return std::string((const char*)&value, sizeof(value));
 }
 
+// What the store says its last write of the named attribute stored; NULL for none.
+const std::string*
+written_to(const AudioAttributes& store, const char* attribute)
+{
+	for (int32 field = 0; field < 7; field++) {
+		const char* name = nullptr;
+		const std::string* written = store.Written(field, &name);
+		if (name != nullptr && strcmp(name, attribute) == 0)
+			return written;
+	}
+	return nullptr;
+}
+
 struct FieldCase
 {
 	void (AudioInfo::*set)(const char*);
@@ -124,8 +137,13 @@ TEST_F(AudioAttributesTest, FieldsRoundTripThroughTheirStoredForms)
 		type_code type = 0;
 		EXPECT_EQ(Stored(path, test.attribute, &type), test.storedBytes) << label;
 		EXPECT_EQ(type, test.storedType) << label;
+		// The journal takes this for the state after, so it must be the stored bytes exactly.
+		const std::string* written = written_to(store, test.attribute);
+		ASSERT_NE(written, nullptr) << label;
+		EXPECT_EQ(*written, test.storedBytes) << label;
 
 		AudioAttributes reread(&file);
+		EXPECT_EQ(written_to(reread, test.attribute), nullptr) << label;
 		EXPECT_EQ((reread.*test.read)(), test.readStatus) << label;
 		const char* value = (reread.*test.get)();
 		EXPECT_STREQ(value != nullptr ? value : "(null)", test.readBack) << label;
@@ -164,6 +182,8 @@ TEST_F(AudioAttributesTest, ReadOnlyFileReadsButNeverWrites)
 	EXPECT_EQ(store.WriteArtist(), B_ERROR);
 	EXPECT_EQ(store.Write(), B_ERROR);
 	EXPECT_TRUE(capture.Contains("File isn't writable.\n"));
+	EXPECT_EQ(written_to(store, "Audio:Artist"), nullptr);
+	EXPECT_EQ(written_to(store, "Audio:Year"), nullptr);
 	type_code type;
 	EXPECT_EQ(Stored(path, "Audio:Artist", &type), std::string("Kept", 5));
 	EXPECT_EQ(Stored(path, "Audio:Year", &type), "(absent)");
@@ -196,6 +216,20 @@ TEST_F(AudioAttributesTest, UnreadableAttributesGiveTheirErrorLinesAndKeepTheVal
 	EXPECT_TRUE(capture.Contains("File isn't readable.\n"));
 	char raw[8];
 	EXPECT_EQ(getxattr(path.c_str(), "user.haiku.Audio:Album", raw, sizeof(raw)), 2);
+}
+
+TEST_F(AudioAttributesTest, AFailedWriteForgetsWhatTheWriteBeforeItStored)
+{
+	std::string path = MakeFile("song.mp3");
+	BFile file(path.c_str(), B_READ_WRITE);
+	AudioAttributes store(&file);
+	store.SetComment("short");
+	ASSERT_EQ(store.WriteComment(), B_OK);
+	ASSERT_NE(written_to(store, "Audio:Comment"), nullptr);
+	// Beyond what the file system takes for one attribute.
+	store.SetComment(std::string(70000, 'x').c_str());
+	EXPECT_EQ(store.WriteComment(), B_ERROR);
+	EXPECT_EQ(written_to(store, "Audio:Comment"), nullptr);
 }
 
 TEST_F(AudioAttributesTest, WholeRecordGoesOnPastAFailingField)
