@@ -21,7 +21,8 @@ AudioAttributes::AudioAttributes(BFile* file) : AudioAttributes(file, nullptr)
 {
 }
 
-AudioAttributes::AudioAttributes(BFile* file, const char* fileType)
+AudioAttributes::AudioAttributes(BFile* file, const char* fileType,
+                                 const std::set<std::string>* listing)
     : fFile(file), fArtist(new AudioAttribute(file, "Artist", "Audio:Artist", B_STRING_TYPE)),
       fAlbum(new AudioAttribute(file, "Album", "Audio:Album", B_STRING_TYPE)),
       fTitle(new AudioAttribute(file, "Title", "Audio:Title", B_STRING_TYPE)),
@@ -35,7 +36,7 @@ AudioAttributes::AudioAttributes(BFile* file, const char* fileType)
 	_InitAttributes(fileType);
 	// Most files hold few of the seven, or none yet: one listing spares a question to the
 	// file for each one it lacks.
-	_ListAttributes();
+	_ListAttributes(listing);
 	Read();
 	AudioAttribute* all[kFieldCount];
 	_GetAll(all);
@@ -336,12 +337,17 @@ AudioAttributes::_GetAll(AudioAttribute** all) const
 // An attribute the file does not list is not asked for; when the list cannot be read,
 // every one is.
 void
-AudioAttributes::_ListAttributes()
+AudioAttributes::_ListAttributes(const std::set<std::string>* listing)
 {
-	if (fFile == nullptr || fFile->InitCheck() != B_OK || fFile->RewindAttrs() != B_OK)
-		return;
 	AudioAttribute* all[kFieldCount];
 	_GetAll(all);
+	if (listing != nullptr) {
+		for (AudioAttribute* attribute : all)
+			attribute->SetListed(listing->count(attribute->Name()) != 0);
+		return;
+	}
+	if (fFile == nullptr || fFile->InitCheck() != B_OK || fFile->RewindAttrs() != B_OK)
+		return;
 	bool listed[kFieldCount] = {};
 	char name[B_ATTR_NAME_LENGTH];
 	status_t status;

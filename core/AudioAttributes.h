@@ -1,6 +1,7 @@
 #ifndef AUDIO_ATTRIBUTES_H
 #define AUDIO_ATTRIBUTES_H
 
+#include <set>
 #include <string>
 
 #include "core/AudioInfo.h"
@@ -19,8 +20,10 @@ public:
 	AudioAttributes(BFile* file);
 	// For a caller that has looked the file's type up already ("" for none): the
 	// declarations go to that type, and the type is not looked up again. NULL: the store
-	// looks it up.
-	AudioAttributes(BFile* file, const char* fileType);
+	// looks it up. A caller that has listed the file's attributes just before gives that
+	// listing, which the store then takes for its own instead of listing them again.
+	AudioAttributes(BFile* file, const char* fileType,
+	                const std::set<std::string>* listing = nullptr);
 	virtual ~AudioAttributes() override;
 
 	virtual const char* Artist() override;
@@ -70,7 +73,7 @@ private:
 	AudioAttributes& operator=(const AudioAttributes&) = delete;
 
 	void _InitAttributes(const char* fileType);
-	void _ListAttributes();
+	void _ListAttributes(const std::set<std::string>* listing);
 	// The seven attributes in field order, into all.
 	void _GetAll(AudioAttribute** all) const;
 

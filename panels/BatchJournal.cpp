@@ -523,6 +523,16 @@ BatchJournal::Flush()
 	return status == B_OK ? Sync() : status;
 }
 
+const std::set<std::string>*
+BatchJournal::Listing(int32 number) const
+{
+	int32 index = number - fPendingBase;
+	if (index < 0 || index >= (int32)fPending.size())
+		return NULL;
+	const Pending& pending = fPending[index];
+	return pending.listed && !pending.listFailed ? &pending.attributes : NULL;
+}
+
 void
 BatchJournal::NoteWritten(int32 number, const char* name, const std::string& data)
 {

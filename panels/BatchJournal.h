@@ -134,6 +134,9 @@ public:
 	status_t WritePending();
 	status_t Sync();
 	status_t Flush();
+	// The attributes the file of that number held when its changes were declared, or NULL
+	// where they were not listed whole.
+	const std::set<std::string>* Listing(int32 number) const;
 	// Notes that the worker wrote these bytes, whole, to the attribute of the file of that
 	// number, and the write succeeded: RecordAfter() takes them instead of reading them.
 	void NoteWritten(int32 number, const char* name, const std::string& data);

@@ -249,6 +249,12 @@ BatchWork::_DropJournal()
 	fJournal = NULL;
 }
 
+const std::set<std::string>*
+BatchWork::JournalListing() const
+{
+	return fJournal != NULL && fRecord >= 0 ? fJournal->Listing(fRecord) : NULL;
+}
+
 void
 BatchWork::NoteWritten(const AudioAttributes* store) const
 {

@@ -6,6 +6,8 @@
 #include <OS.h>
 #include <String.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 class AudioAttributes;
@@ -84,6 +86,10 @@ protected:
 	// Tells the journal what ProcessEntry() wrote through the store to the entry being
 	// changed, so that it is not read back.
 	void NoteWritten(const AudioAttributes* store) const;
+
+	// The journal's listing of the attributes of the entry being changed, for its store of
+	// attributes; NULL where there is none.
+	const std::set<std::string>* JournalListing() const;
 
 	void Send(BMessage* message) const;
 	void Send(uint32 what) const;

@@ -192,7 +192,7 @@ NAWork::_NameToAttributes(const Entry& entry, BFile* file) const
 	if (file == NULL || file->InitCheck() != B_OK || entry.ref.name == NULL)
 		return B_ERROR;
 
-	AudioAttributes attributes(file);
+	AudioAttributes attributes(file, NULL, JournalListing());
 	// A name from an old disk is Latin-1, not UTF-8, and is read as such as a whole: the
 	// pattern, which is UTF-8, then matches it, and no attribute holds invalid UTF-8.
 	std::string name = Latin1::ToUtf8(entry.ref.name);
