@@ -60,7 +60,8 @@ is_mpeg_frame_header(const uint8* head, ssize_t size)
 ID3Tags::ID3Tags(const char* path)
     : fOwnFile(nullptr), fFile(nullptr), fSize(-1), fHasTag(false), fMarker(nullptr),
       fArtist(nullptr), fAlbum(nullptr), fTitle(nullptr), fYear(nullptr), fComment(nullptr),
-      fTrackMarker(nullptr), fTrack(nullptr), fGenre(nullptr), fTrackText(nullptr)
+      fTrackMarker(nullptr), fTrack(nullptr), fGenre(nullptr), fTrackText(nullptr),
+      fLastKnown(false), fWrote(false), fWriteFailed(false)
 {
 	_debugPrintf("ID3Tags::ID3Tags(const char*)\n");
 	if (path != nullptr) {
@@ -74,7 +75,8 @@ ID3Tags::ID3Tags(const char* path)
 ID3Tags::ID3Tags(BPositionIO* file)
     : fOwnFile(nullptr), fFile(file), fSize(-1), fHasTag(false), fMarker(nullptr), fArtist(nullptr),
       fAlbum(nullptr), fTitle(nullptr), fYear(nullptr), fComment(nullptr), fTrackMarker(nullptr),
-      fTrack(nullptr), fGenre(nullptr), fTrackText(nullptr)
+      fTrack(nullptr), fGenre(nullptr), fTrackText(nullptr), fLastKnown(false), fWrote(false),
+      fWriteFailed(false)
 {
 	_debugPrintf("ID3Tags::ID3Tags(BPositionIO*)\n");
 	_Init();
@@ -312,9 +314,9 @@ ID3Tags::WriteTrack()
 	if (_Byte(fTrack) == 0 && fTrackMarker->Read() == B_OK && _Byte(fTrackMarker) != 0)
 		return B_OK;
 	fTrackMarker->SetValue(nullptr);
-	if (fTrackMarker->Write() != B_OK)
+	if (_Wrote(fTrackMarker, fTrackMarker->Write()) != B_OK)
 		return B_ERROR;
-	return fTrack->Write();
+	return _Wrote(fTrack, fTrack->Write());
 }
 
 status_t
@@ -360,6 +362,8 @@ ID3Tags::_Init()
 	char tag[kTagSize];
 	if (!_ReadWholeTag(tag))
 		return;
+	memcpy(fLastBytes, tag, kTagSize);
+	fLastKnown = true;
 	fMarker->TakeFrom(tag, kTagSize);
 	const char* marker = fMarker->Value();
 	fHasTag = marker != nullptr && strcmp(marker, kMarker) == 0;
@@ -426,12 +430,16 @@ ID3Tags::_AppendTag(const ID3Tag* field)
 	ssize_t written = fFile->WriteAt(fSize, tag, kTagSize);
 	if (written != kTagSize) {
 		_debugPrintf("Error writing tag.\n");
+		fWriteFailed = true;
 		if (written > 0 && fFile->SetSize(fSize) != B_OK)
 			_debugPrintf("ID3Tags: cannot cut the partial tag off\n");
 		return B_ERROR;
 	}
 	fSize += kTagSize;
 	fHasTag = true;
+	memcpy(fLastBytes, tag, kTagSize);
+	fLastKnown = true;
+	fWrote = true;
 	return B_OK;
 }
 
@@ -440,7 +448,28 @@ ID3Tags::_WriteField(ID3Tag* field)
 {
 	if (!fHasTag)
 		return _AppendTag(field);
-	return field->Write();
+	return _Wrote(field, field->Write());
+}
+
+status_t
+ID3Tags::_Wrote(const ID3Tag* field, status_t status)
+{
+	if (status != B_OK)
+		fWriteFailed = true;
+	else if (fLastKnown)
+		field->CopyTo(fLastBytes, kTagSize);
+	fWrote = true;
+	return status;
+}
+
+bool
+ID3Tags::GetWritten(off_t* size, const char** tag) const
+{
+	if (!fWrote || fWriteFailed || !fLastKnown || fSize < kTagSize)
+		return false;
+	*size = fSize;
+	*tag = fLastBytes;
+	return true;
 }
 
 uint8

@@ -64,6 +64,10 @@ public:
 	// Appends a tag with no values: "TAG", zeros, and genre byte 255 (no genre).
 	virtual status_t CreateID3Tags();
 
+	// The file's size and its last 128 bytes as the store's writes left them, when it has
+	// written and every write succeeded; false when not known so exactly.
+	bool GetWritten(off_t* size, const char** tag) const;
+
 private:
 	ID3Tags(const ID3Tags&) = delete;
 	ID3Tags& operator=(const ID3Tags&) = delete;
@@ -75,6 +79,8 @@ private:
 	bool _IsMpegAudio();
 	status_t _AppendTag(const ID3Tag* field);
 	status_t _WriteField(ID3Tag* field);
+	// Keeps the copy of the tag up to date with the write of a field.
+	status_t _Wrote(const ID3Tag* field, status_t status);
 	uint8 _Byte(ID3Tag* field);
 	void _SetByte(ID3Tag* field, uint8 value);
 
@@ -92,6 +98,11 @@ private:
 	ID3Tag* fTrack;
 	ID3Tag* fGenre;
 	char* fTrackText;
+	// The file's last 128 bytes, as read and then written; whether they are known so.
+	char fLastBytes[128];
+	bool fLastKnown;
+	bool fWrote;
+	bool fWriteFailed;
 };
 
 #endif // ID3_TAGS_H

@@ -550,6 +550,26 @@ BatchJournal::NoteWritten(int32 number, const char* name, const std::string& dat
 }
 
 void
+BatchJournal::NoteTagWritten(int32 number, off_t size, const char* lastBytes)
+{
+	int32 index = number - fPendingBase;
+	if (index < 0 || index >= (int32)fPending.size() || size < kTagSize)
+		return;
+	for (Change& change : fPending[index].record.changes) {
+		if (change.kind != kTagChange)
+			continue;
+		// As ReadTag() would find it.
+		change.after = Value();
+		change.after.size = size;
+		if (memcmp(lastBytes, "TAG", 3) == 0) {
+			change.after.present = true;
+			change.after.data.assign(lastBytes, kTagSize);
+		}
+		change.afterWritten = true;
+	}
+}
+
+void
 BatchJournal::RecordAfter(int32 number)
 {
 	int32 index = number - fPendingBase;
@@ -584,7 +604,7 @@ BatchJournal::RecordAfter(int32 number)
 		// What the worker wrote is what the file holds, unless another node took its place.
 		if (change.kind == kAttributeChange && !(change.afterWritten && replaced == NULL))
 			ReadAttributeData(file, change.name.c_str(), &change.after);
-		else if (change.kind == kTagChange)
+		else if (change.kind == kTagChange && !(change.afterWritten && replaced == NULL))
 			ReadTag(file, &change.after, file == fPending[index].file ? change.before.size : -1);
 		else if (change.kind == kFieldChange)
 			ReadField(file, change.name.c_str(), &change.after);

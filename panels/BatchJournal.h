@@ -140,6 +140,8 @@ public:
 	// Notes that the worker wrote these bytes, whole, to the attribute of the file of that
 	// number, and the write succeeded: RecordAfter() takes them instead of reading them.
 	void NoteWritten(int32 number, const char* name, const std::string& data);
+	// The same for the file's ID3v1 tag: its size and last 128 bytes after the writes.
+	void NoteTagWritten(int32 number, off_t size, const char* lastBytes);
 	// Notes what the file of that number holds now.
 	void RecordAfter(int32 number);
 	// Writes the states after, and forgets the records of the files before number, once

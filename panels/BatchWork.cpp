@@ -14,6 +14,7 @@
 #include <Window.h>
 
 #include "core/AudioAttributes.h"
+#include "core/ID3Tags.h"
 #include "core/MessageCodes.h"
 #include "panels/AudioFields.h"
 #include "panels/BatchJournal.h"
@@ -266,6 +267,16 @@ BatchWork::NoteWritten(const AudioAttributes* store) const
 		if (written != NULL)
 			fJournal->NoteWritten(fRecord, name, *written);
 	}
+}
+
+void
+BatchWork::NoteTagsWritten(AudioInfo* store) const
+{
+	ID3Tags* tags = dynamic_cast<ID3Tags*>(store);
+	off_t size = 0;
+	const char* lastBytes = NULL;
+	if (fJournal != NULL && fRecord >= 0 && tags != NULL && tags->GetWritten(&size, &lastBytes))
+		fJournal->NoteTagWritten(fRecord, size, lastBytes);
 }
 
 BFile*

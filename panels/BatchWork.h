@@ -11,6 +11,7 @@
 #include <vector>
 
 class AudioAttributes;
+class AudioInfo;
 class BList;
 class BMessage;
 class BFile;
@@ -86,6 +87,8 @@ protected:
 	// Tells the journal what ProcessEntry() wrote through the store to the entry being
 	// changed, so that it is not read back.
 	void NoteWritten(const AudioAttributes* store) const;
+	// The same for a store of tags; only an ID3v1 store knows what it wrote.
+	void NoteTagsWritten(AudioInfo* store) const;
 
 	// The journal's listing of the attributes of the entry being changed, for its store of
 	// attributes; NULL where there is none.

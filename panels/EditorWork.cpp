@@ -69,6 +69,7 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 		return status;
 	if (_WriteChosen(tags) != B_OK)
 		status = B_ERROR;
+	NoteTagsWritten(tags);
 	if (AudioFields::DeleteTagStore(tags) != B_OK)
 		status = B_ERROR;
 	return status;

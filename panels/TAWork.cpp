@@ -44,6 +44,7 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 		// A missing attribute is no value to copy: the tag field keeps what it holds, and
 		// a file without any of the chosen attributes gets no tag.
 		status_t status = _Copy(&attributes, tags, kSkipMissing);
+		NoteTagsWritten(tags);
 		status_t written = AudioFields::DeleteTagStore(tags);
 		return status != B_OK ? status : written;
 	}
