@@ -577,6 +577,70 @@ TEST_F(ID3TagsTest, FailuresGiveTheFixedErrorLines)
 	EXPECT_TRUE(capture.Contains("Error writing tag.\n"));
 }
 
+// The batch journal records what the store says it left instead of reading the file
+// again, so it must be the file's size and last bytes exactly.
+TEST_F(ID3TagsTest, WhatTheWritesLeftIsTheFilesEnd)
+{
+	TagFields longComment;
+	longComment.comment = std::string(28, 'c');
+	longComment.trackMarker = 'd';
+	struct WriteCase
+	{
+		const char* label;
+		std::string content;
+		std::function<void(ID3Tags&)> write;
+	};
+	const WriteCase cases[] = {
+	    {"a new tag", Audio(),
+	     [](ID3Tags& tags) {
+		     tags.SetArtist("Band");
+		     tags.WriteArtist();
+		     tags.SetYear("2001");
+		     tags.WriteYear();
+	     }},
+	    {"a track into a long comment", Audio() + Tag(longComment),
+	     [](ID3Tags& tags) {
+		     tags.SetTrack("5");
+		     tags.WriteTrack();
+	     }},
+	    {"every field", Audio() + Tag(kFullTag),
+	     [](ID3Tags& tags) {
+		     tags.SetTitle("Other");
+		     tags.SetGenre("Rock");
+		     tags.SetTrack("");
+		     tags.Write();
+	     }},
+	};
+	for (const WriteCase& test : cases) {
+		SCOPED_TRACE(test.label);
+		std::string path = _File(test.content);
+		ID3Tags tags(path.c_str());
+		off_t size = 0;
+		const char* lastBytes = nullptr;
+		EXPECT_FALSE(tags.GetWritten(&size, &lastBytes)) << "nothing written yet";
+		test.write(tags);
+		ASSERT_TRUE(tags.GetWritten(&size, &lastBytes));
+		std::string content = ReadFile(path);
+		EXPECT_EQ(size, (off_t)content.size());
+		EXPECT_EQ(std::string(lastBytes, 128), content.substr(content.size() - 128));
+	}
+}
+
+TEST_F(ID3TagsTest, AFailedWriteLeavesWhatTheFileHoldsUnknown)
+{
+	FailingWrites failing;
+	std::string content = Audio() + Tag(kFullTag);
+	failing.BMallocIO::WriteAt(0, content.data(), content.size());
+	ID3Tags tags(&failing);
+	ASSERT_TRUE(tags.HasID3Tags());
+	BPrivate::DebugCapture capture;
+	tags.SetArtist("Other");
+	EXPECT_EQ(tags.WriteArtist(), B_ERROR);
+	off_t size = 0;
+	const char* lastBytes = nullptr;
+	EXPECT_FALSE(tags.GetWritten(&size, &lastBytes));
+}
+
 TEST_F(ID3TagsTest, DeviceFilesAreNeverOpened)
 {
 	ID3Tags empty("/dev/null");
