@@ -69,7 +69,7 @@ ID3Tags::ID3Tags(const char* path)
 		if (fOwnFile->InitCheck() == B_OK)
 			fFile = fOwnFile;
 	}
-	_Init();
+	_Init(-1);
 }
 
 ID3Tags::ID3Tags(BPositionIO* file)
@@ -79,7 +79,17 @@ ID3Tags::ID3Tags(BPositionIO* file)
       fWriteFailed(false)
 {
 	_debugPrintf("ID3Tags::ID3Tags(BPositionIO*)\n");
-	_Init();
+	_Init(-1);
+}
+
+ID3Tags::ID3Tags(BPositionIO* file, off_t sizeHint)
+    : fOwnFile(nullptr), fFile(file), fSize(-1), fHasTag(false), fMarker(nullptr), fArtist(nullptr),
+      fAlbum(nullptr), fTitle(nullptr), fYear(nullptr), fComment(nullptr), fTrackMarker(nullptr),
+      fTrack(nullptr), fGenre(nullptr), fTrackText(nullptr), fLastKnown(false), fWrote(false),
+      fWriteFailed(false)
+{
+	_debugPrintf("ID3Tags::ID3Tags(BPositionIO*, off_t)\n");
+	_Init(sizeHint);
 }
 
 ID3Tags::~ID3Tags()
@@ -342,9 +352,11 @@ ID3Tags::CreateID3Tags()
 
 // The size is taken once: the store's own appends are the only changes it expects.
 void
-ID3Tags::_Init()
+ID3Tags::_Init(off_t sizeHint)
 {
-	if (fFile != nullptr && fFile->GetSize(&fSize) != B_OK) {
+	char tag[kTagSize];
+	bool hinted = fFile != nullptr && ReadEnd(fFile, sizeHint, &fSize, tag);
+	if (!hinted && fFile != nullptr && fFile->GetSize(&fSize) != B_OK) {
 		fFile = nullptr;
 		fSize = -1;
 	}
@@ -359,8 +371,9 @@ ID3Tags::_Init()
 	fGenre = new ID3Tag(fFile, &fSize, 1, -1);
 	fTrackText = (char*)calloc(kTrackTextSize, 1);
 
-	char tag[kTagSize];
-	if (!_ReadWholeTag(tag))
+	if (hinted && fSize < kTagSize)
+		_debugPrintf("Error seeking tag.\n");
+	if (hinted ? fSize < kTagSize : !_ReadWholeTag(tag))
 		return;
 	memcpy(fLastBytes, tag, kTagSize);
 	fLastKnown = true;
@@ -369,6 +382,26 @@ ID3Tags::_Init()
 	fHasTag = marker != nullptr && strcmp(marker, kMarker) == 0;
 	if (fHasTag)
 		_TakeFields(tag);
+}
+
+bool
+ID3Tags::ReadEnd(BPositionIO* file, off_t sizeHint, off_t* size, char* lastBytes)
+{
+	if (sizeHint < 0)
+		return false;
+	// Room for one byte more than a tag appended since would add, so that a file that
+	// grew by anything is told.
+	off_t start = sizeHint >= kTagSize ? sizeHint - kTagSize : 0;
+	char bytes[2 * kTagSize + 1];
+	ssize_t read = file->ReadAt(start, bytes, sizeof(bytes));
+	off_t end = start + (read > 0 ? read : 0);
+	if (read < 0 || read >= (ssize_t)sizeof(bytes) || (read < kTagSize && end >= kTagSize) ||
+	    (read == 0 && start > 0))
+		return false;
+	*size = end;
+	if (end >= kTagSize)
+		memcpy(lastBytes, bytes + read - kTagSize, kTagSize);
+	return true;
 }
 
 // The tag is read in one call, at the place the marker's own read would seek to.

@@ -21,6 +21,10 @@ public:
 	// Works on the caller's open file, which must stay open for the store's life; the
 	// file is not read again by path, so it stays the file the caller opened.
 	ID3Tags(BPositionIO* file);
+	// The same for a caller that knows the file's size from a moment before: one read from
+	// where that size puts the tag shows whether the file still ends there, and spares
+	// asking for the size.
+	ID3Tags(BPositionIO* file, off_t sizeHint);
 	virtual ~ID3Tags() override;
 
 	virtual const char* Artist() override;
@@ -64,6 +68,10 @@ public:
 	// Appends a tag with no values: "TAG", zeros, and genre byte 255 (no genre).
 	virtual status_t CreateID3Tags();
 
+	// The file's size, and its last 128 bytes when it has as many, in one read from where
+	// sizeHint puts them; false when the file no longer ends there or cannot be read.
+	static bool ReadEnd(BPositionIO* file, off_t sizeHint, off_t* size, char* lastBytes);
+
 	// The file's size and its last 128 bytes as the store's writes left them, when it has
 	// written and every write succeeded; false when not known so exactly.
 	bool GetWritten(off_t* size, const char** tag) const;
@@ -72,7 +80,7 @@ private:
 	ID3Tags(const ID3Tags&) = delete;
 	ID3Tags& operator=(const ID3Tags&) = delete;
 
-	void _Init();
+	void _Init(off_t sizeHint);
 	// The file's last 128 bytes, with the read's error lines when they cannot be read.
 	bool _ReadWholeTag(char* tag);
 	void _TakeFields(const char* tag);

@@ -155,7 +155,7 @@ AudioFields::UsesFormatTags()
 
 AudioInfo*
 AudioFields::NewTagStore(BFile* file, const entry_ref* ref, const char* fileType, bool formatTags,
-                         bool readOnly)
+                         bool readOnly, off_t sizeHint)
 {
 	if (formatTags) {
 		// Only a write may need the path, to put a whole new copy in the file's place.
@@ -171,7 +171,7 @@ AudioFields::NewTagStore(BFile* file, const entry_ref* ref, const char* fileType
 	}
 	if (!IsMpeg(fileType))
 		return NULL;
-	return new ID3Tags(file);
+	return new ID3Tags(file, sizeHint);
 }
 
 void

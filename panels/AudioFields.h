@@ -58,8 +58,9 @@ public:
 	// as without them.
 	// fileType is the file's, from GetFileType(). A store only read from (readOnly) works
 	// through the open file alone.
+	// sizeHint, when not -1, is the file's size from a moment before, for the ID3v1 store.
 	static AudioInfo* NewTagStore(BFile* file, const entry_ref* ref, const char* fileType,
-	                              bool formatTags, bool readOnly = false);
+	                              bool formatTags, bool readOnly = false, off_t sizeHint = -1);
 	// Puts what a store of the file's own tags holds into the file, then deletes the store;
 	// the status of that write (B_OK for any other store).
 	static status_t DeleteTagStore(AudioInfo* store);

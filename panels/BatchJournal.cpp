@@ -15,6 +15,7 @@
 #include <Path.h>
 #include <fs_attr.h>
 
+#include "core/ID3Tags.h"
 #include "settings/SettingsFile.h"
 
 // The file: the magic, the format's version, then records. A record is its body's length
@@ -305,22 +306,15 @@ status_t
 BatchJournal::ReadTag(BFile* file, Value* value, off_t sizeHint)
 {
 	*value = Value();
-	if (sizeHint >= 0) {
-		// One read from where the tag was, with room to see whether a tag was appended
-		// since; anything else is found by the file's size.
-		off_t start = sizeHint >= kTagSize ? sizeHint - kTagSize : 0;
-		char bytes[2 * kTagSize + 1];
-		ssize_t read = file->ReadAt(start, bytes, sizeof(bytes));
-		off_t size = start + (read > 0 ? read : 0);
-		if (read >= 0 && read < (ssize_t)sizeof(bytes) && (read >= kTagSize || size < kTagSize) &&
-		    (read > 0 || start == 0)) {
-			value->size = size;
-			if (size >= kTagSize && memcmp(bytes + read - kTagSize, "TAG", 3) == 0) {
-				value->present = true;
-				value->data.assign(bytes + read - kTagSize, kTagSize);
-			}
-			return B_OK;
+	char lastBytes[kTagSize];
+	off_t end = 0;
+	if (ID3Tags::ReadEnd(file, sizeHint, &end, lastBytes)) {
+		value->size = end;
+		if (end >= kTagSize && memcmp(lastBytes, "TAG", 3) == 0) {
+			value->present = true;
+			value->data.assign(lastBytes, kTagSize);
 		}
+		return B_OK;
 	}
 	off_t size = 0;
 	status_t status = file->GetSize(&size);
@@ -521,6 +515,15 @@ BatchJournal::Flush()
 {
 	status_t status = WritePending();
 	return status == B_OK ? Sync() : status;
+}
+
+off_t
+BatchJournal::SizeBefore(int32 number) const
+{
+	int32 index = number - fPendingBase;
+	if (index < 0 || index >= (int32)fPending.size())
+		return -1;
+	return fPending[index].size;
 }
 
 const std::set<std::string>*

@@ -134,6 +134,8 @@ public:
 	status_t WritePending();
 	status_t Sync();
 	status_t Flush();
+	// The size the file of that number had when it was added, or -1.
+	off_t SizeBefore(int32 number) const;
 	// The attributes the file of that number held when its changes were declared, or NULL
 	// where they were not listed whole.
 	const std::set<std::string>* Listing(int32 number) const;

@@ -250,6 +250,12 @@ BatchWork::_DropJournal()
 	fJournal = NULL;
 }
 
+off_t
+BatchWork::JournalSize() const
+{
+	return fJournal != NULL && fRecord >= 0 ? fJournal->SizeBefore(fRecord) : -1;
+}
+
 const std::set<std::string>*
 BatchWork::JournalListing() const
 {

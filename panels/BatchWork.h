@@ -94,6 +94,10 @@ protected:
 	// attributes; NULL where there is none.
 	const std::set<std::string>* JournalListing() const;
 
+	// The size the entry being changed had when the journal took it, or -1: a hint, to
+	// be checked, for the store of its ID3v1 tag.
+	off_t JournalSize() const;
+
 	void Send(BMessage* message) const;
 	void Send(uint32 what) const;
 	// '010', then '004'; the last thing a run does.

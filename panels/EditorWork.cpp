@@ -64,7 +64,8 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	}
 	if (!fWriteTags)
 		return status;
-	AudioInfo* tags = AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags);
+	AudioInfo* tags =
+	    AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags, false, JournalSize());
 	if (tags == NULL)
 		return status;
 	if (_WriteChosen(tags) != B_OK)

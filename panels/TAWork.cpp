@@ -35,7 +35,7 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	char type[B_MIME_TYPE_LENGTH];
 	AudioFields::GetFileType(&file, type);
 	AudioInfo* tags = AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags,
-	                                           fDirection == kTagsToAttributes);
+	                                           fDirection == kTagsToAttributes, JournalSize());
 	if (tags == NULL)
 		return B_OK;
 

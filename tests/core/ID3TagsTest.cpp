@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <DataIO.h>
+#include <File.h>
 #include <DebugCapture.h>
 #include <gtest/gtest.h>
 
@@ -639,6 +640,57 @@ TEST_F(ID3TagsTest, AFailedWriteLeavesWhatTheFileHoldsUnknown)
 	off_t size = 0;
 	const char* lastBytes = nullptr;
 	EXPECT_FALSE(tags.GetWritten(&size, &lastBytes));
+}
+
+// A size from a moment before only saves asking for it: where the file has changed since,
+// the store still finds its tag and writes in its place.
+TEST_F(ID3TagsTest, AStaleSizeHintIsCaughtAndTheTagFoundWhereItIs)
+{
+	const std::string tagged = Audio() + Tag(kFullTag);
+	const off_t size = (off_t)tagged.size();
+	struct HintCase
+	{
+		const char* label;
+		off_t hint;
+		// Whether one read from where the hint puts the tag shows the whole end.
+		bool oneRead;
+	};
+	const HintCase cases[] = {
+	    {"the size", size, true},
+	    {"before a tag was appended", size - 128, true},
+	    {"before it grew by a byte", size - 1, true},
+	    {"before it grew by more than a tag", size - 200, false},
+	    {"before it was cut", size + 50, false},
+	    {"none", -1, false},
+	};
+	for (const HintCase& test : cases) {
+		SCOPED_TRACE(test.label);
+		std::string path = _File(tagged);
+		off_t end = 0;
+		char lastBytes[128];
+		BFile file(path.c_str(), B_READ_WRITE);
+		EXPECT_EQ(ID3Tags::ReadEnd(&file, test.hint, &end, lastBytes), test.oneRead);
+		if (test.oneRead) {
+			EXPECT_EQ(end, size);
+			EXPECT_EQ(std::string(lastBytes, 128), Tag(kFullTag));
+		}
+		{
+			ID3Tags tags(&file, test.hint);
+			EXPECT_STREQ(tags.Artist(), "Band");
+			tags.SetArtist("Other");
+			EXPECT_EQ(tags.WriteArtist(), B_OK);
+		}
+		TagFields expected = kFullTag;
+		expected.artist = "Other";
+		EXPECT_EQ(ReadFile(path), Audio() + Tag(expected));
+	}
+	std::string path = _File("short");
+	BFile file(path.c_str(), B_READ_WRITE);
+	off_t end = 0;
+	char lastBytes[128];
+	EXPECT_TRUE(ID3Tags::ReadEnd(&file, 5, &end, lastBytes));
+	EXPECT_EQ(end, 5);
+	EXPECT_FALSE(ID3Tags(&file, 5).HasID3Tags());
 }
 
 TEST_F(ID3TagsTest, DeviceFilesAreNeverOpened)
