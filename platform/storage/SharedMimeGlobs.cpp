@@ -35,6 +35,37 @@ has_wildcard(const std::string& text)
 	return text.find_first_of("*?[") != std::string::npos;
 }
 
+bool
+is_ascii(const std::string& text)
+{
+	for (char c : text) {
+		if ((unsigned char)c >= 0x80)
+			return false;
+	}
+	return true;
+}
+
+// The longest run of plain ASCII characters before the pattern's first bracket or escape,
+// whose syntax is not followed further: any such run matches itself alone.
+std::string
+longest_literal(const std::string& pattern)
+{
+	std::string best;
+	std::string run;
+	for (char c : pattern) {
+		if (c == '[' || c == '\\' || (unsigned char)c >= 0x80)
+			break;
+		if (c == '*' || c == '?') {
+			if (run.size() > best.size())
+				best = run;
+			run.clear();
+		} else {
+			run += c;
+		}
+	}
+	return run.size() > best.size() ? run : best;
+}
+
 // The freedesktop data folders, the user's own first.
 std::vector<std::string>
 data_folders()
@@ -95,7 +126,12 @@ SharedMimeGlobs::TypesFor(const char* leaf)
 				best.Offer(glob);
 		}
 	}
+	// Ignoring case is left to the full match for other names: it folds more than ASCII.
+	bool ascii = is_ascii(name);
 	for (const Glob& glob : fOthers) {
+		if ((glob.caseSensitive || ascii) &&
+		    (glob.caseSensitive ? name : lowerName).find(glob.literal) == std::string::npos)
+			continue;
 		if (fnmatch(glob.pattern.c_str(), leaf, glob.caseSensitive ? 0 : FNM_CASEFOLD) == 0)
 			best.Offer(glob);
 	}
@@ -186,8 +222,13 @@ SharedMimeGlobs::_Add(const Glob& glob)
 	else if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
 	         !has_wildcard(pattern.substr(2)))
 		fSuffixes[lower(pattern.substr(2))].push_back(glob);
-	else
+	else {
 		fOthers.push_back(glob);
+		Glob& added = fOthers.back();
+		added.literal = longest_literal(pattern);
+		if (!added.caseSensitive)
+			added.literal = lower(added.literal);
+	}
 }
 
 } // namespace BPrivate

@@ -33,6 +33,9 @@ private:
 		std::string pattern;
 		int weight;
 		bool caseSensitive;
+		// A run of plain ASCII characters that every name the pattern matches holds (lower
+		// case where the glob ignores case), so that most names skip the full match.
+		std::string literal;
 	};
 	struct Best
 	{

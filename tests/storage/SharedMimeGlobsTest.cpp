@@ -3,6 +3,7 @@
 // before the folders after it.
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <stdio.h>
 #include <sys/stat.h>
 
@@ -85,5 +86,62 @@ TEST(SharedMimeGlobs, BestGlobGivesTheTypeAndTiesAreAmbiguous)
 	};
 	for (const Case& test : kCases)
 		EXPECT_EQ(joined(globs.TypesFor(test.leaf)), test.types) << test.leaf;
+	globs.Reload();
+}
+
+// Globs beyond "*.ext" and plain names: brackets, a run of plain characters in the middle,
+// letter case, and a case-sensitive glob beside one that ignores case.
+TEST(SharedMimeGlobs, WildcardGlobsAndLetterCaseGiveTheSameAnswers)
+{
+	TempDir data;
+	write_globs(data, "50:text/x-c++src:*.C:cs\n"
+	                  "50:text/x-csrc:*.c\n"
+	                  "50:application/x-troff-man:*.[1-9]\n"
+	                  "50:application/x-sharedlib:*.so.[0-9]*\n"
+	                  "50:video/mpeg:[0-9][0-9][0-9].vdr\n"
+	                  "50:text/x-scons:sconscript.*\n"
+	                  "50:application/x-trash:*~\n"
+	                  "50:text/x-case:*Ab?cD*:cs\n"
+	                  "50:text/x-escaped:*\\*x\n"
+	                  "10:text/x-readme:readme*\n"
+	                  "50:text/x-makefile:makefile.*\n");
+	BPrivate::SharedMimeGlobs& globs = BPrivate::SharedMimeGlobs::Default();
+	globs.LoadFrom({data.Path()});
+
+	struct Case
+	{
+		const char* leaf;
+		const char* types;
+	};
+	const Case kCases[] = {
+	    {"main.c", "text/x-csrc"},
+	    {"main.C", "text/x-c++src text/x-csrc"},
+	    {"ls.1", "application/x-troff-man"},
+	    {"ls.0", ""},
+	    {"libz.so.1.2", "application/x-sharedlib"},
+	    {"LIBZ.SO.1", "application/x-sharedlib"},
+	    {"libz.so", ""},
+	    {"001.VDR", "video/mpeg"},
+	    {"01.vdr", ""},
+	    {"SConscript.py", "text/x-scons"},
+	    {"notes~", "application/x-trash"},
+	    {"xAbZcDx", "text/x-case"},
+	    {"xabzcdx", ""},
+	    {"a*x", "text/x-escaped"},
+	    {"abx", ""},
+	    {"README", "text/x-readme"},
+	    {"ReadMe.md", "text/x-readme"},
+	    {"sconscript.\xc3\xa9t\xc3\xa9", "text/x-scons"},
+	};
+	for (const Case& test : kCases)
+		EXPECT_EQ(joined(globs.TypesFor(test.leaf)), test.types) << test.leaf;
+	// Ignoring case folds more than ASCII where the locale is UTF-8, as the program's is:
+	// the Kelvin sign is a "k".
+	std::string locale = setlocale(LC_CTYPE, nullptr);
+	ASSERT_NE(setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+	EXPECT_EQ(joined(globs.TypesFor("ma\xe2\x84\xaa"
+	                                "efile.am")),
+	          "text/x-makefile");
+	setlocale(LC_CTYPE, locale.c_str());
 	globs.Reload();
 }
