@@ -33,6 +33,19 @@ joined(const std::vector<std::string>& types)
 	return text;
 }
 
+struct TypesCase
+{
+	const char* leaf;
+	const char* types;
+};
+
+void
+expect_types(BPrivate::SharedMimeGlobs& globs, const std::vector<TypesCase>& cases)
+{
+	for (const TypesCase& test : cases)
+		EXPECT_EQ(joined(globs.TypesFor(test.leaf)), test.types) << test.leaf;
+}
+
 } // namespace
 
 TEST(SharedMimeGlobs, BestGlobGivesTheTypeAndTiesAreAmbiguous)
@@ -60,12 +73,7 @@ TEST(SharedMimeGlobs, BestGlobGivesTheTypeAndTiesAreAmbiguous)
 	BPrivate::SharedMimeGlobs& globs = BPrivate::SharedMimeGlobs::Default();
 	globs.LoadFrom({user.Path(), system.Path()});
 
-	struct Case
-	{
-		const char* leaf;
-		const char* types;
-	};
-	const Case kCases[] = {
+	const std::vector<TypesCase> kCases = {
 	    {"song.mp3", "audio/mpeg"},
 	    {"SONG.Mp3", "audio/mpeg"},
 	    {"tune.MOD", "audio/x-mod"},
@@ -84,8 +92,7 @@ TEST(SharedMimeGlobs, BestGlobGivesTheTypeAndTiesAreAmbiguous)
 	    {"b.gone", ""},
 	    {"c.wav", "audio/x-wav"},
 	};
-	for (const Case& test : kCases)
-		EXPECT_EQ(joined(globs.TypesFor(test.leaf)), test.types) << test.leaf;
+	expect_types(globs, kCases);
 	globs.Reload();
 }
 
@@ -108,12 +115,7 @@ TEST(SharedMimeGlobs, WildcardGlobsAndLetterCaseGiveTheSameAnswers)
 	BPrivate::SharedMimeGlobs& globs = BPrivate::SharedMimeGlobs::Default();
 	globs.LoadFrom({data.Path()});
 
-	struct Case
-	{
-		const char* leaf;
-		const char* types;
-	};
-	const Case kCases[] = {
+	const std::vector<TypesCase> kCases = {
 	    {"main.c", "text/x-csrc"},
 	    {"main.C", "text/x-c++src text/x-csrc"},
 	    {"ls.1", "application/x-troff-man"},
@@ -133,8 +135,7 @@ TEST(SharedMimeGlobs, WildcardGlobsAndLetterCaseGiveTheSameAnswers)
 	    {"ReadMe.md", "text/x-readme"},
 	    {"sconscript.\xc3\xa9t\xc3\xa9", "text/x-scons"},
 	};
-	for (const Case& test : kCases)
-		EXPECT_EQ(joined(globs.TypesFor(test.leaf)), test.types) << test.leaf;
+	expect_types(globs, kCases);
 	// Ignoring case folds more than ASCII where the locale is UTF-8, as the program's is:
 	// the Kelvin sign is a "k".
 	std::string locale = setlocale(LC_CTYPE, nullptr);
