@@ -32,7 +32,7 @@ test: build
 
 bench: build
 	@scripts/setup scripts/bench-packages.txt
-	scripts/bench $(BUILD)
+	scripts/bench $(BUILD) $(STEPS)
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
