@@ -51,22 +51,23 @@ void
 RefsAdder::_WalkEntry(const entry_ref& ref)
 {
 	BNode node(&ref);
-	if (node.InitCheck() != B_OK)
-		return;
-	struct stat st;
-	if (node.GetStat(&st) != B_OK || _IsOnVirtualVolume(st.st_dev))
+	// An entry lies on its folder's volume, unless it is a folder that another volume is
+	// mounted on: only a folder needs a look of its own.
+	if (node.InitCheck() != B_OK || _IsOnVirtualVolume(ref.device))
 		return;
 	_ShowProgressWhenDue();
 
-	if (S_ISREG(st.st_mode)) {
+	if (node.IsFile()) {
 		char type[B_MIME_TYPE_LENGTH];
 		BNodeInfo info(&node);
 		if (info.GetType(type) == B_OK &&
 		    strncmp(type, kAudioTypePrefix, strlen(kAudioTypePrefix)) == 0)
 			_AddAudioFile(ref);
-	} else if (S_ISDIR(st.st_mode)) {
-		_WalkFolder(ref, st.st_dev, st.st_ino);
-	} else if (S_ISLNK(st.st_mode)) {
+	} else if (node.IsDirectory()) {
+		struct stat st;
+		if (node.GetStat(&st) == B_OK && !_IsOnVirtualVolume(st.st_dev))
+			_WalkFolder(ref, st.st_dev, st.st_ino);
+	} else if (node.IsSymLink()) {
 		_WalkLink(ref);
 	}
 }

@@ -436,12 +436,21 @@ BNode::_Open(int folder, const char* name, const entry_ref* ref)
 }
 
 bool
-BNode::_IsFile() const
+BNode::IsFile() const
 {
-	struct stat st;
-	if (fMode != 0)
-		return S_ISREG(fMode);
-	return GetStat(&st) == B_OK && S_ISREG(st.st_mode);
+	return fMode != 0 ? S_ISREG(fMode) : BStatable::IsFile();
+}
+
+bool
+BNode::IsDirectory() const
+{
+	return fMode != 0 ? S_ISDIR(fMode) : BStatable::IsDirectory();
+}
+
+bool
+BNode::IsSymLink() const
+{
+	return fMode != 0 ? S_ISLNK(fMode) : BStatable::IsSymLink();
 }
 
 off_t

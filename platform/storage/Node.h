@@ -33,6 +33,10 @@ public:
 	status_t InitCheck() const;
 
 	virtual status_t GetStat(struct stat* st) const override;
+	// An open node keeps its kind: told from its opening, without asking again.
+	virtual bool IsFile() const override;
+	virtual bool IsDirectory() const override;
+	virtual bool IsSymLink() const override;
 
 	// A write replaces both the type and the content; a length of 0 is valid.
 	ssize_t WriteAttr(const char* name, type_code type, off_t offset, const void* buffer,
@@ -71,8 +75,6 @@ private:
 	// Opens name in folder (a descriptor, or AT_FDCWD for a path); ref, when given, is
 	// what names it.
 	status_t _Open(int folder, const char* name, const entry_ref* ref);
-	// Whether the node is a regular file.
-	bool _IsFile() const;
 	// Its size when opened, when that is known; else as it is now (-1 when unknown).
 	off_t _Size() const;
 	// The extended attribute calls on the open node: ssize_t results, errors as statuses.

@@ -87,7 +87,7 @@ BNodeInfo::GetType(char* type) const
 		return B_OK;
 	if (_TypeFromDesktopAttribute(&found) == B_OK && copy_type(found, type) == B_OK)
 		return B_OK;
-	if (fNode->_IsFile() && _TypeFromName(&found) == B_OK && copy_type(found, type) == B_OK)
+	if (fNode->IsFile() && _TypeFromName(&found) == B_OK && copy_type(found, type) == B_OK)
 		return B_OK;
 	_debugPrintf("BNodeInfo::GetType(): %s has no type\n", fNode->_Path());
 	return B_ENTRY_NOT_FOUND;

@@ -14,9 +14,9 @@ public:
 	virtual status_t GetStat(struct stat* st) const = 0;
 
 	// All false when the object could not be stat'ed.
-	bool IsFile() const;
-	bool IsDirectory() const;
-	bool IsSymLink() const;
+	virtual bool IsFile() const;
+	virtual bool IsDirectory() const;
+	virtual bool IsSymLink() const;
 
 	status_t GetSize(off_t* size) const;
 	status_t GetModificationTime(time_t* mtime) const;
