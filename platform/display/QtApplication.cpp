@@ -52,6 +52,8 @@ make_application()
 	static char* sArgv[] = {sName, nullptr};
 	QtMessageHandler previous = qInstallMessageHandler(start_message_handler);
 	new QApplication(sArgc, sArgv);
+	// Names the desktop entry, so that a Wayland desktop gives the windows its icon and name.
+	QGuiApplication::setDesktopFileName(QString::fromLatin1(sName));
 	qInstallMessageHandler(previous);
 	for (const std::string& text : sStartMessages)
 		fprintf(stderr, "%s\n", text.c_str());

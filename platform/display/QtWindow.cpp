@@ -239,7 +239,9 @@ QtWindow::dropEvent(QDropEvent* event)
 void
 QtWindow::_SyncWindowState(BWindow* window)
 {
-	QString title = to_qstring(window->Title());
+	// An alert's title only names its window and thread, as an alert has no title tab: the
+	// desktop, which shows a title bar anyway, is left to show the program's name.
+	QString title = dynamic_cast<BAlert*>(window) == NULL ? to_qstring(window->Title()) : QString();
 	if (windowTitle() != title)
 		setWindowTitle(title);
 	_SyncFlags(window);

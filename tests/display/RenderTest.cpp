@@ -247,6 +247,8 @@ TEST_F(Render, AnAlertIsAModalDialog)
 	ASSERT_NE(qtWindow, nullptr);
 	EXPECT_TRUE(qtWindow->isVisible());
 	EXPECT_TRUE(qtWindow->isModal());
+	// "AboutBox" names the window, not what the desktop's title bar shows.
+	EXPECT_TRUE(qtWindow->windowTitle().isEmpty());
 	std::string path = std::string(QUORVANE_BINARY_DIR) + "/alert.png";
 	EXPECT_EQ(BPrivate::render_window_png(alert, path.c_str()), B_OK);
 
