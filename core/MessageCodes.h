@@ -70,6 +70,7 @@ enum
 
 // Thread names, shared by a thread and those that look it up.
 #define kAddRefsThreadName "AddRefs"
+#define kEntryLookerThreadName "AddRefs looker"
 
 // The function panels' titles, in the order of the view switcher and its menus, and the
 // names of their workers' threads.

@@ -1,26 +1,21 @@
 #include "shell/RefsAdder.h"
 
-#include <string.h>
-#include <sys/stat.h>
-
 #include <atomic>
+#include <deque>
 
 #include <Directory.h>
 #include <Entry.h>
 #include <ListView.h>
 #include <Looper.h>
 #include <Message.h>
-#include <Node.h>
-#include <NodeInfo.h>
-#include <StorageDefs.h>
 #include <Volume.h>
 
 #include "core/MessageCodes.h"
 #include "shell/AppView.h"
+#include "shell/EntryLooker.h"
 #include "shell/EntryRefItem.h"
 #include "shell/ListedRefs.h"
 
-static const char* const kAudioTypePrefix = "audio";
 // The window shows how many files are listed this often while a walk runs: often enough
 // to see it move, seldom enough that the walk does not wait on the window.
 static const bigtime_t kProgressInterval = 250000;
@@ -29,6 +24,10 @@ static std::atomic<bigtime_t> sProgressInterval(kProgressInterval);
 RefsAdder::RefsAdder(AppView* searched, AppView* target, const BMessenger& window)
     : fSearched(searched), fTarget(target), fWindow(window), fWindowGone(false),
       fProgressShown(system_time())
+{
+}
+
+RefsAdder::~RefsAdder()
 {
 }
 
@@ -50,25 +49,29 @@ RefsAdder::AddRefs(BMessage* refs)
 void
 RefsAdder::_WalkEntry(const entry_ref& ref)
 {
-	BNode node(&ref);
 	// An entry lies on its folder's volume, unless it is a folder that another volume is
 	// mounted on: only a folder needs a look of its own.
-	if (node.InitCheck() != B_OK || _IsOnVirtualVolume(ref.device))
-		return;
-	_ShowProgressWhenDue();
+	if (!_IsOnVirtualVolume(ref.device))
+		_TakeLook(ref, EntryLooker::Look(ref));
+}
 
-	if (node.IsFile()) {
-		char type[B_MIME_TYPE_LENGTH];
-		BNodeInfo info(&node);
-		if (info.GetType(type) == B_OK &&
-		    strncmp(type, kAudioTypePrefix, strlen(kAudioTypePrefix)) == 0)
+void
+RefsAdder::_TakeLook(const entry_ref& ref, const EntryLook& look)
+{
+	_ShowProgressWhenDue();
+	switch (look.kind) {
+		case EntryLook::kAudioFile:
 			_AddAudioFile(ref);
-	} else if (node.IsDirectory()) {
-		struct stat st;
-		if (node.GetStat(&st) == B_OK && !_IsOnVirtualVolume(st.st_dev))
-			_WalkFolder(ref, st.st_dev, st.st_ino);
-	} else if (node.IsSymLink()) {
-		_WalkLink(ref);
+			break;
+		case EntryLook::kFolder:
+			if (!_IsOnVirtualVolume(look.device))
+				_WalkFolder(ref, look.device, look.node);
+			break;
+		case EntryLook::kLink:
+			_WalkLink(ref);
+			break;
+		case EntryLook::kSkipped:
+			break;
 	}
 }
 
@@ -80,11 +83,26 @@ RefsAdder::_WalkFolder(const entry_ref& ref, dev_t device, ino_t node)
 	BDirectory folder(&ref);
 	if (folder.InitCheck() != B_OK)
 		return;
-	BMessage contents(B_REFS_RECEIVED);
+	std::deque<entry_ref> entries;
 	entry_ref entry;
 	while (folder.GetNextRef(&entry) == B_OK)
-		contents.AddRef(kRefsField, &entry);
-	AddRefs(&contents);
+		entries.push_back(entry);
+	// Its entries lie on the folder's own volume, which is not a virtual one.
+	if (entries.size() <= EntryLooker::kChunkSize) {
+		for (size_t i = 0; i < entries.size() && !fWindowGone; i++)
+			_TakeLook(entries[i], EntryLooker::Look(entries[i]));
+		return;
+	}
+	if (fLooker == NULL)
+		fLooker.reset(new EntryLooker);
+	EntryLooker::Batch batch(fLooker.get(), entries);
+	for (size_t chunk = 0; chunk < batch.CountChunks() && !fWindowGone; chunk++) {
+		size_t first;
+		size_t end;
+		batch.Await(chunk, &first, &end);
+		for (size_t i = first; i < end && !fWindowGone; i++)
+			_TakeLook(entries[i], batch.LookAt(i));
+	}
 }
 
 void
@@ -92,11 +110,8 @@ RefsAdder::_WalkLink(const entry_ref& ref)
 {
 	BEntry entry(&ref, true);
 	entry_ref target;
-	if (entry.InitCheck() != B_OK || entry.GetRef(&target) != B_OK)
-		return;
-	BMessage resolved(B_REFS_RECEIVED);
-	resolved.AddRef(kRefsField, &target);
-	AddRefs(&resolved);
+	if (entry.InitCheck() == B_OK && entry.GetRef(&target) == B_OK)
+		_WalkEntry(target);
 }
 
 void

@@ -7,10 +7,13 @@
 #include <OS.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
 class AppView;
+class EntryLooker;
+struct EntryLook;
 class BMessage;
 struct entry_ref;
 
@@ -22,6 +25,7 @@ class RefsAdder
 public:
 	// New entries go to the list of target; a duplicate is looked for in the lists of both.
 	RefsAdder(AppView* searched, AppView* target, const BMessenger& window);
+	~RefsAdder();
 
 	// Walks every reference of refs; false when the window went away during the walk.
 	bool AddRefs(BMessage* refs);
@@ -31,6 +35,7 @@ public:
 
 private:
 	void _WalkEntry(const entry_ref& ref);
+	void _TakeLook(const entry_ref& ref, const EntryLook& look);
 	void _WalkFolder(const entry_ref& ref, dev_t device, ino_t node);
 	void _WalkLink(const entry_ref& ref);
 	void _AddAudioFile(const entry_ref& ref);
@@ -47,6 +52,8 @@ private:
 	// Whether each volume met so far is one of the kernel's own.
 	std::map<dev_t, bool> fVirtualVolumes;
 	bigtime_t fProgressShown;
+	// Made for the first folder large enough to share out.
+	std::unique_ptr<EntryLooker> fLooker;
 };
 
 #endif // REFS_ADDER_H

@@ -3,6 +3,7 @@
 #include "ShellTest.h"
 
 #include <dirent.h>
+#include <string.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -28,6 +29,7 @@
 #include "core/MessageCodes.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
+#include "shell/EntryRefItem.h"
 #include "shell/RefsAdder.h"
 
 using Strings = std::vector<std::string>;
@@ -57,6 +59,55 @@ TEST_F(AddRefsTest, FolderListsExactlyItsAudioFilesSortedAndSelected)
 	          (Strings{"Deep.mp3", "Zebra.ogg", "a song.mp3", "b song.mp3", "b song.mp3"}));
 	EXPECT_EQ(Selected(), (std::vector<int32>{0, 1, 2, 3, 4}));
 	EXPECT_EQ(CountText(), "5 / 5 selected");
+}
+
+// A folder of many entries is looked at ahead of the walk, a share at a time; the walk
+// still takes them in the folder's order, so files of one name keep that order once sorted.
+TEST_F(AddRefsTest, AFolderOfManyEntriesIsWalkedInTheFoldersOrder)
+{
+	std::string elsewhere = make_folder(Path("elsewhere"));
+	make_mp3(elsewhere + "/Linked.mp3");
+	make_mp3(make_folder(elsewhere + "/inner") + "/Through a link.ogg");
+	std::string big = make_folder(Path("big"));
+	for (int i = 0; i < 40; i++) {
+		std::string number = std::to_string(100 + i);
+		make_mp3(make_folder(big + "/d" + number) + "/Same.mp3");
+		make_file(big + "/notes " + number + ".txt", "notes\n");
+		make_ogg(big + "/Song " + number + ".ogg");
+	}
+	ASSERT_EQ(symlink((elsewhere + "/Linked.mp3").c_str(), (big + "/to a file").c_str()), 0);
+	ASSERT_EQ(symlink((elsewhere + "/inner").c_str(), (big + "/to a folder").c_str()), 0);
+	ASSERT_EQ(symlink((big + "/nowhere").c_str(), (big + "/broken").c_str()), 0);
+
+	// The folders in the order in which the folder hands them out.
+	std::vector<ino_t> order;
+	DIR* dir = opendir(big.c_str());
+	ASSERT_NE(dir, nullptr);
+	while (struct dirent* entry = readdir(dir)) {
+		struct stat st;
+		std::string path = big + "/" + entry->d_name;
+		if (entry->d_name[0] == 'd' && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+			order.push_back(st.st_ino);
+	}
+	closedir(dir);
+
+	Drop({big});
+
+	Strings expected = {"Linked.mp3"};
+	expected.insert(expected.end(), 40, "Same.mp3");
+	for (int i = 0; i < 40; i++)
+		expected.push_back("Song " + std::to_string(100 + i) + ".ogg");
+	expected.push_back("Through a link.ogg");
+	EXPECT_EQ(Listed(), expected);
+	std::vector<ino_t> listedOrder;
+	fWindow->Lock();
+	for (int32 i = 0; i < fList->CountItems(); i++) {
+		EntryRefItem* item = static_cast<EntryRefItem*>(fList->ItemAt(i));
+		if (strcmp(item->Text(), "Same.mp3") == 0)
+			listedOrder.push_back(item->EntryRef()->directory);
+	}
+	fWindow->Unlock();
+	EXPECT_EQ(listedOrder, order);
 }
 
 TEST_F(AddRefsTest, TypeDecidesNotTheName)
@@ -245,6 +296,8 @@ TEST_F(AddRefsTest, ClosingTheWindowStopsEveryAddingThread)
 	while (find_thread(kAddRefsThreadName) >= 0 && system_time() < end)
 		snooze(1000);
 	EXPECT_LT(find_thread(kAddRefsThreadName), 0);
+	// The threads that looked at entries ahead of the walks ended with them.
+	EXPECT_LT(find_thread(kEntryLookerThreadName), 0);
 }
 
 // Root reads every folder; the threads of this test run without that power, so that a
