@@ -244,6 +244,29 @@ DirectoryPathCache::PathFor(const entry_ref* ref, std::string* path)
 }
 
 status_t
+DirectoryPathCache::CheckRef(const entry_ref* ref)
+{
+	if (ref == nullptr || ref->name == nullptr)
+		return B_BAD_VALUE;
+	if (!IsLeafName(ref->name))
+		return B_BAD_VALUE;
+	int descriptor = -1;
+	{
+		std::lock_guard<std::mutex> guard(sLock);
+		auto found = folders().find(NodeKey(ref->device, ref->directory));
+		if (found != folders().end())
+			descriptor = found->second.descriptor;
+	}
+	// A held folder is gone only once it has no links left: a stat tells that, where
+	// reading its path back costs many times more.
+	struct stat st;
+	if (descriptor >= 0 && fstat(descriptor, &st) == 0 && st.st_nlink > 0)
+		return B_OK;
+	std::string path;
+	return Find(ref->device, ref->directory, &path);
+}
+
+status_t
 DirectoryPathCache::RefFor(const char* path, entry_ref* ref)
 {
 	if (path == nullptr || path[0] == '\0' || ref == nullptr)

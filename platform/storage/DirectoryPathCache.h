@@ -30,6 +30,9 @@ public:
 	static bool IsLeafName(const char* name);
 	// The path of the entry a ref names; its name must be a plain leaf name.
 	static status_t PathFor(const entry_ref* ref, std::string* path);
+	// What PathFor() checks, without making the path: a plain leaf name in a folder that
+	// exists.
+	static status_t CheckRef(const entry_ref* ref);
 	// A ref for a path whose folder exists; the folder is remembered.
 	static status_t RefFor(const char* path, entry_ref* ref);
 };

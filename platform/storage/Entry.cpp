@@ -82,13 +82,21 @@ status_t
 BEntry::SetTo(const entry_ref* ref, bool traverse)
 {
 	Unset();
+	if (!traverse) {
+		// No path is needed: that the folder still exists is enough.
+		status_t status = DirectoryPathCache::CheckRef(ref);
+		if (status != B_OK)
+			return fStatus = status;
+		fRef = *ref;
+		return fStatus = B_OK;
+	}
 	std::string path;
 	status_t status = DirectoryPathCache::PathFor(ref, &path);
 	if (status != B_OK)
 		return fStatus = status;
 	fRef = *ref;
 	struct stat st;
-	if (!traverse || lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+	if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
 		return fStatus = B_OK;
 	char target[PATH_MAX];
 	if (realpath(path.c_str(), target) == nullptr) {

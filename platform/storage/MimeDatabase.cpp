@@ -267,8 +267,13 @@ MimeDatabase::GetMessage(const char* type, const char* field, BMessage* message)
 		_debugPrintf("MimeDatabase: the entry of %s is corrupt\n", type);
 		return B_BAD_DATA;
 	}
-	*message = BMessage();
-	found->second.record.FindMessage(field, message);
+	auto known = found->second.messages.find(field);
+	if (known == found->second.messages.end()) {
+		BMessage unflattened;
+		found->second.record.FindMessage(field, &unflattened);
+		known = found->second.messages.emplace(field, unflattened).first;
+	}
+	*message = known->second;
 	return B_OK;
 }
 
@@ -521,6 +526,7 @@ MimeDatabase::_LoadType(const std::string& supertype, const char* leaf)
 	std::string key = lower((supertype + "/" + leaf).c_str());
 	std::string data;
 	Entry& entry = fTypes[key];
+	entry.messages.clear();
 	if (read_regular_file(fRoot + "/" + supertype + "/" + leaf, kMaxRecordSize, LinkPolicy::kRefuse,
 	                      &data) != B_OK ||
 	    entry.record.Unflatten(data.data(), (ssize_t)data.size()) != B_OK) {
@@ -552,6 +558,7 @@ MimeDatabase::_EnsureSeeds()
 		Entry& entry = fTypes[seed.type];
 		entry.record = record;
 		entry.corrupt = false;
+		entry.messages.clear();
 	}
 }
 
@@ -642,6 +649,7 @@ MimeDatabase::_Write(const std::string& type, const BMessage& record)
 	Entry& entry = fTypes[type];
 	entry.record = record;
 	entry.corrupt = false;
+	entry.messages.clear();
 	_Restamp(supertype);
 	_IndexExtensions();
 	return B_OK;

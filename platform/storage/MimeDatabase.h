@@ -65,6 +65,10 @@ private:
 	{
 		BMessage record;
 		bool corrupt = false;
+		// The record's message fields as GetMessage() has given them, unflattened once
+		// for the many stores that ask for the same type's attribute information; dropped
+		// whenever the record is set.
+		std::map<std::string, BMessage> messages;
 	};
 	struct Stamp
 	{

@@ -142,6 +142,7 @@ BNode::Unset()
 	fOpenSize = 0;
 	fPath = "";
 	_FreeAttrNames();
+	_DropInfoValue();
 }
 
 status_t
@@ -205,8 +206,13 @@ BNode::ReadAttr(const char* name, type_code type, off_t offset, void* buffer, si
 		return B_BAD_VALUE;
 	std::string xattr = xattr_for_attribute(name);
 	std::string value;
-	status_t status = read_whole(
-	    [&](void* data, size_t size) { return _GetXattr(xattr.c_str(), data, size); }, &value);
+	status_t status = B_OK;
+	if (!fInfoXattr.empty() && fInfoXattr == xattr)
+		value.swap(fInfoValue);
+	else
+		status = read_whole(
+		    [&](void* data, size_t size) { return _GetXattr(xattr.c_str(), data, size); }, &value);
+	_DropInfoValue();
 	if (status != B_OK)
 		return status;
 	if (value.size() < kAttributeHeaderSize) {
@@ -241,6 +247,7 @@ BNode::GetAttrInfo(const char* name, attr_info* info) const
 		return fStatus;
 	if (!valid_attribute_name(name) || info == nullptr)
 		return B_BAD_VALUE;
+	_DropInfoValue();
 	std::string xattr = xattr_for_attribute(name);
 	std::string value;
 	status_t status = read_whole(
@@ -254,6 +261,9 @@ BNode::GetAttrInfo(const char* name, attr_info* info) const
 	}
 	memcpy(&info->type, value.data(), kAttributeHeaderSize);
 	info->size = (off_t)(value.size() - kAttributeHeaderSize);
+	// The info's caller reads the value next, mostly: it is at hand then, of the size told.
+	fInfoXattr.swap(xattr);
+	fInfoValue.swap(value);
 	return B_OK;
 }
 
@@ -477,6 +487,7 @@ BNode::_GetXattr(const char* xattrName, void* buffer, size_t size) const
 status_t
 BNode::_SetXattr(const char* xattrName, const void* buffer, size_t size)
 {
+	_DropInfoValue();
 	int result = fByPath ? lsetxattr(fPath.String(), xattrName, buffer, size, 0)
 	                     : fsetxattr(fFd, xattrName, buffer, size, 0);
 	if (result == 0)
@@ -489,6 +500,7 @@ BNode::_SetXattr(const char* xattrName, const void* buffer, size_t size)
 status_t
 BNode::_RemoveXattr(const char* xattrName)
 {
+	_DropInfoValue();
 	int result = fByPath ? lremovexattr(fPath.String(), xattrName) : fremovexattr(fFd, xattrName);
 	return result == 0 ? B_OK : status_for_errno(errno);
 }
@@ -499,6 +511,13 @@ BNode::_ListXattrs(char* buffer, size_t size) const
 	ssize_t result =
 	    fByPath ? llistxattr(fPath.String(), buffer, size) : flistxattr(fFd, buffer, size);
 	return result >= 0 ? result : status_for_errno(errno);
+}
+
+void
+BNode::_DropInfoValue() const
+{
+	fInfoXattr.clear();
+	fInfoValue.clear();
 }
 
 void

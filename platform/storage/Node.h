@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <string>
+
 class BEntry;
 class BNodeInfo;
 struct attr_info;
@@ -83,6 +85,7 @@ private:
 	status_t _RemoveXattr(const char* xattrName);
 	ssize_t _ListXattrs(char* buffer, size_t size) const;
 	void _FreeAttrNames();
+	void _DropInfoValue() const;
 
 	int fFd;
 	// Nodes that cannot be opened for reading (links, devices, FIFOs, unreadable files)
@@ -99,6 +102,10 @@ private:
 	char* fAttrNames;
 	size_t fAttrNamesSize;
 	size_t fAttrCursor;
+	// The whole raw value that GetAttrInfo() fetched, kept for the ReadAttr() of the same
+	// attribute that mostly follows it; any other call on the node drops it.
+	mutable std::string fInfoXattr;
+	mutable std::string fInfoValue;
 };
 
 #endif // _NODE_H

@@ -138,6 +138,8 @@ TEST(Entry, RefIntoARemovedFolderFails)
 	EXPECT_NE(BNode(&ref).InitCheck(), B_OK);
 	EXPECT_NE(BPath(&ref).InitCheck(), B_OK);
 	EXPECT_FALSE(BEntry(&ref).Exists());
+	EXPECT_NE(BEntry(&ref, false).InitCheck(), B_OK);
+	EXPECT_NE(BEntry(&ref, false).Rename("renamed", false), B_OK);
 	EXPECT_EQ(read_file(dir.File("gone/song")), "other");
 }
 

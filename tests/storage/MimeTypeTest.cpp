@@ -394,3 +394,35 @@ TEST(MimeType, SeededTypesHoldInMemoryWhereTheFolderCannotBeWritten)
 	EXPECT_EQ(type, "audio/x-mpeg");
 	EXPECT_TRUE(installed);
 }
+
+// The attribute information is read often, by every store built: each read after a
+// change, ours or another program's, gives the information as changed.
+TEST(MimeType, AttributeInfoReadAgainShowsEveryChange)
+{
+	FreshSettings settings;
+	BMimeType type("audio/x-wav");
+	auto first_name = [&type] {
+		BMessage info;
+		const char* name = "(none)";
+		if (type.GetAttrInfo(&info) != B_OK)
+			return std::string("(error)");
+		info.FindString("attr:name", 0, &name);
+		return std::string(name);
+	};
+	EXPECT_EQ(first_name(), "(none)");
+
+	BMessage info;
+	info.AddString("attr:name", "Audio:Artist");
+	ASSERT_EQ(type.SetAttrInfo(&info), B_OK);
+	EXPECT_EQ(first_name(), "Audio:Artist");
+
+	BMessage other;
+	other.AddString("attr:name", "Audio:Genre");
+	BMessage record('MIMT');
+	record.AddString("type", "audio/x-wav");
+	record.AddMessage("attr_info", &other);
+	std::string data((size_t)record.FlattenedSize(), '\0');
+	ASSERT_EQ(record.Flatten(data.data(), (ssize_t)data.size()), B_OK);
+	write_file(settings.Database("audio/x-wav"), data);
+	EXPECT_TRUE(eventually([&] { return first_name() == "Audio:Genre"; }));
+}

@@ -255,3 +255,55 @@ TEST(NodeAttribute, FifoOpensWithoutBlocking)
 	BFile file(fifo.c_str(), B_READ_ONLY);
 	EXPECT_NE(file.InitCheck(), B_OK);
 }
+
+// The value that GetAttrInfo() fetched serves only the read of that attribute that comes
+// next: a change through the node in between, or any later read, sees the file.
+TEST(NodeAttribute, ReadAfterInfoSeesEveryChangeBetween)
+{
+	enum between
+	{
+		kNothing,
+		kWrite,
+		kRemove,
+		kOutsideChangeThenSecondRead
+	};
+	const struct
+	{
+		between change;
+		ssize_t result;
+		const char* text;
+	} cases[] = {{kNothing, 4, "old"},
+	             {kWrite, 4, "new"},
+	             {kRemove, B_ENTRY_NOT_FOUND, ""},
+	             {kOutsideChangeThenSecondRead, 4, "out"}};
+	for (const auto& c : cases) {
+		TempDir dir;
+		std::string path = make_file(dir, "a");
+		BNode node(path.c_str());
+		ASSERT_EQ(node.WriteAttr("Audio:Title", B_STRING_TYPE, 0, "old", 4), 4);
+		ASSERT_EQ(node.WriteAttr("Audio:Album", B_STRING_TYPE, 0, "alb", 4), 4);
+		attr_info info;
+		ASSERT_EQ(node.GetAttrInfo("Audio:Title", &info), B_OK);
+		char text[8] = {};
+		if (c.change == kWrite) {
+			ASSERT_EQ(node.WriteAttr("Audio:Title", B_STRING_TYPE, 0, "new", 4), 4);
+		}
+		if (c.change == kRemove) {
+			ASSERT_EQ(node.RemoveAttr("Audio:Title"), B_OK);
+		}
+		if (c.change == kOutsideChangeThenSecondRead) {
+			ASSERT_EQ(node.ReadAttr("Audio:Title", B_STRING_TYPE, 0, text, sizeof(text)), 4);
+			ASSERT_EQ(BNode(path.c_str()).WriteAttr("Audio:Title", B_STRING_TYPE, 0, "out", 4), 4);
+		}
+		memset(text, 0, sizeof(text));
+		EXPECT_EQ(node.ReadAttr("Audio:Title", B_STRING_TYPE, 0, text, sizeof(text)), c.result)
+		    << c.change;
+		EXPECT_STREQ(text, c.text) << c.change;
+		// Another attribute read after the info is its own.
+		ASSERT_EQ(node.GetAttrInfo("Audio:Title", &info),
+		          c.change == kRemove ? B_ENTRY_NOT_FOUND : B_OK);
+		memset(text, 0, sizeof(text));
+		EXPECT_EQ(node.ReadAttr("Audio:Album", B_STRING_TYPE, 0, text, sizeof(text)), 4);
+		EXPECT_STREQ(text, "alb");
+	}
+}
