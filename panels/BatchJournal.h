@@ -90,9 +90,11 @@ public:
 	// The newest journals kept, and their total size; the oldest go first.
 	static constexpr int32 kMaxJournals = 10;
 	static constexpr int64 kMaxTotalSize = 256LL * 1024 * 1024;
-	// How many files a group holds at most: one sync of the journal per group, and as many
-	// files open at once.
-	static constexpr int32 kGroupSize = 256;
+	// How many files a group holds at most: one sync of the journal per group. While one
+	// group is changed the next is journalled, so twice as many files are open at once;
+	// that stays within the descriptor table a process commonly has, since growing it
+	// while other threads run waits out a kernel grace period (milliseconds each time).
+	static constexpr int32 kGroupSize = 100;
 
 	// The journals' folder in the settings folder. Nothing is created.
 	static status_t GetFolder(BPath* path);
