@@ -206,6 +206,7 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 	group.files.assign(end - start, NULL);
 	group.records.assign(end - start, -1);
 	group.firstNumber = fJournal != NULL ? fJournal->NextNumber() : 0;
+	PrepareGroup(start, end);
 	if (fJournal == NULL)
 		return group;
 	for (size_t i = start; i < end; i++) {
@@ -289,6 +290,11 @@ BFile*
 BatchWork::OpenEntry(const Entry& entry)
 {
 	return new BFile(&entry.ref, B_READ_WRITE);
+}
+
+void
+BatchWork::PrepareGroup(size_t, size_t)
+{
 }
 
 void

@@ -81,8 +81,12 @@ protected:
 	// Adds to the journal what ProcessEntry() is about to change in the entry's file;
 	// nothing for a file that the run passes over.
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) = 0;
+	// Before a group's entries are journalled and changed: a run may read what it needs
+	// of the entries start to end - 1 there, all at once.
+	virtual void PrepareGroup(size_t start, size_t end);
 	// After the last entry, before '010'.
 	virtual void Finish();
+	const Entry& EntryAt(size_t index) const { return fEntries[index]; }
 
 	// Tells the journal what ProcessEntry() wrote through the store to the entry being
 	// changed, so that it is not read back.

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <Entry.h>
 #include <File.h>
@@ -155,8 +157,7 @@ NAWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 {
 	if (fDirection == kAttributesToName) {
 		// The rename then goes by this plan, made from the same values.
-		RenamePlan plan = PlanRename(fPattern.String(), entry.ref);
-		fPlans[&entry] = plan;
+		RenamePlan plan = _TakePlan(entry, true);
 		if (plan.outcome != kRename)
 			return;
 		int32 index = journal->AddFile(entry.ref, plan.device, plan.node);
@@ -177,6 +178,46 @@ NAWork::OpenEntry(const Entry& entry)
 {
 	// A rename reads its values through a file of its own.
 	return fDirection == kNameToAttributes ? BatchWork::OpenEntry(entry) : NULL;
+}
+
+// A plan reads only its own file and the renames change no file's values, so the plans
+// of a group are made side by side; the renames still go one by one, in order.
+void
+NAWork::PrepareGroup(size_t start, size_t end)
+{
+	if (fDirection != kAttributesToName || end <= start)
+		return;
+	std::vector<RenamePlan> plans(end - start);
+	std::atomic<size_t> next(start);
+	auto makePlans = [&] {
+		for (size_t index = next++; index < end; index = next++)
+			plans[index - start] = PlanRename(fPattern.String(), EntryAt(index).ref);
+	};
+	std::vector<std::thread> helpers;
+	size_t helperCount = std::min<size_t>(kPlanThreads - 1, (end - start) / 16);
+	for (size_t i = 0; i < helperCount; i++)
+		helpers.emplace_back(makePlans);
+	makePlans();
+	for (std::thread& helper : helpers)
+		helper.join();
+	for (size_t index = start; index < end; index++)
+		fPlans[&EntryAt(index)] = plans[index - start];
+}
+
+NAWork::RenamePlan
+NAWork::_TakePlan(const Entry& entry, bool keep)
+{
+	auto planned = fPlans.find(&entry);
+	if (planned == fPlans.end()) {
+		RenamePlan plan = PlanRename(fPattern.String(), entry.ref);
+		if (keep)
+			fPlans[&entry] = plan;
+		return plan;
+	}
+	RenamePlan plan = planned->second;
+	if (!keep)
+		fPlans.erase(planned);
+	return plan;
 }
 
 void
@@ -216,14 +257,7 @@ status_t
 NAWork::_AttributesToName(const Entry& entry)
 {
 	// The plan the journal was given, else one made now.
-	RenamePlan plan;
-	auto planned = fPlans.find(&entry);
-	if (planned != fPlans.end()) {
-		plan = planned->second;
-		fPlans.erase(planned);
-	} else {
-		plan = PlanRename(fPattern.String(), entry.ref);
-	}
+	RenamePlan plan = _TakePlan(entry, false);
 	if (plan.outcome == kNoValues || plan.outcome == kUnchanged)
 		return B_OK;
 	if (plan.outcome != kRename)

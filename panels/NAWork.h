@@ -84,16 +84,22 @@ protected:
 	virtual BFile* OpenEntry(const Entry& entry) override;
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
+	virtual void PrepareGroup(size_t start, size_t end) override;
 	virtual void Finish() override;
 
 private:
+	// How many threads make a group's rename plans at once.
+	static const int32 kPlanThreads = 4;
+
+	// The plan made for the entry ahead of its group, else one made now.
+	RenamePlan _TakePlan(const Entry& entry, bool keep);
 	status_t _NameToAttributes(const Entry& entry, BFile* file) const;
 	status_t _AttributesToName(const Entry& entry);
 	static bool _IsEntryItself(const BFile* file, const BEntry* entry);
 
 	direction fDirection;
 	BString fPattern;
-	// The plans made for the journal of the group that runs, by entry.
+	// The plans made ahead for the groups that are journalled or run, by entry.
 	std::map<const Entry*, RenamePlan> fPlans;
 };
 

@@ -2,8 +2,12 @@
 #include "PanelTest.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <string>
 
 #include <Box.h>
 #include <File.h>
@@ -322,6 +326,40 @@ TEST_F(NATest, SameNewNameTwiceLeavesTheSecondAsItWas)
 	          (std::vector<uint32>{MSG_WORK_STARTED, MSG_PROGRESS_MAX, MSG_ENTRY_RENAMED,
 	                               MSG_PROGRESS_STEP, MSG_PROGRESS_STEP, MSG_SORT_LIST,
 	                               MSG_PROGRESS_RESET, MSG_WORK_FINISHED}));
+}
+
+// More files than a group holds: each is renamed from its own values, and of two files
+// that get the same name the one first in the list takes it, across groups as within one.
+TEST_F(NATest, ManyFilesAreRenamedInListOrderFromTheirOwnValues)
+{
+	const int32 kCount = 300;
+	std::vector<EntryRefItem*> items;
+	for (int32 i = 0; i < kCount; i++) {
+		char name[32];
+		snprintf(name, sizeof(name), "f%03d.mp3", (int)i);
+		items.push_back(AddFile(name));
+		// Files 2k - 1 and 2k share their values, so 255 and 256 meet across groups.
+		std::string artist = "Band " + std::to_string((i + 1) / 2);
+		write_string_attribute(PathOf(items.back()), "Audio:Artist", artist.c_str());
+	}
+	SelectAll();
+	user_type(fPattern, "/a.mp3");
+
+	ApplyAndWait();
+	for (int32 i = 0; i < kCount; i++) {
+		bool first = i % 2 == 1 || i == 0;
+		char name[32];
+		snprintf(name, sizeof(name), "f%03d.mp3", (int)i);
+		std::string expected = first ? "Band " + std::to_string((i + 1) / 2) + ".mp3" : name;
+		EXPECT_EQ(TextOf(items[i]), expected) << i;
+		EXPECT_EQ(getfattr_text(PathOf(items[i]), "Audio:Artist"),
+		          "Band " + std::to_string((i + 1) / 2))
+		    << i;
+	}
+	std::vector<uint32> messages = fAppView->Messages(true);
+	EXPECT_EQ(std::count(messages.begin(), messages.end(), (uint32)MSG_ENTRY_RENAMED),
+	          kCount / 2 + 1);
+	EXPECT_EQ(std::count(messages.begin(), messages.end(), (uint32)MSG_PROGRESS_STEP), kCount);
 }
 
 TEST_F(NATest, ReadOnlyFileIsRenamedFromItsValues)
