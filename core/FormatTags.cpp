@@ -609,6 +609,7 @@ public:
 
 	status_t InitCheck() const { return fTagFile != nullptr ? B_OK : B_NO_INIT; }
 	bool KeepsID3v1() const { return fTagFile != nullptr && fFormat == kMpeg; }
+	bool KeepsTagInMovie() const;
 	const char* Value(int field) const;
 	void SetValue(int field, const char* value);
 	status_t Read(int field);
@@ -622,7 +623,8 @@ public:
 	status_t RestoreTagBytes(const std::string& bytes);
 
 private:
-	status_t _TagBytesLength(off_t* length, int32* pages = nullptr);
+	status_t _TagBytesRange(off_t* start, off_t* length);
+	status_t _RenumberOggPages(const std::string& headers, off_t headerEnd);
 	void _Open(const char* path);
 	void _Open(std::unique_ptr<TagStream> stream);
 	void _Reopen();
@@ -769,6 +771,12 @@ FormatTagFile::Commit()
 }
 
 bool
+FormatTagFile::KeepsTagInMovie() const
+{
+	return fTagFile != nullptr && fFormat == kMp4;
+}
+
+bool
 FormatTagFile::HasOwnTag()
 {
 	if (_Fresh() != B_OK)
@@ -865,10 +873,144 @@ count_ogg_pages(const std::string& bytes)
 	return at == bytes.size() ? count : -1;
 }
 
+static uint32
+little_endian32(const uint8* bytes)
+{
+	return (uint32)bytes[0] | ((uint32)bytes[1] << 8) | ((uint32)bytes[2] << 16) |
+	       ((uint32)bytes[3] << 24);
+}
+
+static void
+put_little_endian32(uint8* bytes, uint32 value)
+{
+	for (int i = 0; i < 4; i++)
+		bytes[i] = (uint8)(value >> (8 * i));
+}
+
+// An Ogg page's checksum: CRC-32 of polynomial 0x04C11DB7 taken most significant bit
+// first, over the page with its checksum field zero.
+static uint32
+ogg_checksum(const uint8* page, size_t length)
+{
+	struct Table
+	{
+		uint32 entries[256];
+		Table()
+		{
+			for (uint32 i = 0; i < 256; i++) {
+				uint32 value = i << 24;
+				for (int bit = 0; bit < 8; bit++)
+					value = (value & 0x80000000u) != 0 ? (value << 1) ^ 0x04C11DB7u : value << 1;
+				entries[i] = value;
+			}
+		}
+	};
+	static const Table table;
+	uint32 crc = 0;
+	for (size_t i = 0; i < length; i++) {
+		uint8 byte = (i >= 22 && i < 26) ? 0 : page[i];
+		crc = (crc << 8) ^ table.entries[((crc >> 24) ^ byte) & 0xFF];
+	}
+	return crc;
+}
+
+// Calls visit(type, start, end) for each top-level MP4 atom, until it returns false
+// (B_NOT_SUPPORTED); B_BAD_DATA where the atoms do not fill the size exactly.
+template <typename Reader, typename Visitor>
+static status_t
+walk_mp4_atoms(Reader read, off_t size, Visitor visit)
+{
+	for (off_t at = 0; at < size;) {
+		uint8 header[16];
+		if (size - at < 8 || !read(at, header, 8))
+			return B_BAD_DATA;
+		uint64 length =
+		    ((uint64)header[0] << 24) | (header[1] << 16) | (header[2] << 8) | header[3];
+		uint64 least = 8;
+		if (length == 1) {
+			if (size - at < 16 || !read(at + 8, header + 8, 8))
+				return B_BAD_DATA;
+			length = 0;
+			for (int i = 8; i < 16; i++)
+				length = (length << 8) | header[i];
+			least = 16;
+		} else if (length == 0) {
+			length = (uint64)(size - at);
+		}
+		if (length < least || length > (uint64)(size - at))
+			return B_BAD_DATA;
+		if (!visit((const char*)header + 4, at, at + (off_t)length))
+			return B_NOT_SUPPORTED;
+		at += (off_t)length;
+	}
+	return B_OK;
+}
+
+// Where an MP4 file keeps the atoms that a save of its tag rewrites: with the movie
+// before the one media data atom, all before that atom (the save moves it, and numbers
+// the chunks' offsets anew); with the movie after it, all after it. B_NOT_SUPPORTED for
+// any other layout, such as several media data atoms or fragments.
+template <typename Reader>
+static status_t
+mp4_movie_range(Reader read, off_t size, off_t* start, off_t* length)
+{
+	int media = 0;
+	int movies = 0;
+	bool movieFirst = false;
+	off_t mediaStart = 0;
+	off_t mediaEnd = 0;
+	status_t status = walk_mp4_atoms(read, size, [&](const char* type, off_t from, off_t to) {
+		if (memcmp(type, "moof", 4) == 0)
+			return false;
+		if (memcmp(type, "mdat", 4) == 0) {
+			media++;
+			mediaStart = from;
+			mediaEnd = to;
+		} else if (memcmp(type, "moov", 4) == 0) {
+			movies++;
+			movieFirst = media == 0;
+		}
+		return true;
+	});
+	if (status != B_OK)
+		return status;
+	if (media != 1 || movies != 1)
+		return B_NOT_SUPPORTED;
+	*start = movieFirst ? 0 : mediaEnd;
+	*length = movieFirst ? mediaStart : size - mediaEnd;
+	return B_OK;
+}
+
+// Whether the bytes are whole atoms that hold the movie and no media data, starting with
+// the file type where they are to start the file.
+static bool
+holds_mp4_movie(const std::string& bytes, bool atStart)
+{
+	auto read = [&bytes](off_t at, void* buffer, size_t count) {
+		memcpy(buffer, bytes.data() + at, count);
+		return true;
+	};
+	int movies = 0;
+	bool first = true;
+	bool typeFirst = false;
+	status_t status =
+	    walk_mp4_atoms(read, (off_t)bytes.size(), [&](const char* type, off_t, off_t) {
+		    if (first)
+			    typeFirst = memcmp(type, "ftyp", 4) == 0;
+		    first = false;
+		    if (memcmp(type, "mdat", 4) == 0 || memcmp(type, "moof", 4) == 0)
+			    return false;
+		    movies += memcmp(type, "moov", 4) == 0 ? 1 : 0;
+		    return true;
+	    });
+	return status == B_OK && movies == 1 && typeFirst == atStart;
+}
+
 // An MP3's ID3v2 tag at the start, with its footer; a FLAC file's marker and every
-// metadata block up to the last; an Ogg stream's header pages.
+// metadata block up to the last; an Ogg stream's header pages; an MP4 file's movie and
+// the atoms beside it.
 status_t
-FormatTagFile::_TagBytesLength(off_t* length, int32* pages)
+FormatTagFile::_TagBytesRange(off_t* start, off_t* length)
 {
 	if (_Fresh() != B_OK)
 		return B_NO_INIT;
@@ -876,6 +1018,12 @@ FormatTagFile::_TagBytesLength(off_t* length, int32* pages)
 	off_t size;
 	if (file->GetSize(&size) != B_OK)
 		return B_IO_ERROR;
+	auto read = [file](off_t at, void* buffer, size_t count) {
+		return file->ReadAt(at, buffer, count) == (ssize_t)count;
+	};
+	*start = 0;
+	if (fFormat == kMp4)
+		return mp4_movie_range(read, size, start, length);
 	uint8 header[10] = {};
 	ssize_t got = file->ReadAt(0, header, sizeof(header));
 	if (fFormat == kMpeg) {
@@ -893,11 +1041,8 @@ FormatTagFile::_TagBytesLength(off_t* length, int32* pages)
 		return *length <= size ? B_OK : B_BAD_DATA;
 	}
 	if (fFormat == kVorbis || fFormat == kOpus) {
-		auto read = [file](off_t at, void* buffer, size_t count) {
-			return file->ReadAt(at, buffer, count) == (ssize_t)count;
-		};
-		int32 count;
-		return ogg_header_pages(read, size, length, pages != nullptr ? pages : &count);
+		int32 pages;
+		return ogg_header_pages(read, size, length, &pages);
 	}
 	if (fFormat != kFlac || got < 4 || memcmp(header, "fLaC", 4) != 0)
 		return B_NOT_SUPPORTED;
@@ -919,14 +1064,15 @@ FormatTagFile::_TagBytesLength(off_t* length, int32* pages)
 status_t
 FormatTagFile::GetTagBytes(std::string* bytes, size_t maxSize)
 {
+	off_t start;
 	off_t length;
-	status_t status = _TagBytesLength(&length);
+	status_t status = _TagBytesRange(&start, &length);
 	if (status != B_OK)
 		return status;
 	if ((uint64)length > maxSize)
 		return B_BUFFER_OVERFLOW;
 	bytes->resize((size_t)length);
-	if (length > 0 && fStream->File()->ReadAt(0, bytes->data(), length) != (ssize_t)length)
+	if (length > 0 && fStream->File()->ReadAt(start, bytes->data(), length) != (ssize_t)length)
 		return B_IO_ERROR;
 	return B_OK;
 }
@@ -936,23 +1082,99 @@ FormatTagFile::GetTagBytes(std::string* bytes, size_t maxSize)
 status_t
 FormatTagFile::RestoreTagBytes(const std::string& bytes)
 {
+	off_t start;
 	off_t length;
-	int32 pages = 0;
-	status_t status = _TagBytesLength(&length, &pages);
+	status_t status = _TagBytesRange(&start, &length);
 	if (status != B_OK)
 		return status;
 	if (fStream->readOnly())
 		return B_NOT_ALLOWED;
-	// The pages after an Ogg stream's headers are numbered on from them: headers of
-	// another number of pages cannot go back without numbering them all anew, and the
-	// fields put back already are all that is given back.
-	if ((fFormat == kVorbis || fFormat == kOpus) && count_ogg_pages(bytes) != pages)
-		return B_OK;
-	fStream->insert(TagLib::ByteVector(bytes.data(), (unsigned int)bytes.size()), 0,
-	                (unsigned long)length);
+	if (fFormat == kMp4 && !holds_mp4_movie(bytes, start == 0))
+		return B_BAD_DATA;
+	if (fFormat == kVorbis || fFormat == kOpus) {
+		status = _RenumberOggPages(bytes, length);
+		// The fields put back already are then all that is given back.
+		if (status == B_NOT_SUPPORTED)
+			return B_OK;
+		if (status != B_OK) {
+			_Reopen();
+			return status;
+		}
+	}
+	fStream->insert(TagLib::ByteVector(bytes.data(), (unsigned int)bytes.size()),
+	                (unsigned long)start, (unsigned long)length);
 	status = fStream->IsChanged() ? fStream->Commit() : B_OK;
 	_Reopen();
 	return status;
+}
+
+// The pages after an Ogg stream's headers are numbered on from them: for headers of
+// another number of pages to go back, every later page is numbered anew from the last of
+// them, its checksum made again. B_NOT_SUPPORTED for headers that are not whole pages of
+// the stream, and for a stream of several logical streams, one after another or
+// interleaved.
+status_t
+FormatTagFile::_RenumberOggPages(const std::string& headers, off_t headerEnd)
+{
+	if (count_ogg_pages(headers) <= 0)
+		return B_NOT_SUPPORTED;
+	const uint8* first = (const uint8*)headers.data();
+	uint32 serial = little_endian32(first + 14);
+	// The last page's number: the page starts can be walked from the front only.
+	uint32 lastNumber = 0;
+	for (size_t at = 0; at < headers.size();) {
+		const uint8* page = first + at;
+		if (little_endian32(page + 14) != serial)
+			return B_NOT_SUPPORTED;
+		lastNumber = little_endian32(page + 18);
+		size_t segments = page[26];
+		size_t body = 0;
+		for (size_t i = 0; i < segments; i++)
+			body += page[27 + i];
+		at += 27 + segments + body;
+	}
+
+	std::vector<std::pair<off_t, std::string>> patches;
+	off_t size = fStream->length();
+	uint32 shift = 0;
+	for (off_t at = headerEnd; at < size;) {
+		if (size - at < 27)
+			return B_NOT_SUPPORTED;
+		fStream->seek((long)at);
+		TagLib::ByteVector page = fStream->readBlock(27);
+		if (page.size() != 27)
+			return B_IO_ERROR;
+		uint8 header[27];
+		memcpy(header, page.data(), sizeof(header));
+		if (memcmp(header, "OggS", 4) != 0 || little_endian32(header + 14) != serial ||
+		    (header[5] & 0x02) != 0) {
+			return B_NOT_SUPPORTED;
+		}
+		uint32 number = little_endian32(header + 18);
+		if (at == headerEnd) {
+			shift = lastNumber + 1 - number;
+			if (shift == 0)
+				return B_OK;
+		}
+		size_t segments = header[26];
+		page.append(fStream->readBlock(segments));
+		size_t body = 0;
+		for (size_t i = 0; i < segments && 27 + i < page.size(); i++)
+			body += (uint8)page[27 + i];
+		page.append(fStream->readBlock(body));
+		if (page.size() != 27 + segments + body)
+			return B_NOT_SUPPORTED;
+		uint8* bytes = (uint8*)page.data();
+		put_little_endian32(bytes + 18, number + shift);
+		put_little_endian32(bytes + 22, ogg_checksum(bytes, page.size()));
+		patches.emplace_back(at + 18, std::string((const char*)bytes + 18, 8));
+		at += page.size();
+	}
+	// From the front, so that each change splits only the stretch of file still whole.
+	for (const auto& [at, patch] : patches)
+		fStream->insert(TagLib::ByteVector(patch.data(), (unsigned int)patch.size()),
+		                (unsigned long)at, (unsigned long)patch.size());
+	return B_OK;
 }
 
 void
@@ -1560,6 +1782,12 @@ FormatTags::Commit()
 {
 	_debugPrintf("FormatTags::Commit()\n");
 	return fFile->Commit();
+}
+
+bool
+FormatTags::KeepsTagInMovie() const
+{
+	return fFile->KeepsTagInMovie();
 }
 
 bool

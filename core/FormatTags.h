@@ -34,6 +34,8 @@ public:
 	status_t InitCheck() const;
 	// Whether its writes also go to an ID3v1 tag: the file is MPEG audio.
 	bool KeepsID3v1() const;
+	// Whether its tag is in an MP4 movie, which GetTagBytes() gives with what lies beside it.
+	bool KeepsTagInMovie() const;
 
 	virtual const char* Artist() override;
 	virtual const char* Album() override;
@@ -80,12 +82,16 @@ public:
 	status_t RestoreOwnText(int32 field, const char* text);
 	// Removes an MP3's ID3v2 tag whole; the others keep theirs.
 	status_t RemoveOwnTag();
-	// The bytes at the file's start that hold its own tag, where the tag's writer changes
-	// nothing else (an MP3's ID3v2 tag, empty when there is none; a FLAC file's metadata
-	// blocks), so that they can be put back exactly. B_NOT_SUPPORTED for other formats,
-	// B_BUFFER_OVERFLOW when longer than maxSize.
+	// The bytes that hold the file's own tag, where the tag's writer changes nothing else,
+	// so that they can be put back exactly: an MP3's ID3v2 tag at the start, empty when there
+	// is none; a FLAC file's metadata blocks; an Ogg stream's header pages; an MP4 file's
+	// atoms before its one media data atom where the movie comes first, else those after
+	// it. B_NOT_SUPPORTED for other formats and layouts, B_BUFFER_OVERFLOW when longer
+	// than maxSize.
 	status_t GetTagBytes(std::string* bytes, size_t maxSize);
-	// Puts such bytes in place of the ones the file holds now.
+	// Puts such bytes in place of the ones the file holds now; an Ogg stream's later pages
+	// are numbered on from them. Where the file has several logical streams and they would
+	// need numbering anew, or the bytes are not whole pages of its stream, nothing is done.
 	status_t RestoreTagBytes(const std::string& bytes);
 
 private:

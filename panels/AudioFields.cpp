@@ -34,6 +34,10 @@ static const int32 kOwnTag = AudioFields::kCount;
 // journal with pictures.
 static const char* const kTagBytesName = "Own Tag Bytes";
 static const int32 kTagBytes = AudioFields::kCount + 1;
+// An MP4 file's under a name of their own: journals made before hold none for it, and
+// their undo must not take the bytes it has now for a change made since.
+static const char* const kMovieBytesName = "Own Movie Bytes";
+static const int32 kMovieBytes = AudioFields::kCount + 2;
 static const size_t kMaxTagBytes = 256 * 1024;
 
 static const char* const kLabels[AudioFields::kCount] = {"Artist",  "Album", "Title", "Year",
@@ -209,6 +213,8 @@ AudioFields::JournalFormatFields(BatchJournal* journal, int32 index, BFile* file
 	// then puts back the tag's bytes as they were.
 	journal->AddField(index, kOwnTagName);
 	journal->AddField(index, kTagBytesName);
+	if (BatchJournal::ReadField(file, kMovieBytesName, &value) == B_OK && value.present)
+		journal->AddField(index, kMovieBytesName);
 }
 
 status_t
@@ -245,6 +251,9 @@ field_for_label(const char* name, bool* own)
 	*own = name != NULL && strcmp(name, kTagBytesName) == 0;
 	if (*own)
 		return kTagBytes;
+	*own = name != NULL && strcmp(name, kMovieBytesName) == 0;
+	if (*own)
+		return kMovieBytes;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		if (name == NULL)
 			break;
@@ -269,9 +278,9 @@ struct FieldCache
 	status_t status = B_OK;
 	bool present[AudioFields::kCount] = {};
 	std::string values[AudioFields::kCount];
-	// The own tag's, then for the tag itself and for its bytes.
-	bool ownPresent[AudioFields::kCount + 2] = {};
-	std::string ownValues[AudioFields::kCount + 2];
+	// The own tag's, then for the tag itself, for its bytes and for an MP4 file's.
+	bool ownPresent[AudioFields::kCount + 3] = {};
+	std::string ownValues[AudioFields::kCount + 3];
 };
 
 } // namespace
@@ -307,8 +316,13 @@ read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
 			cache.ownValues[index] = text != NULL ? text : "";
 		}
 		cache.ownPresent[kOwnTag] = tags.HasOwnTag();
-		cache.ownPresent[kTagBytes] =
-		    tags.GetTagBytes(&cache.ownValues[kTagBytes], kMaxTagBytes) == B_OK;
+		bool movie = tags.KeepsTagInMovie();
+		std::string bytes;
+		bool got = tags.GetTagBytes(&bytes, kMaxTagBytes) == B_OK;
+		cache.ownPresent[kTagBytes] = got && !movie;
+		cache.ownPresent[kMovieBytes] = got && movie;
+		cache.ownValues[kTagBytes] = movie ? std::string() : std::move(bytes);
+		cache.ownValues[kMovieBytes] = movie ? std::move(bytes) : std::string();
 		cache.valid = true;
 		cache.device = st.st_dev;
 		cache.node = st.st_ino;
@@ -324,7 +338,7 @@ read_format_field(BFile* file, const char* name, BatchJournal::Value* value)
 		value->data.clear();
 	value->size = (int64)value->data.size();
 	// The padding that ends most tags is kept as its length alone.
-	if (field == kTagBytes)
+	if (field == kTagBytes || field == kMovieBytes)
 		value->data.erase(value->data.find_last_not_of('\0') + 1);
 	return B_OK;
 }
@@ -356,7 +370,7 @@ write_format_field(const char* path, const char* name, const BatchJournal::Value
 	status_t status;
 	if (field == kOwnTag)
 		status = value.present ? B_OK : tags.RemoveOwnTag();
-	else if (field == kTagBytes)
+	else if (field == kTagBytes || field == kMovieBytes)
 		status = restore_tag_bytes(&tags, value);
 	else if (own)
 		status = tags.RestoreOwnText(field, text);

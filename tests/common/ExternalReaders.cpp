@@ -142,6 +142,7 @@ extension_of(EncodedFormat format)
 		case EncodedFormat::kFlac:
 			return "flac";
 		case EncodedFormat::kM4a:
+		case EncodedFormat::kM4aMovieFirst:
 			return "m4a";
 	}
 	return "";
@@ -162,6 +163,9 @@ encoder_command(EncodedFormat format, const std::string& wave, const std::string
 		case EncodedFormat::kM4a:
 			return "ffmpeg -loglevel error -y -i " + shell_quoted(wave) + " -c:a aac " +
 			       shell_quoted(out);
+		case EncodedFormat::kM4aMovieFirst:
+			return "ffmpeg -loglevel error -y -i " + shell_quoted(wave) +
+			       " -c:a aac -movflags +faststart " + shell_quoted(out);
 	}
 	return "false";
 }
@@ -208,6 +212,7 @@ stream_is_sound(EncodedFormat format, const std::string& path)
 			command = "flac -s -t ";
 			break;
 		case EncodedFormat::kM4a:
+		case EncodedFormat::kM4aMovieFirst:
 			command = "ffprobe -v error ";
 			break;
 	}

@@ -41,7 +41,9 @@ enum class EncodedFormat
 	kOgg,
 	kOpus,
 	kFlac,
-	kM4a
+	kM4a,
+	// As ffmpeg writes an M4A for streaming: the movie before the media data.
+	kM4aMovieFirst
 };
 const char* extension_of(EncodedFormat format);
 // The bytes of a fresh file of the format, as its encoder made it; empty when the encoder

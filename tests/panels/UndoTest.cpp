@@ -26,6 +26,7 @@
 
 #include "common/AudioFiles.h"
 #include "common/ExternalReaders.h"
+#include "common/RunCommand.h"
 #include "common/TempDir.h"
 #include "core/FormatTags.h"
 #include "panels/AudioFields.h"
@@ -610,4 +611,140 @@ TEST_F(UndoTest, TagsOfOtherFormatsThatOutgrewTheirRoomComeBackWithTheAttributes
 		EXPECT_EQ(getfattr_text(Path(name.c_str()), "Audio:Artist"), attributesBefore[name]);
 		EXPECT_TRUE(stream_is_sound(formats[i], Path(name.c_str()))) << name;
 	}
+}
+
+// The Ogg pages up to the first that ends an audio packet.
+int
+ogg_header_page_count(const std::string& bytes)
+{
+	int count = 0;
+	for (size_t at = 0; at + 27 <= bytes.size(); count++) {
+		std::string granule = bytes.substr(at + 6, 8);
+		if (bytes.compare(at, 4, "OggS") != 0 ||
+		    (granule != std::string(8, '\0') && granule != std::string(8, '\xFF')))
+			break;
+		size_t segments = (uint8)bytes[at + 26];
+		size_t body = 0;
+		for (size_t i = 0; i < segments; i++)
+			body += (uint8)bytes[at + 27 + i];
+		at += 27 + segments + body;
+	}
+	return count;
+}
+
+// Tags whose change moved the audio: an M4A's movie before the media data and after it, and
+// Ogg headers that lost pages or gained one, after which every audio page was numbered anew.
+TEST_F(UndoTest, WithFormatTagsTagsThatMovedTheAudioComeBackToTheByte)
+{
+	const EncodedFormat formats[] = {EncodedFormat::kM4aMovieFirst, EncodedFormat::kM4a,
+	                                 EncodedFormat::kOgg, EncodedFormat::kOpus,
+	                                 EncodedFormat::kOgg};
+	const char* const names[] = {"first.m4a", "last.m4a", "long.ogg", "long.opus", "full.ogg"};
+	std::map<std::string, FormatTagValues> tagsBefore;
+	std::map<std::string, int> pagesBefore;
+	for (size_t i = 0; i < std::size(formats); i++) {
+		std::string path = Path(names[i]);
+		write_file(path, encoded_audio(formats[i]));
+		// The M4A files' tag is as ffmpeg made it, with no room to grow. The long comment of
+		// the "long" files is in many small pages, as mutagen makes them; the album of the
+		// "full" one leaves its last header page too little room for the batch's fields.
+		std::string name = names[i];
+		if (name.starts_with("long."))
+			mutagen_write_format_tags(path, {{"comment", std::string(20000, 'o')}});
+		if (name == "full.ogg") {
+			FormatTags tags(path.c_str());
+			tags.SetAlbum(std::string(64750, 'a').c_str());
+			tags.WriteAlbum();
+			ASSERT_EQ(tags.Commit(), B_OK);
+		}
+		write_string_attribute(path, "Audio:Artist", "Attribute Artist");
+		tagsBefore[name] = mutagen_format_tags(path);
+		pagesBefore[name] = ogg_header_page_count(read_file(path));
+	}
+	FolderState before = snapshot(fDir.Path());
+
+	EditorWork* work = editor_work(false, true);
+	work->SetFormatTags(true);
+	for (int32 field : {AudioFields::kArtist, AudioFields::kTitle, AudioFields::kComment}) {
+		work->SetText(field, std::string(255, 'n').c_str());
+		work->SetChosen(field, true);
+	}
+	Run(work, std::vector<std::string>(std::begin(names), std::end(names)));
+	for (const char* name : names) {
+		ASSERT_NE(read_file(Path(name)).size(), before[name].bytes.size()) << name;
+		ASSERT_EQ(mutagen_format_tags(Path(name))["artist"], std::string(255, 'n')) << name;
+	}
+	for (const char* name : {"long.ogg", "long.opus"})
+		ASSERT_LT(ogg_header_page_count(read_file(Path(name))), pagesBefore[name]) << name;
+	ASSERT_GT(ogg_header_page_count(read_file(Path("full.ogg"))), pagesBefore["full.ogg"]);
+
+	EXPECT_EQ(Undo(), (std::vector<int32>{5, 0, 0}));
+	FolderState after = snapshot(fDir.Path());
+	for (size_t i = 0; i < std::size(formats); i++) {
+		EXPECT_TRUE(after[names[i]] == before[names[i]]) << names[i] << " differs";
+		EXPECT_EQ(mutagen_format_tags(Path(names[i])), tagsBefore[names[i]]) << names[i];
+		EXPECT_TRUE(stream_is_sound(formats[i], Path(names[i]))) << names[i];
+	}
+}
+
+// Layouts whose bytes cannot simply go back come back by their values, sound: an Ogg file
+// of two chained streams, and a fragmented M4A.
+TEST_F(UndoTest, WithFormatTagsOtherLayoutsComeBackByTheirValues)
+{
+	write_file(Path("chained.ogg"),
+	           encoded_audio(EncodedFormat::kOgg) + encoded_audio(EncodedFormat::kOpus));
+	mutagen_write_format_tags(Path("chained.ogg"), {{"comment", std::string(20000, 'o')}});
+	write_file(Path("plain.m4a"), encoded_audio(EncodedFormat::kM4a));
+	ASSERT_TRUE(run_quietly("ffmpeg -loglevel error -i " + shell_quoted(Path("plain.m4a")) +
+	                        " -c copy -movflags frag_keyframe+empty_moov " +
+	                        shell_quoted(Path("fragments.m4a"))));
+	fs::remove(Path("plain.m4a"));
+	const std::pair<const char*, EncodedFormat> files[] = {{"chained.ogg", EncodedFormat::kOgg},
+	                                                       {"fragments.m4a", EncodedFormat::kM4a}};
+	std::map<std::string, FormatTagValues> tagsBefore;
+	for (const auto& [name, format] : files)
+		tagsBefore[name] = mutagen_format_tags(Path(name));
+
+	EditorWork* work = editor_work(false, true);
+	work->SetFormatTags(true);
+	work->SetText(AudioFields::kComment, std::string(255, 'n').c_str());
+	work->SetChosen(AudioFields::kComment, true);
+	Run(work, {"chained.ogg", "fragments.m4a"});
+	for (const auto& [name, format] : files)
+		ASSERT_EQ(mutagen_format_tags(Path(name))["artist"], "New Artist") << name;
+
+	EXPECT_EQ(Undo(), (std::vector<int32>{2, 0, 0}));
+	for (const auto& [name, format] : files) {
+		EXPECT_EQ(mutagen_format_tags(Path(name)), tagsBefore[name]) << name;
+		EXPECT_TRUE(stream_is_sound(format, Path(name))) << name;
+	}
+}
+
+// Journals written before kept no bytes for an M4A's movie; their undo puts the values
+// back and does not take the movie that the batch left for a change made since.
+TEST_F(UndoTest, AJournalWithoutAnM4AsMovieIsStillUndone)
+{
+	std::string path = Path("song.m4a");
+	write_file(path, encoded_audio(EncodedFormat::kM4a));
+	BPath folder;
+	ASSERT_EQ(BatchJournal::GetFolder(&folder), B_OK);
+	BatchJournal journal;
+	ASSERT_EQ(journal.Begin(folder.Path(), "Older batch"), B_OK);
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+	BFile file(path.c_str(), B_READ_WRITE);
+	int32 index = journal.AddFile(ref, &file);
+	for (const char* name : {"Own Artist", "Own Tag", "Own Tag Bytes"})
+		journal.AddField(index, name);
+	ASSERT_EQ(journal.Flush(), B_OK);
+	FormatTags* tags = new FormatTags(path.c_str());
+	ASSERT_EQ(AudioFields::SetAndWrite(tags, AudioFields::kArtist, std::string(255, 'n').c_str()),
+	          B_OK);
+	ASSERT_EQ(AudioFields::DeleteTagStore(tags), B_OK);
+	journal.RecordAfter(index);
+	journal.EndGroup(index + 1);
+	ASSERT_EQ(journal.End(), B_OK);
+
+	EXPECT_EQ(Undo(), (std::vector<int32>{1, 0, 0}));
+	EXPECT_EQ(mutagen_format_tags(path).count("artist"), 0u);
 }
