@@ -379,8 +379,9 @@ BatchJournal::Begin(const char* folder, const char* batchName)
 int32
 BatchJournal::AddFile(const entry_ref& ref, BFile* file)
 {
+	// The size is a hint that the tag's read checks, so the opening's stat serves.
 	struct stat st;
-	if (file == NULL || file->InitCheck() != B_OK || file->GetStat(&st) != B_OK)
+	if (file == NULL || file->InitCheck() != B_OK || file->GetOpenStat(&st) != B_OK)
 		return -1;
 	int32 number = _Add(ref, file, (uint64)st.st_dev, (uint64)st.st_ino);
 	if (number >= 0)

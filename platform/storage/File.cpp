@@ -137,7 +137,7 @@ BFile::_Open(int folder, const char* name, uint32 openMode)
 		return status;
 	}
 	_SetDescriptor(fd, name, B_OK);
-	_SetOpenMode(st.st_mode);
+	_SetOpenStat(st);
 	fMode = openMode;
 	return B_OK;
 }

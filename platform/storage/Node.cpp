@@ -70,8 +70,8 @@ valid_attribute_name(const char* name)
 } // namespace
 
 BNode::BNode()
-    : fFd(-1), fByPath(false), fStatus(B_NO_INIT), fMode(0), fOpenSize(0), fAttrNames(nullptr),
-      fAttrNamesSize(0), fAttrCursor(0)
+    : fFd(-1), fByPath(false), fStatus(B_NO_INIT), fMode(0), fOpenSize(0), fOpenStat(),
+      fOpenStatKept(false), fAttrNames(nullptr), fAttrNamesSize(0), fAttrCursor(0)
 {
 }
 
@@ -140,6 +140,7 @@ BNode::Unset()
 	fStatus = B_NO_INIT;
 	fMode = 0;
 	fOpenSize = 0;
+	fOpenStatKept = false;
 	fPath = "";
 	_FreeAttrNames();
 	_DropInfoValue();
@@ -159,6 +160,17 @@ BNode::GetStat(struct stat* st) const
 	if (fStatus != B_OK)
 		return fStatus;
 	return fstat(fFd, st) == 0 ? B_OK : status_for_errno(errno);
+}
+
+status_t
+BNode::GetOpenStat(struct stat* st) const
+{
+	if (st == nullptr)
+		return B_BAD_VALUE;
+	if (fStatus != B_OK || !fOpenStatKept)
+		return GetStat(st);
+	*st = fOpenStat;
+	return B_OK;
 }
 
 ssize_t
@@ -393,10 +405,12 @@ BNode::_SetDescriptor(int fd, const char* path, status_t status)
 }
 
 void
-BNode::_SetOpenMode(mode_t mode)
+BNode::_SetOpenStat(const struct stat& st)
 {
-	fMode = mode;
+	fMode = st.st_mode;
 	fOpenSize = -1;
+	fOpenStat = st;
+	fOpenStatKept = true;
 }
 
 int

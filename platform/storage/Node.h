@@ -5,6 +5,7 @@
 #include <String.h>
 #include <SupportDefs.h>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -35,6 +36,10 @@ public:
 	status_t InitCheck() const;
 
 	virtual status_t GetStat(struct stat* st) const override;
+	// The stat its opener took of the open descriptor, without asking again: the device
+	// and inode stay the node's while it is open, the size and times are of that moment.
+	// Where none was kept, as GetStat() gives it now.
+	status_t GetOpenStat(struct stat* st) const;
 	// An open node keeps its kind: told from its opening, without asking again.
 	virtual bool IsFile() const override;
 	virtual bool IsDirectory() const override;
@@ -65,9 +70,9 @@ public:
 protected:
 	// For subclasses that open the node themselves: adopts fd and remembers path.
 	void _SetDescriptor(int fd, const char* path, status_t status);
-	// The kind the subclass's own stat found when it opened the node, so that nothing asks
-	// for it again. Its size is asked for when needed: the subclass may write.
-	void _SetOpenMode(mode_t mode);
+	// The subclass's own stat of the descriptor it opened, so that nothing asks for its
+	// kind again. Its size is asked for when needed: the subclass may write.
+	void _SetOpenStat(const struct stat& st);
 	int _Descriptor() const;
 	const char* _Path() const;
 
@@ -96,6 +101,9 @@ private:
 	// -1 for a size that is not kept.
 	mode_t fMode;
 	off_t fOpenSize;
+	// What a subclass's opening found, for GetOpenStat().
+	struct stat fOpenStat;
+	bool fOpenStatKept;
 	// The path it was opened by; only its leaf name when opened by a ref, unless it is
 	// reached by path.
 	BString fPath;

@@ -46,6 +46,41 @@ TEST(File, OpenModesSetReadableAndWritable)
 	EXPECT_EQ(file_size(path), 5);
 }
 
+// The journal knows a file by what its opening found: the node opened, whatever its name
+// names since, and nothing kept from a file opened before it.
+TEST(File, OpenStatIsOfTheNodeOpenedAndItsSizeThen)
+{
+	TempDir dir;
+	std::string path = dir.File("f");
+	std::string other = dir.File("g");
+	{
+		BFile first(path.c_str(), B_READ_WRITE | B_CREATE_FILE);
+		first.Write("01234", 5);
+		BFile second(other.c_str(), B_READ_WRITE | B_CREATE_FILE);
+		second.Write("0123456789", 10);
+	}
+	struct stat before;
+	ASSERT_EQ(stat(path.c_str(), &before), 0);
+	BFile file(path.c_str(), B_READ_WRITE);
+	ASSERT_EQ(file.InitCheck(), B_OK);
+	ASSERT_EQ(rename(other.c_str(), path.c_str()), 0);
+	EXPECT_EQ(file.WriteAt(5, "56", 2), 2);
+
+	struct stat opened;
+	struct stat now;
+	ASSERT_EQ(file.GetOpenStat(&opened), B_OK);
+	ASSERT_EQ(file.GetStat(&now), B_OK);
+	EXPECT_EQ(opened.st_dev, before.st_dev);
+	EXPECT_EQ(opened.st_ino, before.st_ino);
+	EXPECT_EQ(opened.st_size, 5);
+	EXPECT_EQ(now.st_size, 7);
+
+	ASSERT_EQ(file.SetTo(path.c_str(), B_READ_ONLY), B_OK);
+	ASSERT_EQ(file.GetOpenStat(&opened), B_OK);
+	EXPECT_NE(opened.st_ino, before.st_ino);
+	EXPECT_EQ(opened.st_size, 10);
+}
+
 TEST(File, EraseEmptiesAnExistingFile)
 {
 	TempDir dir;
