@@ -79,7 +79,8 @@ BLocker::Unlock()
 		return;
 	fData->owner = -1;
 	BPrivate::note_lock_released(this);
-	guard.unlock();
+	// Told while the mutex is held: once it is let go, the next owner may destroy the
+	// locker (a window that quits), and nothing of it may be touched after that.
 	fData->released.notify_one();
 }
 
