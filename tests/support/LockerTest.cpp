@@ -99,3 +99,27 @@ TEST(Locker, AVeryLongTimeoutWaitsForTheHolder)
 	wait_for_thread(thread, &result);
 	EXPECT_EQ(result, B_OK);
 }
+
+// The thread that takes the lock next may destroy it at once, as a window thread that quits
+// frees its lock: the unlocking thread touches nothing of it after letting go.
+TEST(Locker, TheNextOwnerMayDestroyItAtOnce)
+{
+	auto takeAndDestroy = [](void* data) -> int32 {
+		auto* locker = static_cast<BLocker*>(data);
+		if (!locker->Lock())
+			return B_ERROR;
+		locker->Unlock();
+		delete locker;
+		return B_OK;
+	};
+	for (int round = 0; round < 100; round++) {
+		BLocker* locker = new BLocker("short-lived");
+		ASSERT_TRUE(locker->Lock());
+		thread_id thread = spawn_thread(takeAndDestroy, "Successor", B_NORMAL_PRIORITY, locker);
+		resume_thread(thread);
+		locker->Unlock();
+		status_t result = B_ERROR;
+		wait_for_thread(thread, &result);
+		EXPECT_EQ(result, B_OK);
+	}
+}
