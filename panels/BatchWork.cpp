@@ -26,7 +26,7 @@ static std::mutex sBatchLock;
 static bool sRunning = false;
 static thread_id sBatchThread = -1;
 
-BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fRecord(-1)
+BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fRecord(-1), fPrepared(0)
 {
 }
 
@@ -189,6 +189,10 @@ BatchWork::_RunGroups()
 				_DropJournal();
 		}
 		_ChangeGroup(group);
+		// What the group after next reads needs no journal: it is read while the sync
+		// ends.
+		if (synced.valid())
+			_PrepareGroup(next.end);
 		if (synced.valid() && synced.get() != B_OK)
 			_DropJournal();
 		if (fJournal != NULL)
@@ -206,7 +210,7 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 	group.files.assign(end - start, NULL);
 	group.records.assign(end - start, -1);
 	group.firstNumber = fJournal != NULL ? fJournal->NextNumber() : 0;
-	PrepareGroup(start, end);
+	_PrepareGroup(start);
 	if (fJournal == NULL)
 		return group;
 	for (size_t i = start; i < end; i++) {
@@ -217,6 +221,16 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 			group.records[i - start] = number;
 	}
 	return group;
+}
+
+void
+BatchWork::_PrepareGroup(size_t start)
+{
+	size_t end = std::min(fEntries.size(), start + BatchJournal::kGroupSize);
+	if (start < fPrepared || start >= end)
+		return;
+	PrepareGroup(start, end);
+	fPrepared = end;
 }
 
 void

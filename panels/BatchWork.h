@@ -121,6 +121,8 @@ private:
 	};
 
 	void _RunGroups();
+	// PrepareGroup() for the group that starts at start, unless it has been prepared.
+	void _PrepareGroup(size_t start);
 	Group _JournalGroup(size_t start, size_t end);
 	void _ChangeGroup(Group& group);
 	void _DropJournal();
@@ -132,6 +134,8 @@ private:
 	int32 fFailed;
 	// The journal's record of the entry being changed, or -1.
 	int32 fRecord;
+	// The entries before this one have been through PrepareGroup().
+	size_t fPrepared;
 };
 
 #endif // BATCH_WORK_H
