@@ -49,6 +49,8 @@ static BatchJournal::field_writer sFieldWriter = NULL;
 
 namespace {
 
+// Eight tables, so that the checksum takes eight bytes a step: a journal is checksummed
+// whole as it is written, and one byte a step made that a good part of its cost.
 struct CrcTable
 {
 	CrcTable()
@@ -57,10 +59,14 @@ struct CrcTable
 			uint32 c = i;
 			for (int k = 0; k < 8; k++)
 				c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-			entries[i] = c;
+			entries[0][i] = c;
+		}
+		for (uint32 i = 0; i < 256; i++) {
+			for (int t = 1; t < 8; t++)
+				entries[t][i] = entries[0][entries[t - 1][i] & 0xFF] ^ (entries[t - 1][i] >> 8);
 		}
 	}
-	uint32 entries[256];
+	uint32 entries[8][256];
 };
 
 } // namespace
@@ -69,9 +75,18 @@ static uint32
 checksum_of(const std::string& data)
 {
 	static const CrcTable table;
+	const auto& t = table.entries;
+	const unsigned char* bytes = (const unsigned char*)data.data();
+	size_t left = data.size();
 	uint32 crc = 0xFFFFFFFFu;
-	for (unsigned char byte : data)
-		crc = table.entries[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+	for (; left >= 8; bytes += 8, left -= 8) {
+		uint32 low = crc ^ ((uint32)bytes[0] | (uint32)bytes[1] << 8 | (uint32)bytes[2] << 16 |
+		                    (uint32)bytes[3] << 24);
+		crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
+		      t[4][low >> 24] ^ t[3][bytes[4]] ^ t[2][bytes[5]] ^ t[1][bytes[6]] ^ t[0][bytes[7]];
+	}
+	for (; left > 0; bytes++, left--)
+		crc = t[0][(crc ^ *bytes) & 0xFF] ^ (crc >> 8);
 	return crc ^ 0xFFFFFFFFu;
 }
 
@@ -83,8 +98,10 @@ class Encoder
 public:
 	void Int(uint64 value, int bytes)
 	{
+		char little[8];
 		for (int i = 0; i < bytes; i++)
-			fBody.push_back((char)((value >> (8 * i)) & 0xFF));
+			little[i] = (char)((value >> (8 * i)) & 0xFF);
+		fBody.append(little, (size_t)bytes);
 	}
 	void Text(const std::string& text)
 	{

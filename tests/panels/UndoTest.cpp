@@ -321,6 +321,34 @@ TEST_F(UndoTest, DamagedOrForeignJournalsAreRefusedAndNothingIsTouched)
 	}
 }
 
+// Each record's checksum is the standard CRC-32 of its body, as zlib computes it: the
+// journals of every build read each other's.
+TEST_F(UndoTest, EveryRecordCarriesTheStandardCrc32OfItsBody)
+{
+	MakeFolder();
+	Run(editor_work(true, true), kFiles);
+	BPath folder;
+	BString journal;
+	ASSERT_EQ(BatchJournal::GetFolder(&folder), B_OK);
+	ASSERT_EQ(BatchJournal::FindLatest(folder.Path(), &journal), B_OK);
+	const char* script =
+	    "import struct, sys, zlib\n"
+	    "data = open(sys.argv[1], 'rb').read()\n"
+	    "at, good, bad = 12, 0, 0\n"
+	    "while at < len(data):\n"
+	    "    size, crc = struct.unpack_from('<II', data, at)\n"
+	    "    body = data[at + 8:at + 8 + size]\n"
+	    "    good, bad = (good + 1, bad) if zlib.crc32(body) == crc else (good, bad + 1)\n"
+	    "    at += 8 + size\n"
+	    "print(good, bad)\n";
+	int status = -1;
+	std::string counts = run_command(
+	    "python3 -c " + shell_quoted(script) + " " + shell_quoted(journal.String()), &status);
+	ASSERT_EQ(status, 0);
+	// The batch's name, a record before and after for each file, and the end.
+	EXPECT_EQ(counts, std::to_string(2 + 2 * kFiles.size()) + " 0\n");
+}
+
 TEST_F(UndoTest, AJournalCutShortByACrashEndsAtItsLastWholeRecord)
 {
 	write_file(Path("a.mp3"), mp3_bytes(6));
