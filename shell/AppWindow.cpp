@@ -158,6 +158,9 @@ void
 AppWindow::_BatchStateChanged()
 {
 	_UpdateUndoItem();
+	// The start and the end of a batch are what the user waits to see, and nothing else
+	// pours in at either: they show at once.
+	Flush();
 	if (fQuitWhenWorkFinished && !fAppView->IsBusy())
 		PostMessage(B_QUIT_REQUESTED);
 }

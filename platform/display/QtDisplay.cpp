@@ -94,6 +94,12 @@ QtDisplay::WindowChanged(BWindow* window)
 }
 
 void
+QtDisplay::WindowFlushed(BWindow* window)
+{
+	_Queue(window->Token(), &QtDisplay::_SyncAtOnce);
+}
+
+void
 QtDisplay::WindowQuitting(BWindow* window)
 {
 	_Queue(window->Token(), &QtDisplay::_Forget);
@@ -218,6 +224,14 @@ QtDisplay::_Sync(int32 token)
 		_SyncLater(token, int((kSyncInterval - since + 999) / 1000));
 		return;
 	}
+	_SyncNow(token);
+}
+
+// A sync held back by the rate goes now; its timer then finds nothing to do.
+void
+QtDisplay::_SyncAtOnce(int32 token)
+{
+	fWaiting.erase(token);
 	_SyncNow(token);
 }
 

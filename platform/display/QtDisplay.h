@@ -34,6 +34,7 @@ public:
 	virtual void WindowShown(BWindow* window) override;
 	virtual void WindowHidden(BWindow* window) override;
 	virtual void WindowChanged(BWindow* window) override;
+	virtual void WindowFlushed(BWindow* window) override;
 	virtual void WindowQuitting(BWindow* window) override;
 	virtual void Beep() override;
 
@@ -70,6 +71,7 @@ private:
 	void _Quit(int32 token);
 	void _Sync(int32 token);
 	void _SyncNow(int32 token);
+	void _SyncAtOnce(int32 token);
 	void _Forget(int32 token);
 	void _SyncLater(int32 token, int milliseconds);
 	QtWindow* _SyncLocked(int32 token, bool create, bigtime_t timeout, status_t* status,

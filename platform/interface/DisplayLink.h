@@ -27,6 +27,9 @@ public:
 	// Some state of the window or one of its views changed: a sync is wanted. Called with
 	// the window locked, at most once until the display calls BWindow::_SyncStarted().
 	virtual void WindowChanged(BWindow* window) = 0;
+	// The changes asked for by WindowChanged() should show now, ahead of the rate at which
+	// the display otherwise takes them (BWindow::Flush). Called with the window locked.
+	virtual void WindowFlushed(BWindow* window) = 0;
 	// The window is about to be deleted; called with the window locked.
 	virtual void WindowQuitting(BWindow* window) = 0;
 	// The system beep.

@@ -652,6 +652,14 @@ BWindow::UpdateIfNeeded()
 	fTopView->_DrawTree();
 }
 
+void
+BWindow::Flush() const
+{
+	BPrivate::DisplayLink* link = BPrivate::display_link();
+	if (link != NULL && fSyncRequested && IsLocked())
+		link->WindowFlushed(const_cast<BWindow*>(this));
+}
+
 BView*
 BWindow::_TopView() const
 {

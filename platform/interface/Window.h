@@ -96,6 +96,9 @@ public:
 	bool IsActive() const;
 	// Runs the pending Draw() calls now; the caller holds the lock.
 	void UpdateIfNeeded();
+	// Has the display show the changes made so far at once, not at its next turn; with the
+	// window locked.
+	void Flush() const;
 
 	// For the display (no BeOS counterpart), under the window's lock: the view that holds
 	// the window's children, and the end of a sync (a later change asks for the next).

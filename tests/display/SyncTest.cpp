@@ -63,6 +63,25 @@ TEST_F(Sync, OnlyAWindowThatCanGrowOffersToMaximise)
 	}
 }
 
+TEST_F(Sync, AFlushedChangeShowsWithoutWaitingItsTurn)
+{
+	TestWindow* window = new TestWindow;
+	BButton* button = new BButton(BRect(10, 10, 89, 34), "ok", "OK", new BMessage('okay'));
+	window->AddChild(button);
+	ShowWindow(window);
+	QPushButton* widget = WidgetOf<QPushButton>(button);
+	ASSERT_NE(widget, nullptr);
+
+	// Just after a sync the rate holds the next one back; a flush goes ahead of it.
+	ASSERT_TRUE(window->Lock());
+	button->SetLabel("Done");
+	window->Flush();
+	window->Unlock();
+	QCoreApplication::sendPostedEvents();
+	EXPECT_EQ(widget->text(), QString("Done"));
+	Close(window);
+}
+
 TEST_F(Sync, ButtonLabelEnabledHiddenAndFrameFollowTheModel)
 {
 	TestWindow* window = new TestWindow;

@@ -367,12 +367,18 @@ public:
 		EXPECT_TRUE(window->IsLocked());
 		fChanged++;
 	}
+	virtual void WindowFlushed(BWindow* window) override
+	{
+		EXPECT_TRUE(window->IsLocked());
+		fFlushed++;
+	}
 	virtual void WindowQuitting(BWindow*) override { fQuitting++; }
 	virtual void Beep() override { fBeeps++; }
 
 	std::atomic<int32> fShown{0};
 	std::atomic<int32> fHidden{0};
 	std::atomic<int32> fChanged{0};
+	std::atomic<int32> fFlushed{0};
 	std::atomic<int32> fQuitting{0};
 	std::atomic<int32> fBeeps{0};
 };
@@ -402,6 +408,12 @@ TEST(Window, TheDisplayIsToldOnceUntilItSyncs)
 	window->_SyncStarted();
 	view->MoveBy(1, 1);
 	EXPECT_EQ(link.fChanged, before + 2);
+	// A flush is passed on only while a change waits for its sync.
+	window->Flush();
+	EXPECT_EQ(link.fFlushed, 1);
+	window->_SyncStarted();
+	window->Flush();
+	EXPECT_EQ(link.fFlushed, 1);
 	window->Unlock();
 
 	quit_window(window);
