@@ -27,6 +27,15 @@ namespace {
 
 class Sync : public DisplayTest
 {
+protected:
+	// A shown window holding one button, and the Qt button that mirrors it.
+	QPushButton* ShowButton(TestWindow* window, BButton** button)
+	{
+		*button = new BButton(BRect(10, 10, 89, 34), "ok", "OK", new BMessage('okay'));
+		window->AddChild(*button);
+		ShowWindow(window);
+		return WidgetOf<QPushButton>(*button);
+	}
 };
 
 TEST_F(Sync, AShownWindowAppearsWhereItsFrameSays)
@@ -66,10 +75,8 @@ TEST_F(Sync, OnlyAWindowThatCanGrowOffersToMaximise)
 TEST_F(Sync, AFlushedChangeShowsWithoutWaitingItsTurn)
 {
 	TestWindow* window = new TestWindow;
-	BButton* button = new BButton(BRect(10, 10, 89, 34), "ok", "OK", new BMessage('okay'));
-	window->AddChild(button);
-	ShowWindow(window);
-	QPushButton* widget = WidgetOf<QPushButton>(button);
+	BButton* button = NULL;
+	QPushButton* widget = ShowButton(window, &button);
 	ASSERT_NE(widget, nullptr);
 
 	// Just after a sync the rate holds the next one back; a flush goes ahead of it.
@@ -85,10 +92,8 @@ TEST_F(Sync, AFlushedChangeShowsWithoutWaitingItsTurn)
 TEST_F(Sync, ButtonLabelEnabledHiddenAndFrameFollowTheModel)
 {
 	TestWindow* window = new TestWindow;
-	BButton* button = new BButton(BRect(10, 10, 89, 34), "ok", "OK", new BMessage('okay'));
-	window->AddChild(button);
-	ShowWindow(window);
-	QPushButton* widget = WidgetOf<QPushButton>(button);
+	BButton* button = NULL;
+	QPushButton* widget = ShowButton(window, &button);
 	ASSERT_NE(widget, nullptr);
 	EXPECT_EQ(widget->text(), QString("OK"));
 	EXPECT_EQ(widget->geometry(), QRect(10, 10, 80, 25));
@@ -217,10 +222,8 @@ TEST_F(Sync, ABoxLabelViewSitsInTheBoxsTopBorder)
 TEST_F(Sync, ABusyWindowDoesNotHoldUpTheDisplayAndItsChangeShowsLater)
 {
 	TestWindow* window = new TestWindow;
-	BButton* button = new BButton(BRect(10, 10, 89, 34), "ok", "OK", new BMessage('okay'));
-	window->AddChild(button);
-	ShowWindow(window);
-	QPushButton* widget = WidgetOf<QPushButton>(button);
+	BButton* button = NULL;
+	QPushButton* widget = ShowButton(window, &button);
 	ASSERT_NE(widget, nullptr);
 
 	std::atomic<bool> changed(false);
