@@ -358,6 +358,7 @@ BatchJournal::BatchJournal()
 
 BatchJournal::~BatchJournal()
 {
+	_WaitHeader();
 	delete fFile;
 }
 
@@ -365,7 +366,9 @@ status_t
 BatchJournal::Begin(const char* folder, const char* batchName)
 {
 	create_directory(folder, kFolderMode);
-	_Prune(folder, kMaxJournals - 1);
+	// Old journals go only at End(), after the final sync: removing them here made the
+	// first sync wait for the freed blocks. Until then the running journal may pass the
+	// limits by one journal and its own size.
 	std::vector<JournalName> journals = list_journals(folder);
 	int64 number = journals.empty() ? 1 : journals.back().number + 1;
 
@@ -388,9 +391,13 @@ BatchJournal::Begin(const char* folder, const char* batchName)
 	batch.Text(batchName);
 	batch.AppendTo(&header);
 	status = _Write(header);
-	if (status == B_OK)
-		status = fFile->Sync();
-	return status;
+	if (status != B_OK)
+		return status;
+	// The first commit after much else was written can take many milliseconds: it runs
+	// beside the first group's preparation, and the first write of records waits for it.
+	BFile* file = fFile;
+	fHeaderSynced = std::async(std::launch::async, [file] { return file->Sync(); });
+	return B_OK;
 }
 
 int32
@@ -525,6 +532,9 @@ BatchJournal::WritePending()
 status_t
 BatchJournal::Sync()
 {
+	status_t status = _WaitHeader();
+	if (status != B_OK)
+		return status;
 	return fFile != NULL ? fFile->Sync() : B_NO_INIT;
 }
 
@@ -677,13 +687,15 @@ BatchJournal::End()
 {
 	if (fFile == NULL)
 		return B_NO_INIT;
+	status_t status = _WaitHeader();
 	EndGroup(NextNumber());
 	Encoder end;
 	end.Int(kEndRecord, 1);
 	std::string framed;
 	end.AppendTo(&framed);
-	status_t status = _Write(framed);
-	if (status == B_OK)
+	if (status == B_OK && fFile != NULL)
+		status = _Write(framed);
+	if (status == B_OK && fFile != NULL)
 		status = fFile->Sync();
 	delete fFile;
 	fFile = NULL;
@@ -700,9 +712,16 @@ BatchJournal::End()
 void
 BatchJournal::Abandon()
 {
+	_WaitHeader();
 	delete fFile;
 	fFile = NULL;
 	BEntry(fPath.String()).Remove();
+}
+
+status_t
+BatchJournal::_WaitHeader()
+{
+	return fHeaderSynced.valid() ? fHeaderSynced.get() : B_OK;
 }
 
 status_t

@@ -4,6 +4,7 @@
 #include <String.h>
 
 #include <deque>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -116,7 +117,7 @@ public:
 	BatchJournal();
 	~BatchJournal();
 
-	// Writing. Begin() makes a new journal in folder, dropping the oldest beyond the
+	// Writing. Begin() makes a new journal in folder; End() drops the oldest beyond the
 	// limits. A journal that is never ended stays as a batch that did not finish.
 	status_t Begin(const char* folder, const char* batchName);
 	// Starts the record of a file about to change and gives its number in the batch, or -1.
@@ -180,11 +181,14 @@ private:
 	int32 _Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node);
 	// Opens the file now at the record's place when it is another node than before.
 	static BFile* _FindReplacement(FileRecord* record);
+	// The result of the header's sync, which runs on its own thread from Begin() on.
+	status_t _WaitHeader();
 	status_t _Write(const std::string& records);
 	static void _Prune(const char* folder, int32 maxCount);
 	status_t _Parse(const std::string& content, BString* error);
 
 	BFile* fFile;
+	std::future<status_t> fHeaderSynced;
 	BString fPath;
 	std::deque<Pending> fPending;
 	// How many of the pending records are written.
