@@ -140,6 +140,30 @@ protected:
 		        undo.Count(UndoWork::kMissing)};
 	}
 
+	// A batch as an earlier version journalled it: the file's own tag fields under these
+	// names, then the file's artist changed.
+	void OlderBatchSetsArtist(const std::string& path, std::vector<std::string> fields,
+	                          const std::string& artist)
+	{
+		BPath folder;
+		ASSERT_EQ(BatchJournal::GetFolder(&folder), B_OK);
+		BatchJournal journal;
+		ASSERT_EQ(journal.Begin(folder.Path(), "Older batch"), B_OK);
+		entry_ref ref;
+		ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+		BFile file(path.c_str(), B_READ_WRITE);
+		int32 index = journal.AddFile(ref, &file);
+		for (const std::string& name : fields)
+			journal.AddField(index, name.c_str());
+		ASSERT_EQ(journal.Flush(), B_OK);
+		FormatTags* tags = new FormatTags(path.c_str());
+		ASSERT_EQ(AudioFields::SetAndWrite(tags, AudioFields::kArtist, artist.c_str()), B_OK);
+		ASSERT_EQ(AudioFields::DeleteTagStore(tags), B_OK);
+		journal.RecordAfter(index);
+		journal.EndGroup(index + 1);
+		ASSERT_EQ(journal.End(), B_OK);
+	}
+
 	// A small music folder: an MP3 with a tag and attributes, one without either, and an
 	// Ogg file with attributes.
 	void MakeFolder()
@@ -580,22 +604,8 @@ TEST_F(UndoTest, AJournalNamingTagFieldsByTheirLabelsIsStillUndone)
 	std::string path = Path("song.ogg");
 	write_file(path, encoded_audio(EncodedFormat::kOgg));
 	mutagen_write_format_tags(path, {{"artist", "Old Artist"}});
-	BPath folder;
-	ASSERT_EQ(BatchJournal::GetFolder(&folder), B_OK);
-	BatchJournal journal;
-	ASSERT_EQ(journal.Begin(folder.Path(), "Older batch"), B_OK);
-	entry_ref ref;
-	ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
-	BFile file(path.c_str(), B_READ_WRITE);
-	int32 index = journal.AddFile(ref, &file);
-	journal.AddField(index, AudioFields::Label(AudioFields::kArtist));
-	ASSERT_EQ(journal.Flush(), B_OK);
-	FormatTags* tags = new FormatTags(path.c_str());
-	ASSERT_EQ(AudioFields::SetAndWrite(tags, AudioFields::kArtist, "New Artist"), B_OK);
-	ASSERT_EQ(AudioFields::DeleteTagStore(tags), B_OK);
-	journal.RecordAfter(index);
-	journal.EndGroup(index + 1);
-	ASSERT_EQ(journal.End(), B_OK);
+	OlderBatchSetsArtist(path, {AudioFields::Label(AudioFields::kArtist)}, "New Artist");
+	ASSERT_FALSE(HasFatalFailure());
 	ASSERT_EQ(mutagen_format_tags(path)["artist"], "New Artist");
 
 	EXPECT_EQ(Undo(), (std::vector<int32>{1, 0, 0}));
@@ -754,24 +764,8 @@ TEST_F(UndoTest, AJournalWithoutAnM4AsMovieIsStillUndone)
 {
 	std::string path = Path("song.m4a");
 	write_file(path, encoded_audio(EncodedFormat::kM4a));
-	BPath folder;
-	ASSERT_EQ(BatchJournal::GetFolder(&folder), B_OK);
-	BatchJournal journal;
-	ASSERT_EQ(journal.Begin(folder.Path(), "Older batch"), B_OK);
-	entry_ref ref;
-	ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
-	BFile file(path.c_str(), B_READ_WRITE);
-	int32 index = journal.AddFile(ref, &file);
-	for (const char* name : {"Own Artist", "Own Tag", "Own Tag Bytes"})
-		journal.AddField(index, name);
-	ASSERT_EQ(journal.Flush(), B_OK);
-	FormatTags* tags = new FormatTags(path.c_str());
-	ASSERT_EQ(AudioFields::SetAndWrite(tags, AudioFields::kArtist, std::string(255, 'n').c_str()),
-	          B_OK);
-	ASSERT_EQ(AudioFields::DeleteTagStore(tags), B_OK);
-	journal.RecordAfter(index);
-	journal.EndGroup(index + 1);
-	ASSERT_EQ(journal.End(), B_OK);
+	OlderBatchSetsArtist(path, {"Own Artist", "Own Tag", "Own Tag Bytes"}, std::string(255, 'n'));
+	ASSERT_FALSE(HasFatalFailure());
 
 	EXPECT_EQ(Undo(), (std::vector<int32>{1, 0, 0}));
 	EXPECT_EQ(mutagen_format_tags(path).count("artist"), 0u);
