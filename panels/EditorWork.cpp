@@ -58,22 +58,30 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	AudioFields::GetFileType(&file, type);
 	status_t status = B_OK;
 	if (fWriteAttributes) {
-		AudioAttributes attributes(&file, type, JournalListing());
+		AudioAttributes attributes(&file, type, JournalListing(entry));
 		status = _WriteChosen(&attributes);
-		NoteWritten(&attributes);
+		NoteWritten(entry, &attributes);
 	}
 	if (!fWriteTags)
 		return status;
 	AudioInfo* tags =
-	    AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags, false, JournalSize());
+	    AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags, false, JournalSize(entry));
 	if (tags == NULL)
 		return status;
 	if (_WriteChosen(tags) != B_OK)
 		status = B_ERROR;
-	NoteTagsWritten(tags);
+	NoteTagsWritten(entry, tags);
 	if (AudioFields::DeleteTagStore(tags) != B_OK)
 		status = B_ERROR;
 	return status;
+}
+
+bool
+EditorWork::ChangesInParallel() const
+{
+	// Each file is read and written through its own stores alone. The writers of the
+	// formats' own tags stay on one thread.
+	return !fFormatTags;
 }
 
 void

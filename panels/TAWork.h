@@ -27,6 +27,7 @@ public:
 protected:
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
+	virtual bool ChangesInParallel() const override;
 
 private:
 	enum missing_values
