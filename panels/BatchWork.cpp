@@ -3,10 +3,8 @@
 #include <string.h>
 
 #include <algorithm>
-#include <atomic>
 #include <future>
 #include <mutex>
-#include <thread>
 
 #include <File.h>
 #include <List.h>
@@ -28,7 +26,7 @@ static std::mutex sBatchLock;
 static bool sRunning = false;
 static thread_id sBatchThread = -1;
 
-BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fPrepared(0)
+BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fRecord(-1), fPrepared(0)
 {
 }
 
@@ -174,7 +172,6 @@ void
 BatchWork::_RunGroups()
 {
 	const size_t count = fEntries.size();
-	fRecords.assign(count, -1);
 	Group group = _JournalGroup(0, std::min(count, (size_t)BatchJournal::kGroupSize));
 	if (fJournal != NULL && fJournal->Flush() != B_OK)
 		_DropJournal();
@@ -220,10 +217,8 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 		group.files[i - start] = OpenEntry(fEntries[i]);
 		int32 number = fJournal->NextNumber();
 		JournalEntry(fEntries[i], group.files[i - start], fJournal);
-		if (fJournal->NextNumber() > number) {
+		if (fJournal->NextNumber() > number)
 			group.records[i - start] = number;
-			fRecords[i] = number;
-		}
 	}
 	return group;
 }
@@ -241,63 +236,21 @@ BatchWork::_PrepareGroup(size_t start)
 void
 BatchWork::_ChangeGroup(Group& group)
 {
-	const bool parallel = ChangesInParallel() && group.end - group.start >= 2 * kMinShare;
-	std::vector<status_t> results;
-	if (parallel)
-		_ProcessGroup(group, &results);
-	// The journal and the progress go in the entries' order, on this thread alone.
 	for (size_t i = group.start; i < group.end; i++) {
-		status_t status = parallel ? results[i - group.start] : _ProcessAt(group, i);
-		if (status != B_OK)
-			fFailed++;
-		int32 record = group.records[i - group.start];
-		if (fJournal != NULL && record >= 0)
-			fJournal->RecordAfter(record);
-		fRecords[i] = -1;
-		delete group.files[i - group.start];
+		// Without a journal each file is opened only when its turn comes.
+		BFile* file = group.files[i - group.start];
 		group.files[i - group.start] = NULL;
+		if (file == NULL && fJournal == NULL)
+			file = OpenEntry(fEntries[i]);
+		fRecord = group.records[i - group.start];
+		if (ProcessEntry(fEntries[i], file) != B_OK)
+			fFailed++;
+		if (fJournal != NULL && fRecord >= 0)
+			fJournal->RecordAfter(fRecord);
+		fRecord = -1;
+		delete file;
 		Send(MSG_PROGRESS_STEP);
 	}
-}
-
-status_t
-BatchWork::_ProcessAt(Group& group, size_t index)
-{
-	// Without a journal each file is opened only when its turn comes, and closed at once.
-	BFile*& file = group.files[index - group.start];
-	if (file == NULL && fJournal == NULL)
-		file = OpenEntry(fEntries[index]);
-	status_t status = ProcessEntry(fEntries[index], file);
-	if (fJournal == NULL) {
-		delete file;
-		file = NULL;
-	}
-	return status;
-}
-
-void
-BatchWork::_ProcessGroup(Group& group, std::vector<status_t>* results)
-{
-	results->assign(group.end - group.start, B_OK);
-	std::atomic<size_t> next(group.start);
-	auto change = [&] {
-		for (size_t i = next++; i < group.end; i = next++)
-			(*results)[i - group.start] = _ProcessAt(group, i);
-	};
-	std::vector<std::thread> helpers;
-	size_t helperCount = std::min(kChangeThreads - 1, (group.end - group.start) / kMinShare - 1);
-	for (size_t i = 0; i < helperCount; i++)
-		helpers.emplace_back(change);
-	change();
-	for (std::thread& helper : helpers)
-		helper.join();
-}
-
-int32
-BatchWork::_RecordOf(const Entry& entry) const
-{
-	size_t index = (size_t)(&entry - fEntries.data());
-	return index < fRecords.size() ? fRecords[index] : -1;
 }
 
 void
@@ -313,54 +266,44 @@ BatchWork::_DropJournal()
 }
 
 off_t
-BatchWork::JournalSize(const Entry& entry) const
+BatchWork::JournalSize() const
 {
-	int32 record = _RecordOf(entry);
-	return fJournal != NULL && record >= 0 ? fJournal->SizeBefore(record) : -1;
+	return fJournal != NULL && fRecord >= 0 ? fJournal->SizeBefore(fRecord) : -1;
 }
 
 const std::set<std::string>*
-BatchWork::JournalListing(const Entry& entry) const
+BatchWork::JournalListing() const
 {
-	int32 record = _RecordOf(entry);
-	return fJournal != NULL && record >= 0 ? fJournal->Listing(record) : NULL;
+	return fJournal != NULL && fRecord >= 0 ? fJournal->Listing(fRecord) : NULL;
 }
 
 void
-BatchWork::NoteWritten(const Entry& entry, const AudioAttributes* store) const
+BatchWork::NoteWritten(const AudioAttributes* store) const
 {
-	int32 record = _RecordOf(entry);
-	if (fJournal == NULL || record < 0)
+	if (fJournal == NULL || fRecord < 0)
 		return;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		const char* name = NULL;
 		const std::string* written = store->Written(field, &name);
 		if (written != NULL)
-			fJournal->NoteWritten(record, name, *written);
+			fJournal->NoteWritten(fRecord, name, *written);
 	}
 }
 
 void
-BatchWork::NoteTagsWritten(const Entry& entry, AudioInfo* store) const
+BatchWork::NoteTagsWritten(AudioInfo* store) const
 {
-	int32 record = _RecordOf(entry);
 	ID3Tags* tags = dynamic_cast<ID3Tags*>(store);
 	off_t size = 0;
 	const char* lastBytes = NULL;
-	if (fJournal != NULL && record >= 0 && tags != NULL && tags->GetWritten(&size, &lastBytes))
-		fJournal->NoteTagWritten(record, size, lastBytes);
+	if (fJournal != NULL && fRecord >= 0 && tags != NULL && tags->GetWritten(&size, &lastBytes))
+		fJournal->NoteTagWritten(fRecord, size, lastBytes);
 }
 
 BFile*
 BatchWork::OpenEntry(const Entry& entry)
 {
 	return new BFile(&entry.ref, B_READ_WRITE);
-}
-
-bool
-BatchWork::ChangesInParallel() const
-{
-	return false;
 }
 
 void

@@ -78,10 +78,6 @@ protected:
 	virtual BFile* OpenEntry(const Entry& entry);
 	// file is what OpenEntry() gave, which may not have opened.
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) = 0;
-	// Whether ProcessEntry() and OpenEntry() may run for several entries of a group at
-	// once, on a few threads: only for a run whose files do not depend on one another and
-	// that touches no state shared between entries but what is safe to share.
-	virtual bool ChangesInParallel() const;
 	// Adds to the journal what ProcessEntry() is about to change in the entry's file;
 	// nothing for a file that the run passes over.
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) = 0;
@@ -92,19 +88,19 @@ protected:
 	virtual void Finish();
 	const Entry& EntryAt(size_t index) const { return fEntries[index]; }
 
-	// Tells the journal what ProcessEntry() wrote through the store to the entry it
-	// changes, so that it is not read back.
-	void NoteWritten(const Entry& entry, const AudioAttributes* store) const;
+	// Tells the journal what ProcessEntry() wrote through the store to the entry being
+	// changed, so that it is not read back.
+	void NoteWritten(const AudioAttributes* store) const;
 	// The same for a store of tags; only an ID3v1 store knows what it wrote.
-	void NoteTagsWritten(const Entry& entry, AudioInfo* store) const;
+	void NoteTagsWritten(AudioInfo* store) const;
 
 	// The journal's listing of the attributes of the entry being changed, for its store of
 	// attributes; NULL where there is none.
-	const std::set<std::string>* JournalListing(const Entry& entry) const;
+	const std::set<std::string>* JournalListing() const;
 
 	// The size the entry being changed had when the journal took it, or -1: a hint, to
 	// be checked, for the store of its ID3v1 tag.
-	off_t JournalSize(const Entry& entry) const;
+	off_t JournalSize() const;
 
 	void Send(BMessage* message) const;
 	void Send(uint32 what) const;
@@ -129,14 +125,6 @@ private:
 	void _PrepareGroup(size_t start);
 	Group _JournalGroup(size_t start, size_t end);
 	void _ChangeGroup(Group& group);
-	// OpenEntry() where the entry has no file yet and ProcessEntry() for one entry of the
-	// group; without a journal its file is closed again at once.
-	status_t _ProcessAt(Group& group, size_t index);
-	// _ProcessAt() for every entry of the group, on kChangeThreads threads at most; the
-	// results by the entry's place in the group.
-	void _ProcessGroup(Group& group, std::vector<status_t>* results);
-	// The journal's record of the entry, while its group is changed, or -1.
-	int32 _RecordOf(const Entry& entry) const;
 	void _DropJournal();
 
 	BMessenger fAppView;
@@ -144,13 +132,8 @@ private:
 	BString fName;
 	BatchJournal* fJournal;
 	int32 fFailed;
-	// The threads, this one included, that change the files of a group at once.
-	static const size_t kChangeThreads = 4;
-	// The fewest entries worth a thread of their own.
-	static const size_t kMinShare = 16;
-
-	// The journal's record of each entry, or -1; only read while files change.
-	std::vector<int32> fRecords;
+	// The journal's record of the entry being changed, or -1.
+	int32 fRecord;
 	// The entries before this one have been through PrepareGroup().
 	size_t fPrepared;
 };

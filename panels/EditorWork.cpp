@@ -58,30 +58,22 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	AudioFields::GetFileType(&file, type);
 	status_t status = B_OK;
 	if (fWriteAttributes) {
-		AudioAttributes attributes(&file, type, JournalListing(entry));
+		AudioAttributes attributes(&file, type, JournalListing());
 		status = _WriteChosen(&attributes);
-		NoteWritten(entry, &attributes);
+		NoteWritten(&attributes);
 	}
 	if (!fWriteTags)
 		return status;
 	AudioInfo* tags =
-	    AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags, false, JournalSize(entry));
+	    AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags, false, JournalSize());
 	if (tags == NULL)
 		return status;
 	if (_WriteChosen(tags) != B_OK)
 		status = B_ERROR;
-	NoteTagsWritten(entry, tags);
+	NoteTagsWritten(tags);
 	if (AudioFields::DeleteTagStore(tags) != B_OK)
 		status = B_ERROR;
 	return status;
-}
-
-bool
-EditorWork::ChangesInParallel() const
-{
-	// Each file is read and written through its own stores alone. The writers of the
-	// formats' own tags stay on one thread.
-	return !fFormatTags;
 }
 
 void

@@ -27,7 +27,6 @@ public:
 protected:
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
-	virtual bool ChangesInParallel() const override;
 
 private:
 	status_t _WriteChosen(AudioInfo* store) const;

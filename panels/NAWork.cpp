@@ -233,7 +233,7 @@ NAWork::_NameToAttributes(const Entry& entry, BFile* file) const
 	if (file == NULL || file->InitCheck() != B_OK || entry.ref.name == NULL)
 		return B_ERROR;
 
-	AudioAttributes attributes(file, NULL, JournalListing(entry));
+	AudioAttributes attributes(file, NULL, JournalListing());
 	// A name from an old disk is Latin-1, not UTF-8, and is read as such as a whole: the
 	// pattern, which is UTF-8, then matches it, and no attribute holds invalid UTF-8.
 	std::string name = Latin1::ToUtf8(entry.ref.name);
@@ -247,7 +247,7 @@ NAWork::_NameToAttributes(const Entry& entry, BFile* file) const
 		if (field >= 0 && AudioFields::SetAndWrite(&attributes, field, value.c_str()) != B_OK)
 			status = B_ERROR;
 	}
-	NoteWritten(entry, &attributes);
+	NoteWritten(&attributes);
 	return status;
 }
 

@@ -35,16 +35,16 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	char type[B_MIME_TYPE_LENGTH];
 	AudioFields::GetFileType(&file, type);
 	AudioInfo* tags = AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags,
-	                                           fDirection == kTagsToAttributes, JournalSize(entry));
+	                                           fDirection == kTagsToAttributes, JournalSize());
 	if (tags == NULL)
 		return B_OK;
 
-	AudioAttributes attributes(&file, type, JournalListing(entry));
+	AudioAttributes attributes(&file, type, JournalListing());
 	if (fDirection == kAttributesToTags) {
 		// A missing attribute is no value to copy: the tag field keeps what it holds, and
 		// a file without any of the chosen attributes gets no tag.
 		status_t status = _Copy(&attributes, tags, kSkipMissing);
-		NoteTagsWritten(entry, tags);
+		NoteTagsWritten(tags);
 		status_t written = AudioFields::DeleteTagStore(tags);
 		return status != B_OK ? status : written;
 	}
@@ -52,17 +52,9 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	// A file without a tag has nothing to copy: its attributes are kept rather than
 	// emptied (and its genre set to the tag's default for genre byte 0).
 	status_t status = AudioFields::HasTag(tags) ? _Copy(tags, &attributes, kCopyMissing) : B_OK;
-	NoteWritten(entry, &attributes);
+	NoteWritten(&attributes);
 	AudioFields::DeleteTagStore(tags);
 	return status;
-}
-
-bool
-TAWork::ChangesInParallel() const
-{
-	// Each file is read and written through its own stores alone. The writers of the
-	// formats' own tags stay on one thread.
-	return !fFormatTags;
 }
 
 void
