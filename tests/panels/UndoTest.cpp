@@ -28,6 +28,7 @@
 #include "common/ExternalReaders.h"
 #include "common/RunCommand.h"
 #include "common/TempDir.h"
+#include "core/AudioAttributes.h"
 #include "core/FormatTags.h"
 #include "panels/AudioFields.h"
 #include "panels/BatchJournal.h"
@@ -769,4 +770,65 @@ TEST_F(UndoTest, AJournalWithoutAnM4AsMovieIsStillUndone)
 
 	EXPECT_EQ(Undo(), (std::vector<int32>{1, 0, 0}));
 	EXPECT_EQ(mutagen_format_tags(path).count("artist"), 0u);
+}
+
+TEST_F(UndoTest, FilesOfSeveralGroupsEachGetTheirOwnValuesAndComeBack)
+{
+	// More than one journal group, the second one partly filled.
+	const int kCount = BatchJournal::kGroupSize + 60;
+	struct Case
+	{
+		const char* name;
+		std::function<BatchWork*()> make;
+		// What the file of that number holds after the batch, by its attributes and
+		// its tag.
+		std::function<void(int, const std::string&)> check;
+	} cases[] = {
+	    {"Tags -> Attributes", [] { return ta_work(TAWork::kTagsToAttributes); },
+	     [](int i, const std::string& path) {
+		     BFile file(path.c_str(), B_READ_ONLY);
+		     AudioAttributes attributes(&file);
+		     EXPECT_EQ(std::string(attributes.Title()), "Title " + std::to_string(i));
+		     EXPECT_EQ(std::string(attributes.Album()), "Album " + std::to_string(i));
+	     }},
+	    {"Attributes -> Tags", [] { return ta_work(TAWork::kAttributesToTags); },
+	     [](int i, const std::string& path) {
+		     std::string bytes = read_file(path);
+		     ASSERT_GE(bytes.size(), 128u);
+		     EXPECT_EQ(bytes.substr(bytes.size() - 128 + 3, 30).c_str(),
+		               "Own " + std::to_string(i));
+	     }},
+	    {"The Editor, attributes and tags", [] { return editor_work(true, true); },
+	     [](int, const std::string& path) {
+		     BFile file(path.c_str(), B_READ_ONLY);
+		     AudioAttributes attributes(&file);
+		     EXPECT_STREQ(attributes.Title(), "New Title");
+		     std::string bytes = read_file(path);
+		     EXPECT_EQ(bytes.substr(bytes.size() - 128 + 3, 30).c_str(), std::string("New Title"));
+	     }},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		fs::remove_all(fDir.Path());
+		fs::create_directory(fDir.Path());
+		std::vector<std::string> names;
+		for (int i = 0; i < kCount; i++) {
+			std::string n = std::to_string(i);
+			names.push_back("Band " + n + " - Song " + n + ".mp3");
+			std::string path = Path(names.back().c_str());
+			write_file(path, mp3_bytes(i) + id3v1_tag(("Title " + n).c_str(), "Artist",
+			                                          ("Album " + n).c_str(), "1999", "",
+			                                          i % 99 + 1, i % 80));
+			write_string_attribute(path, "Audio:Title", ("Own " + n).c_str());
+		}
+		FolderState before = snapshot(fDir.Path());
+
+		Run(test.make(), names);
+		for (int i = 0; i < kCount; i++)
+			test.check(i, Path(names[i].c_str()));
+		std::vector<int32> counts = Undo();
+
+		EXPECT_EQ(counts, (std::vector<int32>{kCount, 0, 0}));
+		EXPECT_EQ(snapshot(fDir.Path()), before);
+	}
 }
