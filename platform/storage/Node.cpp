@@ -70,8 +70,8 @@ valid_attribute_name(const char* name)
 } // namespace
 
 BNode::BNode()
-    : fFd(-1), fByPath(false), fStatus(B_NO_INIT), fMode(0), fOpenSize(0), fOpenStat(),
-      fOpenStatKept(false), fAttrNames(nullptr), fAttrNamesSize(0), fAttrCursor(0)
+    : fFd(-1), fByPath(false), fStatus(B_NO_INIT), fOpenStat(), fOpenStatKept(false),
+      fAttrNames(nullptr), fAttrNamesSize(0), fAttrCursor(0)
 {
 }
 
@@ -138,8 +138,7 @@ BNode::Unset()
 	fFd = -1;
 	fByPath = false;
 	fStatus = B_NO_INIT;
-	fMode = 0;
-	fOpenSize = 0;
+	fOpenStat = {};
 	fOpenStatKept = false;
 	fPath = "";
 	_FreeAttrNames();
@@ -407,8 +406,6 @@ BNode::_SetDescriptor(int fd, const char* path, status_t status)
 void
 BNode::_SetOpenStat(const struct stat& st)
 {
-	fMode = st.st_mode;
-	fOpenSize = -1;
 	fOpenStat = st;
 	fOpenStatKept = true;
 }
@@ -454,35 +451,34 @@ BNode::_Open(int folder, const char* name, const entry_ref* ref)
 		BPrivate::DirectoryPathCache::PathFor(ref, &path);
 	_SetDescriptor(fd, path.c_str(), B_OK);
 	fByPath = byPath;
-	fMode = st.st_mode;
-	fOpenSize = st.st_size;
+	fOpenStat = st;
 	return B_OK;
 }
 
 bool
 BNode::IsFile() const
 {
-	return fMode != 0 ? S_ISREG(fMode) : BStatable::IsFile();
+	return fOpenStat.st_mode != 0 ? S_ISREG(fOpenStat.st_mode) : BStatable::IsFile();
 }
 
 bool
 BNode::IsDirectory() const
 {
-	return fMode != 0 ? S_ISDIR(fMode) : BStatable::IsDirectory();
+	return fOpenStat.st_mode != 0 ? S_ISDIR(fOpenStat.st_mode) : BStatable::IsDirectory();
 }
 
 bool
 BNode::IsSymLink() const
 {
-	return fMode != 0 ? S_ISLNK(fMode) : BStatable::IsSymLink();
+	return fOpenStat.st_mode != 0 ? S_ISLNK(fOpenStat.st_mode) : BStatable::IsSymLink();
 }
 
 off_t
 BNode::_Size() const
 {
 	struct stat st;
-	if (fMode != 0 && fOpenSize >= 0)
-		return fOpenSize;
+	if (fOpenStat.st_mode != 0 && !fOpenStatKept)
+		return fOpenStat.st_size;
 	return GetStat(&st) == B_OK ? st.st_size : -1;
 }
 

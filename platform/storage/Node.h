@@ -97,11 +97,10 @@ private:
 	// keep an O_PATH descriptor and reach their attributes through the path.
 	bool fByPath;
 	status_t fStatus;
-	// The node's kind and size when it was opened: 0 for a kind a subclass did not give,
-	// -1 for a size that is not kept.
-	mode_t fMode;
-	off_t fOpenSize;
-	// What a subclass's opening found, for GetOpenStat().
+	// The stat its opening took: a mode of 0 when there was none. A subclass's stat is of
+	// the descriptor it opened and serves GetOpenStat(); its size is asked anew, as the
+	// subclass may write. Our own is of the name just before the open: its kind and size
+	// serve, GetOpenStat() asks again.
 	struct stat fOpenStat;
 	bool fOpenStatKept;
 	// The path it was opened by; only its leaf name when opened by a ref, unless it is
