@@ -693,10 +693,12 @@ BatchJournal::End()
 	end.Int(kEndRecord, 1);
 	std::string framed;
 	end.AppendTo(&framed);
-	if (status == B_OK && fFile != NULL)
+	// Writing the last group's states after may have abandoned the journal.
+	if (status == B_OK && fFile != NULL) {
 		status = _Write(framed);
-	if (status == B_OK && fFile != NULL)
-		status = fFile->Sync();
+		if (status == B_OK)
+			status = fFile->Sync();
+	}
 	delete fFile;
 	fFile = NULL;
 
