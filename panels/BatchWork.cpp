@@ -26,7 +26,8 @@ static std::mutex sBatchLock;
 static bool sRunning = false;
 static thread_id sBatchThread = -1;
 
-BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fRecord(-1), fPrepared(0)
+BatchWork::BatchWork()
+    : fJournal(NULL), fFailed(0), fRecord(-1), fPrepared(0), fUnsentSteps(0), fStepsSent(0)
 {
 }
 
@@ -249,7 +250,7 @@ BatchWork::_ChangeGroup(Group& group)
 			fJournal->RecordAfter(fRecord);
 		fRecord = -1;
 		delete file;
-		Send(MSG_PROGRESS_STEP);
+		SendStep();
 	}
 }
 
@@ -318,6 +319,32 @@ BatchWork::Finish()
 
 void
 BatchWork::Send(BMessage* message) const
+{
+	_SendSteps();
+	_Post(message);
+}
+
+void
+BatchWork::SendStep()
+{
+	fUnsentSteps++;
+	if (system_time() - fStepsSent >= kStepInterval)
+		_SendSteps();
+}
+
+void
+BatchWork::_SendSteps() const
+{
+	if (fUnsentSteps == 0)
+		return;
+	BMessage step(MSG_PROGRESS_STEP);
+	for (; fUnsentSteps > 0; fUnsentSteps--)
+		_Post(&step);
+	fStepsSent = system_time();
+}
+
+void
+BatchWork::_Post(BMessage* message) const
 {
 	fAppView.SendMessage(message, (BHandler*)NULL, B_INFINITE_TIMEOUT);
 }

@@ -39,6 +39,8 @@ public:
 
 	// The longest text, name or pattern a run takes from a form; longer ones are cut.
 	static const int32 kMaxTextLength = 255;
+	// Faster than the display shows them, slow enough to wake the window's thread seldom.
+	static const bigtime_t kStepInterval = 10000;
 
 	// The text as a run holds it: cut to kMaxTextLength bytes, and further back to the end
 	// of the last UTF-8 character that fits whole, so that no stored value ends in a
@@ -102,8 +104,13 @@ protected:
 	// be checked, for the store of its ID3v1 tag.
 	off_t JournalSize() const;
 
+	// Every message goes after the steps not yet sent, so that the order holds.
 	void Send(BMessage* message) const;
 	void Send(uint32 what) const;
+	// One MSG_PROGRESS_STEP. Steps go in bursts, at most kStepInterval apart: a message
+	// for each file woke the window's thread for each, which cost a batch of small files
+	// as much as their own writes.
+	void SendStep();
 	// '010', then '004'; the last thing a run does.
 	void SendEnd() const;
 	const char* Name() const { return fName.String(); }
@@ -126,6 +133,8 @@ private:
 	Group _JournalGroup(size_t start, size_t end);
 	void _ChangeGroup(Group& group);
 	void _DropJournal();
+	void _SendSteps() const;
+	void _Post(BMessage* message) const;
 
 	BMessenger fAppView;
 	std::vector<Entry> fEntries;
@@ -136,6 +145,9 @@ private:
 	int32 fRecord;
 	// The entries before this one have been through PrepareGroup().
 	size_t fPrepared;
+	// Sending is const to the runs that send; the steps waiting are the sender's own.
+	mutable int32 fUnsentSteps;
+	mutable bigtime_t fStepsSent;
 };
 
 #endif // BATCH_WORK_H

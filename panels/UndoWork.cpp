@@ -214,7 +214,7 @@ UndoWork::Run()
 	int32* counts = fCounts;
 	for (int32 i = count - 1; i >= 0; i--) {
 		counts[UndoFile(journal.FileAt(i), &report)]++;
-		Send(MSG_PROGRESS_STEP);
+		SendStep();
 	}
 
 	if (status == B_OK) {

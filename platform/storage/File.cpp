@@ -31,6 +31,28 @@ check_regular(const struct stat& st)
 	return B_OK;
 }
 
+// Why an open failed: a name that is not a regular file (a link not followed, a FIFO
+// without a reader) says so; a regular one refused without blocking only while another
+// program holds a lease on it is opened again and waited for, as by any other program.
+int
+reopen_after_failure(int folder, const char* name, int flags, bool follow, status_t* status)
+{
+	int error = errno;
+	struct stat st;
+	if (fstatat(folder, name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
+		*status = check_regular(st);
+		if (*status != B_OK)
+			return -1;
+		if (error == EWOULDBLOCK) {
+			int fd = openat(folder, name, flags & ~O_NONBLOCK, 0666);
+			*status = fd >= 0 ? B_OK : status_for_errno(errno);
+			return fd;
+		}
+	}
+	*status = status_for_errno(error);
+	return -1;
+}
+
 } // namespace
 
 BFile::BFile() : fMode(0)
@@ -104,30 +126,23 @@ BFile::_Open(int folder, const char* name, uint32 openMode)
 	// A file opened for change is never reached through a link: an entry swapped for a
 	// link since it was listed must not lead a write into a file nobody chose.
 	bool follow = (openMode & O_ACCMODE) == O_RDONLY;
-	struct stat st;
-	bool found = fstatat(folder, name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
-	status_t status = found ? check_regular(st) : B_OK;
 	// A FIFO opened for reading alone or writing alone blocks until its other end is
-	// opened, and a device may wait in its open. What the stat found to be a regular file
-	// is opened for both without O_NONBLOCK, as no FIFO blocks such an open; anything else
-	// is opened non-blocking and checked once it is open.
-	int flags = (int)(openMode & kOpenFlags) | O_CLOEXEC | O_NOCTTY;
-	bool nonBlocking = !found || (openMode & O_ACCMODE) != O_RDWR;
-	if (nonBlocking)
-		flags |= O_NONBLOCK;
+	// opened, and a device may wait in its open: every open is non-blocking, what it
+	// opened is checked, and only a regular file is kept, blocking again. A stat before
+	// the open would cost a second walk of the name for every file of a batch.
+	int flags = (int)(openMode & kOpenFlags) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 	if (!follow)
 		flags |= O_NOFOLLOW;
-	int fd = -1;
-	if (status == B_OK) {
-		fd = openat(folder, name, flags, 0666);
-		if (fd < 0)
-			status = status_for_errno(errno);
-	}
+	status_t status = B_OK;
+	int fd = openat(folder, name, flags, 0666);
+	if (fd < 0)
+		fd = reopen_after_failure(folder, name, flags, follow, &status);
+	struct stat st;
 	if (status == B_OK && fstat(fd, &st) != 0)
 		status = status_for_errno(errno);
 	if (status == B_OK)
 		status = check_regular(st);
-	if (status == B_OK && nonBlocking && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+	if (status == B_OK && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
 		status = status_for_errno(errno);
 	if (status != B_OK) {
 		_debugPrintf("BFile::SetTo(): cannot open %s (status %d)\n", name, (int)status);

@@ -71,7 +71,7 @@ valid_attribute_name(const char* name)
 
 BNode::BNode()
     : fFd(-1), fByPath(false), fStatus(B_NO_INIT), fOpenStat(), fOpenStatKept(false),
-      fAttrNames(nullptr), fAttrNamesSize(0), fAttrCursor(0)
+      fAttrNames(nullptr), fAttrNamesSize(0), fAttrCursor(0), fAttrNamesCurrent(false)
 {
 }
 
@@ -298,6 +298,7 @@ BNode::GetNextAttrName(char* buffer)
 		fAttrNames[names.size()] = '\0';
 		fAttrNamesSize = names.size();
 		fAttrCursor = 0;
+		fAttrNamesCurrent = true;
 	}
 	size_t prefixLength = strlen(BPrivate::kAttributePrefix);
 	while (fAttrCursor < fAttrNamesSize) {
@@ -485,6 +486,10 @@ BNode::_Size() const
 ssize_t
 BNode::_GetXattr(const char* xattrName, void* buffer, size_t size) const
 {
+	// A batch lists each file's attributes before it reads any: what the listing lacks is
+	// known missing. What another program adds meanwhile is seen after RewindAttrs().
+	if (_ListedWithout(xattrName))
+		return B_ENTRY_NOT_FOUND;
 	ssize_t result = fByPath ? lgetxattr(fPath.String(), xattrName, buffer, size)
 	                         : fgetxattr(fFd, xattrName, buffer, size);
 	if (result >= 0)
@@ -498,6 +503,7 @@ status_t
 BNode::_SetXattr(const char* xattrName, const void* buffer, size_t size)
 {
 	_DropInfoValue();
+	fAttrNamesCurrent = false;
 	int result = fByPath ? lsetxattr(fPath.String(), xattrName, buffer, size, 0)
 	                     : fsetxattr(fFd, xattrName, buffer, size, 0);
 	if (result == 0)
@@ -511,6 +517,7 @@ status_t
 BNode::_RemoveXattr(const char* xattrName)
 {
 	_DropInfoValue();
+	fAttrNamesCurrent = false;
 	int result = fByPath ? lremovexattr(fPath.String(), xattrName) : fremovexattr(fFd, xattrName);
 	return result == 0 ? B_OK : status_for_errno(errno);
 }
@@ -521,6 +528,18 @@ BNode::_ListXattrs(char* buffer, size_t size) const
 	ssize_t result =
 	    fByPath ? llistxattr(fPath.String(), buffer, size) : flistxattr(fFd, buffer, size);
 	return result >= 0 ? result : status_for_errno(errno);
+}
+
+bool
+BNode::_ListedWithout(const char* xattrName) const
+{
+	if (fAttrNames == nullptr || !fAttrNamesCurrent)
+		return false;
+	for (size_t at = 0; at < fAttrNamesSize; at += strlen(fAttrNames + at) + 1) {
+		if (strcmp(fAttrNames + at, xattrName) == 0)
+			return false;
+	}
+	return true;
 }
 
 void
@@ -537,4 +556,5 @@ BNode::_FreeAttrNames()
 	fAttrNames = nullptr;
 	fAttrNamesSize = 0;
 	fAttrCursor = 0;
+	fAttrNamesCurrent = false;
 }

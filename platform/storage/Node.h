@@ -89,6 +89,8 @@ private:
 	status_t _SetXattr(const char* xattrName, const void* buffer, size_t size);
 	status_t _RemoveXattr(const char* xattrName);
 	ssize_t _ListXattrs(char* buffer, size_t size) const;
+	// Whether the listing held says the node lacks the attribute.
+	bool _ListedWithout(const char* xattrName) const;
 	void _FreeAttrNames();
 	void _DropInfoValue() const;
 
@@ -109,6 +111,9 @@ private:
 	char* fAttrNames;
 	size_t fAttrNamesSize;
 	size_t fAttrCursor;
+	// The listing still tells what the node holds: no attribute was written or removed
+	// through it since. An attribute it lacks is then not asked for.
+	bool fAttrNamesCurrent;
 	// The whole raw value that GetAttrInfo() fetched, kept for the ReadAttr() of the same
 	// attribute that mostly follows it; any other call on the node drops it.
 	mutable std::string fInfoXattr;

@@ -307,3 +307,48 @@ TEST(NodeAttribute, ReadAfterInfoSeesEveryChangeBetween)
 		EXPECT_STREQ(text, "alb");
 	}
 }
+
+// After a listing, what it lacks is not asked for; but once the node itself has written
+// or removed an attribute, or been rewound, every read goes to the file again.
+TEST(NodeAttribute, ReadsAfterAListingSeeChangesOnceTheNodeChangedOrRewound)
+{
+	enum change
+	{
+		kOwnWrite,
+		kOwnRemoveThenOutsideWrite,
+		kOutsideWriteThenRewind
+	};
+	const struct
+	{
+		change made;
+		const char* title;
+	} cases[] = {
+	    {kOwnWrite, "new"}, {kOwnRemoveThenOutsideWrite, "out"}, {kOutsideWriteThenRewind, "out"}};
+	for (const auto& c : cases) {
+		TempDir dir;
+		std::string path = make_file(dir, "a");
+		BNode node(path.c_str());
+		ASSERT_EQ(node.WriteAttr("Audio:Album", B_STRING_TYPE, 0, "alb", 4), 4);
+		char name[B_ATTR_NAME_LENGTH];
+		while (node.GetNextAttrName(name) == B_OK) {
+		}
+		char text[8] = {};
+		EXPECT_EQ(node.ReadAttr("Audio:Album", B_STRING_TYPE, 0, text, sizeof(text)), 4);
+		if (c.made == kOwnWrite) {
+			ASSERT_EQ(node.WriteAttr("Audio:Title", B_STRING_TYPE, 0, "new", 4), 4);
+		} else {
+			if (c.made == kOwnRemoveThenOutsideWrite) {
+				ASSERT_EQ(node.RemoveAttr("Audio:Album"), B_OK);
+			}
+			ASSERT_EQ(BNode(path.c_str()).WriteAttr("Audio:Title", B_STRING_TYPE, 0, "out", 4), 4);
+			if (c.made == kOutsideWriteThenRewind) {
+				ASSERT_EQ(node.RewindAttrs(), B_OK);
+			}
+		}
+		memset(text, 0, sizeof(text));
+		EXPECT_EQ(node.ReadAttr("Audio:Title", B_STRING_TYPE, 0, text, sizeof(text)), 4) << c.made;
+		EXPECT_STREQ(text, c.title) << c.made;
+		attr_info info;
+		EXPECT_EQ(node.GetAttrInfo("Audio:Title", &info), B_OK) << c.made;
+	}
+}
