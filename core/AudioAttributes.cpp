@@ -22,7 +22,8 @@ AudioAttributes::AudioAttributes(BFile* file) : AudioAttributes(file, nullptr)
 }
 
 AudioAttributes::AudioAttributes(BFile* file, const char* fileType,
-                                 const std::set<std::string>* listing)
+                                 const std::set<std::string>* listing,
+                                 std::set<std::string>* declaringTypes)
     : fFile(file), fArtist(new AudioAttribute(file, "Artist", "Audio:Artist", B_STRING_TYPE)),
       fAlbum(new AudioAttribute(file, "Album", "Audio:Album", B_STRING_TYPE)),
       fTitle(new AudioAttribute(file, "Title", "Audio:Title", B_STRING_TYPE)),
@@ -33,7 +34,7 @@ AudioAttributes::AudioAttributes(BFile* file, const char* fileType,
       fFileTypeInfo(nullptr)
 {
 	_debugPrintf("AudioAttributes::AudioAttributes(BFile*, const char*)\n");
-	_InitAttributes(fileType);
+	_InitAttributes(fileType, declaringTypes);
 	// Most files hold few of the seven, or none yet: one listing spares a question to the
 	// file for each one it lacks.
 	_ListAttributes(listing);
@@ -301,7 +302,20 @@ AudioAttributes::InitAttribute(AudioAttribute* attribute)
 
 // Every field would look up the same file type and fetch the same attribute information;
 // one lookup serves all seven, and each declaration added goes into it for the next.
+// A run of thousands of files of one type would fetch the same declarations for each.
 void
+AudioAttributes::_InitAttributes(const char* fileType, std::set<std::string>* declaringTypes)
+{
+	bool named = fileType != nullptr && fileType[0] != '\0';
+	if (declaringTypes == nullptr || !named) {
+		_InitAttributes(fileType);
+		return;
+	}
+	if (declaringTypes->count(fileType) == 0 && _InitAttributes(fileType) == B_OK)
+		declaringTypes->insert(fileType);
+}
+
+status_t
 AudioAttributes::_InitAttributes(const char* fileType)
 {
 	BMimeType type;
@@ -314,15 +328,16 @@ AudioAttributes::_InitAttributes(const char* fileType)
 	if (found == B_OK)
 		fFileType = &type;
 	fFileTypeInfo = &info;
-	InitAttribute(fArtist);
-	InitAttribute(fAlbum);
-	InitAttribute(fTitle);
-	InitAttribute(fYear);
-	InitAttribute(fComment);
-	InitAttribute(fTrack);
-	InitAttribute(fGenre);
+	AudioAttribute* all[kFieldCount];
+	_GetAll(all);
+	status_t status = found;
+	for (AudioAttribute* attribute : all) {
+		if (InitAttribute(attribute) != B_OK)
+			status = B_ERROR;
+	}
 	fFileType = nullptr;
 	fFileTypeInfo = nullptr;
+	return status;
 }
 
 void

@@ -22,8 +22,12 @@ public:
 	// declarations go to that type, and the type is not looked up again. NULL: the store
 	// looks it up. A caller that has listed the file's attributes just before gives that
 	// listing, which the store then takes for its own instead of listing them again.
+	// declaringTypes, when given, holds the file types that the caller's run has found
+	// declaring all seven attributes: such a type's declarations are not looked up again,
+	// and the store adds its type once it has found or made all seven.
 	AudioAttributes(BFile* file, const char* fileType,
-	                const std::set<std::string>* listing = nullptr);
+	                const std::set<std::string>* listing = nullptr,
+	                std::set<std::string>* declaringTypes = nullptr);
 	virtual ~AudioAttributes() override;
 
 	virtual const char* Artist() override;
@@ -72,7 +76,9 @@ private:
 	AudioAttributes(const AudioAttributes&) = delete;
 	AudioAttributes& operator=(const AudioAttributes&) = delete;
 
-	void _InitAttributes(const char* fileType);
+	// B_OK when the file's type declares all seven now.
+	status_t _InitAttributes(const char* fileType);
+	void _InitAttributes(const char* fileType, std::set<std::string>* declaringTypes);
 	void _ListAttributes(const std::set<std::string>* listing);
 	// The seven attributes in field order, into all.
 	void _GetAll(AudioAttribute** all) const;

@@ -100,6 +100,10 @@ protected:
 	// attributes; NULL where there is none.
 	const std::set<std::string>* JournalListing() const;
 
+	// The file types found declaring the seven attributes so far in this run, for the
+	// stores of attributes.
+	std::set<std::string>* DeclaringTypes() { return &fDeclaringTypes; }
+
 	// The size the entry being changed had when the journal took it, or -1: a hint, to
 	// be checked, for the store of its ID3v1 tag.
 	off_t JournalSize() const;
@@ -146,6 +150,7 @@ private:
 	// The entries before this one have been through PrepareGroup().
 	size_t fPrepared;
 	// Sending is const to the runs that send; the steps waiting are the sender's own.
+	std::set<std::string> fDeclaringTypes;
 	mutable int32 fUnsentSteps;
 	mutable bigtime_t fStepsSent;
 };

@@ -58,7 +58,7 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	AudioFields::GetFileType(&file, type);
 	status_t status = B_OK;
 	if (fWriteAttributes) {
-		AudioAttributes attributes(&file, type, JournalListing());
+		AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes());
 		status = _WriteChosen(&attributes);
 		NoteWritten(&attributes);
 	}

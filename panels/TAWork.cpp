@@ -39,7 +39,7 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	if (tags == NULL)
 		return B_OK;
 
-	AudioAttributes attributes(&file, type, JournalListing());
+	AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes());
 	if (fDirection == kAttributesToTags) {
 		// A missing attribute is no value to copy: the tag field keeps what it holds, and
 		// a file without any of the chosen attributes gets no tag.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <set>
 #include <string>
 
 #include <DebugCapture.h>
@@ -411,4 +412,44 @@ TEST_F(AudioAttributesTest, VolumeIndexOfAnAttributeName)
 	EXPECT_FALSE(other.IsIndexed(st.st_dev));
 	EXPECT_EQ(attribute.RemoveIndex(st.st_dev), B_OK);
 	EXPECT_FALSE(attribute.IsIndexed(st.st_dev));
+}
+
+// A run keeps the file types found declaring all seven: their declarations are not fetched
+// again for its next files, while a new run, or a type that could not declare them, looks.
+TEST_F(AudioAttributesTest, ARunLooksAtTheDeclarationsOfEachFileTypeOnce)
+{
+	std::string path = MakeFile("song.mp3");
+	BFile file(path.c_str(), B_READ_WRITE);
+	auto declared = [] {
+		BMessage info;
+		int32 count = 0;
+		type_code type;
+		if (BMimeType("audio/x-mpeg").GetAttrInfo(&info) == B_OK)
+			info.GetInfo("attr:name", &type, &count);
+		return count;
+	};
+	std::set<std::string> run;
+	{
+		AudioAttributes store(&file, "audio/x-mpeg", nullptr, &run);
+	}
+	EXPECT_EQ(declared(), 7);
+	EXPECT_EQ(run, std::set<std::string>{"audio/x-mpeg"});
+
+	BMessage none;
+	ASSERT_EQ(BMimeType("audio/x-mpeg").SetAttrInfo(&none), B_OK);
+	{
+		AudioAttributes store(&file, "audio/x-mpeg", nullptr, &run);
+	}
+	EXPECT_EQ(declared(), 0) << "the same run looked again";
+	std::set<std::string> nextRun;
+	{
+		AudioAttributes store(&file, "audio/x-mpeg", nullptr, &nextRun);
+	}
+	EXPECT_EQ(declared(), 7);
+
+	std::set<std::string> unknownRun;
+	{
+		AudioAttributes store(&file, "audio/x-not-installed", nullptr, &unknownRun);
+	}
+	EXPECT_TRUE(unknownRun.empty());
 }
