@@ -409,7 +409,7 @@ BatchJournal::AddFile(const entry_ref& ref, BFile* file)
 		return -1;
 	int32 number = _Add(ref, file, (uint64)st.st_dev, (uint64)st.st_ino);
 	if (number >= 0)
-		fPending.back().size = st.st_size;
+		_PendingAt(number)->size = st.st_size;
 	return number;
 }
 
@@ -440,14 +440,39 @@ BatchJournal::_Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node
 	pending.record.folder = fFolder;
 	pending.record.leaf = ref.name;
 	pending.file = file;
-	fPending.push_back(pending);
-	return NextNumber() - 1;
+	std::lock_guard<std::mutex> guard(fPendingLock);
+	fPending.push_back(std::move(pending));
+	return fPendingBase + (int32)fPending.size() - 1;
+}
+
+int32
+BatchJournal::NextNumber() const
+{
+	std::lock_guard<std::mutex> guard(fPendingLock);
+	return fPendingBase + (int32)fPending.size();
+}
+
+BatchJournal::Pending*
+BatchJournal::_PendingAt(int32 number)
+{
+	std::lock_guard<std::mutex> guard(fPendingLock);
+	int32 index = number - fPendingBase;
+	return index >= 0 && index < (int32)fPending.size() ? &fPending[index] : NULL;
+}
+
+const BatchJournal::Pending*
+BatchJournal::_PendingAt(int32 number) const
+{
+	return const_cast<BatchJournal*>(this)->_PendingAt(number);
 }
 
 void
 BatchJournal::AddAttribute(int32 number, const char* name)
 {
-	Pending& pending = fPending[number - fPendingBase];
+	Pending* found = _PendingAt(number);
+	if (found == NULL)
+		return;
+	Pending& pending = *found;
 	if (!pending.listed) {
 		pending.listed = true;
 		char attribute[B_ATTR_NAME_LENGTH];
@@ -467,17 +492,22 @@ BatchJournal::AddAttribute(int32 number, const char* name)
 void
 BatchJournal::AddTag(int32 number)
 {
-	Pending& pending = fPending[number - fPendingBase];
+	Pending* pending = _PendingAt(number);
+	if (pending == NULL)
+		return;
 	Change change;
 	change.kind = kTagChange;
-	ReadTag(pending.file, &change.before, pending.size);
-	pending.record.changes.push_back(change);
+	ReadTag(pending->file, &change.before, pending->size);
+	pending->record.changes.push_back(change);
 }
 
 void
 BatchJournal::AddRename(int32 number, const char* newLeaf)
 {
-	FileRecord& record = fPending[number - fPendingBase].record;
+	Pending* pending = _PendingAt(number);
+	if (pending == NULL)
+		return;
+	FileRecord& record = pending->record;
 	Change change;
 	change.kind = kNameChange;
 	change.before.present = true;
@@ -491,12 +521,14 @@ BatchJournal::AddRename(int32 number, const char* newLeaf)
 void
 BatchJournal::AddField(int32 number, const char* name)
 {
-	Pending& pending = fPending[number - fPendingBase];
+	Pending* pending = _PendingAt(number);
+	if (pending == NULL)
+		return;
 	Change change;
 	change.kind = kFieldChange;
 	change.name = name;
-	ReadField(pending.file, name, &change.before);
-	pending.record.changes.push_back(change);
+	ReadField(pending->file, name, &change.before);
+	pending->record.changes.push_back(change);
 }
 
 status_t
@@ -504,12 +536,20 @@ BatchJournal::WritePending()
 {
 	if (fFile == NULL)
 		return B_NO_INIT;
+	std::vector<const FileRecord*> unwritten;
+	int32 number;
+	{
+		std::lock_guard<std::mutex> guard(fPendingLock);
+		number = fPendingBase + (int32)fWritten;
+		for (size_t i = fWritten; i < fPending.size(); i++)
+			unwritten.push_back(&fPending[i].record);
+	}
 	std::string records;
-	for (size_t i = fWritten; i < fPending.size(); i++) {
-		const FileRecord& record = fPending[i].record;
+	for (const FileRecord* written : unwritten) {
+		const FileRecord& record = *written;
 		Encoder body;
 		body.Int(kBeforeRecord, 1);
-		body.Int((uint32)(fPendingBase + i), 4);
+		body.Int((uint32)number++, 4);
 		body.Int(record.device, 8);
 		body.Int(record.node, 8);
 		body.Text(record.folder);
@@ -524,8 +564,10 @@ BatchJournal::WritePending()
 		body.AppendTo(&records);
 	}
 	status_t status = _Write(records);
-	if (status == B_OK)
-		fWritten = fPending.size();
+	if (status == B_OK) {
+		std::lock_guard<std::mutex> guard(fPendingLock);
+		fWritten += unwritten.size();
+	}
 	return status;
 }
 
@@ -548,29 +590,26 @@ BatchJournal::Flush()
 off_t
 BatchJournal::SizeBefore(int32 number) const
 {
-	int32 index = number - fPendingBase;
-	if (index < 0 || index >= (int32)fPending.size())
-		return -1;
-	return fPending[index].size;
+	const Pending* pending = _PendingAt(number);
+	return pending != NULL ? pending->size : -1;
 }
 
 const std::set<std::string>*
 BatchJournal::Listing(int32 number) const
 {
-	int32 index = number - fPendingBase;
-	if (index < 0 || index >= (int32)fPending.size())
+	const Pending* pending = _PendingAt(number);
+	if (pending == NULL)
 		return NULL;
-	const Pending& pending = fPending[index];
-	return pending.listed && !pending.listFailed ? &pending.attributes : NULL;
+	return pending->listed && !pending->listFailed ? &pending->attributes : NULL;
 }
 
 void
 BatchJournal::NoteWritten(int32 number, const char* name, const std::string& data)
 {
-	int32 index = number - fPendingBase;
-	if (index < 0 || index >= (int32)fPending.size())
+	Pending* pending = _PendingAt(number);
+	if (pending == NULL)
 		return;
-	for (Change& change : fPending[index].record.changes) {
+	for (Change& change : pending->record.changes) {
 		if (change.kind == kAttributeChange && change.name == name) {
 			change.after = Value();
 			change.after.present = true;
@@ -583,10 +622,10 @@ BatchJournal::NoteWritten(int32 number, const char* name, const std::string& dat
 void
 BatchJournal::NoteTagWritten(int32 number, off_t size, const char* lastBytes)
 {
-	int32 index = number - fPendingBase;
-	if (index < 0 || index >= (int32)fPending.size() || size < kTagSize)
+	Pending* pending = _PendingAt(number);
+	if (pending == NULL || size < kTagSize)
 		return;
-	for (Change& change : fPending[index].record.changes) {
+	for (Change& change : pending->record.changes) {
 		if (change.kind != kTagChange)
 			continue;
 		// As ReadTag() would find it.
@@ -603,13 +642,19 @@ BatchJournal::NoteTagWritten(int32 number, off_t size, const char* lastBytes)
 void
 BatchJournal::RecordAfter(int32 number)
 {
-	int32 index = number - fPendingBase;
-	if (fFile == NULL || index < 0 || index >= (int32)fWritten)
+	Pending* pending = NULL;
+	{
+		std::lock_guard<std::mutex> guard(fPendingLock);
+		int32 index = number - fPendingBase;
+		if (fFile != NULL && index >= 0 && index < (int32)fWritten)
+			pending = &fPending[index];
+	}
+	if (pending == NULL)
 		return;
 	// A rename is found after the batch under either name, so its record needs no look:
 	// a refused one leaves the file under its old name.
-	FileRecord& record = fPending[index].record;
-	BFile* file = fPending[index].file;
+	FileRecord& record = pending->record;
+	BFile* file = pending->file;
 	record.deviceAfter = record.device;
 	record.nodeAfter = record.node;
 	// A writer of other tag formats may have put a new file in the old one's place.
@@ -636,7 +681,7 @@ BatchJournal::RecordAfter(int32 number)
 		if (change.kind == kAttributeChange && !(change.afterWritten && replaced == NULL))
 			ReadAttributeData(file, change.name.c_str(), &change.after);
 		else if (change.kind == kTagChange && !(change.afterWritten && replaced == NULL))
-			ReadTag(file, &change.after, file == fPending[index].file ? change.before.size : -1);
+			ReadTag(file, &change.after, file == pending->file ? change.before.size : -1);
 		else if (change.kind == kFieldChange)
 			ReadField(file, change.name.c_str(), &change.after);
 		body.Put(change.after);
@@ -671,12 +716,14 @@ BatchJournal::_FindReplacement(FileRecord* record)
 void
 BatchJournal::EndGroup(int32 number)
 {
+	std::unique_lock<std::mutex> guard(fPendingLock);
 	while (fPendingBase < number && !fPending.empty()) {
 		fPending.pop_front();
 		fPendingBase++;
 		if (fWritten > 0)
 			fWritten--;
 	}
+	guard.unlock();
 	if (fFile != NULL && _Write(fAfterRecords) != B_OK)
 		Abandon();
 	fAfterRecords.clear();

@@ -4,6 +4,7 @@
 #include <String.h>
 
 #include <deque>
+#include <mutex>
 #include <future>
 #include <set>
 #include <string>
@@ -131,7 +132,7 @@ public:
 	void AddRename(int32 number, const char* newLeaf);
 	void AddField(int32 number, const char* name);
 	// The number the next file added gets.
-	int32 NextNumber() const { return fPendingBase + (int32)fPending.size(); }
+	int32 NextNumber() const;
 	// Writes the records added since the last write; Sync() puts them on the disk. No file
 	// of theirs may change before both are done. Flush() does both.
 	status_t WritePending();
@@ -184,12 +185,20 @@ private:
 	// The result of the header's sync, which runs on its own thread from Begin() on.
 	status_t _WaitHeader();
 	status_t _Write(const std::string& records);
+	// The pending record of that number, or NULL. A record stays where it is until
+	// EndGroup() forgets it, so what this gives may be used without the lock.
+	Pending* _PendingAt(int32 number);
+	const Pending* _PendingAt(int32 number) const;
 	static void _Prune(const char* folder, int32 maxCount);
 	status_t _Parse(const std::string& content, BString* error);
 
 	BFile* fFile;
 	std::future<status_t> fHeaderSynced;
 	BString fPath;
+	// The next group is added on one thread while the group before changes on another:
+	// the lock guards fPending and fWritten. A record is touched by one thread at a time,
+	// the adding one until it is written, the changing one after.
+	mutable std::mutex fPendingLock;
 	std::deque<Pending> fPending;
 	// How many of the pending records are written.
 	size_t fWritten;

@@ -177,29 +177,57 @@ BatchWork::_RunGroups()
 	if (fJournal != NULL && fJournal->Flush() != B_OK)
 		_DropJournal();
 	while (group.start < count) {
-		// The next group goes to the disk while this one is changed: its files change
-		// only once the sync has ended.
-		Group next =
-		    _JournalGroup(group.end, std::min(count, group.end + BatchJournal::kGroupSize));
-		std::future<status_t> synced;
-		if (fJournal != NULL && next.start < next.end) {
-			BatchJournal* journal = fJournal;
-			if (journal->WritePending() == B_OK)
-				synced = std::async(std::launch::async, [journal] { return journal->Sync(); });
-			else
-				_DropJournal();
-		}
-		_ChangeGroup(group);
-		// What the group after next reads needs no journal: it is read while the sync
-		// ends.
-		if (synced.valid())
-			_PrepareGroup(next.end);
-		if (synced.valid() && synced.get() != B_OK)
-			_DropJournal();
+		size_t end = std::min(count, group.end + BatchJournal::kGroupSize);
+		Group next = fJournal != NULL && JournalsAhead() ? _ChangeJournallingAhead(group, end)
+		                                                 : _ChangeJournallingBeside(group, end);
 		if (fJournal != NULL)
 			fJournal->EndGroup((int32)next.firstNumber);
 		group = std::move(next);
 	}
+}
+
+BatchWork::Group
+BatchWork::_ChangeJournallingBeside(Group& group, size_t end)
+{
+	Group next = _JournalGroup(group.end, end);
+	// The next group goes to the disk while this one is changed: its files change only
+	// once the sync has ended.
+	std::future<status_t> synced;
+	if (fJournal != NULL && next.start < next.end) {
+		BatchJournal* journal = fJournal;
+		if (journal->WritePending() == B_OK)
+			synced = std::async(std::launch::async, [journal] { return journal->Sync(); });
+		else
+			_DropJournal();
+	}
+	_ChangeGroup(group);
+	// What the group after next reads needs no journal: it is read while the sync ends.
+	if (synced.valid())
+		_PrepareGroup(next.end);
+	if (synced.valid() && synced.get() != B_OK)
+		_DropJournal();
+	return next;
+}
+
+// The two groups share no file, and no file of the next one changes before its sync.
+BatchWork::Group
+BatchWork::_ChangeJournallingAhead(Group& group, size_t end)
+{
+	Group next;
+	BatchJournal* journal = fJournal;
+	size_t start = group.end;
+	std::future<status_t> ahead =
+	    std::async(std::launch::async, [this, journal, &next, start, end] {
+		    next = _JournalGroup(start, end);
+		    if (next.start == next.end)
+			    return (status_t)B_OK;
+		    status_t status = journal->WritePending();
+		    return status == B_OK ? journal->Sync() : status;
+	    });
+	_ChangeGroup(group);
+	if (ahead.get() != B_OK)
+		_DropJournal();
+	return next;
 }
 
 BatchWork::Group
@@ -315,6 +343,12 @@ BatchWork::PrepareGroup(size_t, size_t)
 void
 BatchWork::Finish()
 {
+}
+
+bool
+BatchWork::JournalsAhead() const
+{
+	return false;
 }
 
 void

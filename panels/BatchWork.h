@@ -88,6 +88,10 @@ protected:
 	virtual void PrepareGroup(size_t start, size_t end);
 	// After the last entry, before '010'.
 	virtual void Finish();
+	// Whether the next group may be opened and journalled on a thread of its own while
+	// this one changes: only where no change renames a file or puts another in its place,
+	// and JournalEntry() and OpenEntry() read nothing that ProcessEntry() writes.
+	virtual bool JournalsAhead() const;
 	const Entry& EntryAt(size_t index) const { return fEntries[index]; }
 
 	// Tells the journal what ProcessEntry() wrote through the store to the entry being
@@ -132,6 +136,10 @@ private:
 	};
 
 	void _RunGroups();
+	// Changes group and gives the next one, up to end, journalled and synced; the sync
+	// goes beside the change, and with JournalsAhead() the journalling too.
+	Group _ChangeJournallingBeside(Group& group, size_t end);
+	Group _ChangeJournallingAhead(Group& group, size_t end);
 	// PrepareGroup() for the group that starts at start, unless it has been prepared.
 	void _PrepareGroup(size_t start);
 	Group _JournalGroup(size_t start, size_t end);

@@ -111,3 +111,9 @@ EditorWork::_WriteChosen(AudioInfo* store) const
 	}
 	return status;
 }
+
+bool
+EditorWork::JournalsAhead() const
+{
+	return !fFormatTags;
+}

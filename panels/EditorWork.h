@@ -27,6 +27,8 @@ public:
 protected:
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
+	// The other tag formats' writers may put a new file in the old one's place.
+	virtual bool JournalsAhead() const override;
 
 private:
 	status_t _WriteChosen(AudioInfo* store) const;

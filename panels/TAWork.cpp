@@ -86,3 +86,9 @@ TAWork::_Copy(AudioInfo* from, AudioInfo* to, missing_values missing) const
 	}
 	return status;
 }
+
+bool
+TAWork::JournalsAhead() const
+{
+	return !fFormatTags;
+}
