@@ -88,9 +88,9 @@ protected:
 	virtual void PrepareGroup(size_t start, size_t end);
 	// After the last entry, before '010'.
 	virtual void Finish();
-	// Whether the next group may be opened and journalled on a thread of its own while
-	// this one changes: only where no change renames a file or puts another in its place,
-	// and JournalEntry() and OpenEntry() read nothing that ProcessEntry() writes.
+	// Whether the next group may be prepared, opened and journalled on a thread of its own
+	// while this one changes: only where no change of one file can reach the name or the
+	// content of another, and what those read ProcessEntry() does not write unguarded.
 	virtual bool JournalsAhead() const;
 	const Entry& EntryAt(size_t index) const { return fEntries[index]; }
 

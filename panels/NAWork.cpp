@@ -173,6 +173,12 @@ NAWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 	}
 }
 
+bool
+NAWork::JournalsAhead() const
+{
+	return true;
+}
+
 BFile*
 NAWork::OpenEntry(const Entry& entry)
 {
@@ -200,6 +206,7 @@ NAWork::PrepareGroup(size_t start, size_t end)
 	makePlans();
 	for (std::thread& helper : helpers)
 		helper.join();
+	std::lock_guard<std::mutex> guard(fPlansLock);
 	for (size_t index = start; index < end; index++)
 		fPlans[&EntryAt(index)] = plans[index - start];
 }
@@ -207,9 +214,12 @@ NAWork::PrepareGroup(size_t start, size_t end)
 NAWork::RenamePlan
 NAWork::_TakePlan(const Entry& entry, bool keep)
 {
+	std::unique_lock<std::mutex> guard(fPlansLock);
 	auto planned = fPlans.find(&entry);
 	if (planned == fPlans.end()) {
+		guard.unlock();
 		RenamePlan plan = PlanRename(fPattern.String(), entry.ref);
+		guard.lock();
 		if (keep)
 			fPlans[&entry] = plan;
 		return plan;

@@ -4,6 +4,7 @@
 #include <String.h>
 
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "panels/BatchWork.h"
@@ -82,6 +83,9 @@ public:
 
 protected:
 	virtual BFile* OpenEntry(const Entry& entry) override;
+	// A rename never replaces a file, so none of a group takes the name of a file of the
+	// next one, which is opened by that name meanwhile.
+	virtual bool JournalsAhead() const override;
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 	virtual void PrepareGroup(size_t start, size_t end) override;
@@ -99,7 +103,9 @@ private:
 
 	direction fDirection;
 	BString fPattern;
-	// The plans made ahead for the groups that are journalled or run, by entry.
+	// The plans made ahead for the groups that are journalled or run, by entry. The next
+	// group's plans are made and taken on another thread while this group's are used.
+	std::mutex fPlansLock;
 	std::map<const Entry*, RenamePlan> fPlans;
 };
 

@@ -806,6 +806,20 @@ TEST_F(UndoTest, FilesOfSeveralGroupsEachGetTheirOwnValuesAndComeBack)
 		     std::string bytes = read_file(path);
 		     EXPECT_EQ(bytes.substr(bytes.size() - 128 + 3, 30).c_str(), std::string("New Title"));
 	     }},
+	    {"Name -> Attributes",
+	     [] { return new NAWork(NAWork::kNameToAttributes, "Band /a - Song /t.mp3"); },
+	     [](int i, const std::string& path) {
+		     BFile file(path.c_str(), B_READ_ONLY);
+		     AudioAttributes attributes(&file);
+		     EXPECT_EQ(std::string(attributes.Artist()), std::to_string(i));
+		     EXPECT_EQ(std::string(attributes.Title()), std::to_string(i));
+	     }},
+	    {"Attributes -> Name", [] { return new NAWork(NAWork::kAttributesToName, "/t.mp3"); },
+	     [](int i, const std::string& path) {
+		     EXPECT_FALSE(fs::exists(path));
+		     EXPECT_TRUE(
+		         fs::exists(fs::path(path).parent_path() / ("Own " + std::to_string(i) + ".mp3")));
+	     }},
 	};
 	for (const Case& test : cases) {
 		SCOPED_TRACE(test.name);
