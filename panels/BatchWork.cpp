@@ -201,9 +201,6 @@ BatchWork::_ChangeJournallingBeside(Group& group, size_t end)
 			_DropJournal();
 	}
 	_ChangeGroup(group);
-	// What the group after next reads needs no journal: it is read while the sync ends.
-	if (synced.valid())
-		_PrepareGroup(next.end);
 	if (synced.valid() && synced.get() != B_OK)
 		_DropJournal();
 	return next;
