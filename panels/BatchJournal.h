@@ -4,8 +4,8 @@
 #include <String.h>
 
 #include <deque>
-#include <mutex>
 #include <future>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>

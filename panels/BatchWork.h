@@ -157,8 +157,8 @@ private:
 	int32 fRecord;
 	// The entries before this one have been through PrepareGroup().
 	size_t fPrepared;
-	// Sending is const to the runs that send; the steps waiting are the sender's own.
 	std::set<std::string> fDeclaringTypes;
+	// Sending is const to the runs that send; the steps waiting are the sender's own.
 	mutable int32 fUnsentSteps;
 	mutable bigtime_t fStepsSent;
 };
