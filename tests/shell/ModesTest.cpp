@@ -320,8 +320,11 @@ TEST_F(ModesTest, AddOnWithoutRefsOpensAnEmptyList)
 	host.End();
 }
 
-// A folder far too large to be listed before the window is quit. It lies in the tests'
-// home, which a death test's child shares and which is removed after the run.
+// A library far too large to be listed before the window is quit, in album folders: the
+// files of a folder are looked at only once the walk reaches it, so there is always one
+// left whose looks wait for the held database, however far ahead of the window the
+// lookers ran in the folder before. It lies in the tests' home, which a death test's child
+// shares and which is removed after the run.
 static std::string
 large_library()
 {
@@ -331,8 +334,11 @@ large_library()
 		return folder;
 	std::string building = folder + ".part";
 	make_folder(building);
-	for (int i = 0; i < 4000; i++)
-		make_mp3(building + "/" + std::to_string(i) + ".mp3");
+	for (int album = 0; album < 80; album++) {
+		std::string albumFolder = make_folder(building + "/Album " + std::to_string(album));
+		for (int i = 0; i < 50; i++)
+			make_mp3(albumFolder + "/" + std::to_string(i) + ".mp3");
+	}
 	rename(building.c_str(), folder.c_str());
 	return folder;
 }
