@@ -420,27 +420,34 @@ TEST_F(AddRefsTest, TheKernelsOwnFileSystemsAreNotEntered)
 	EXPECT_EQ(Listed(), (Strings{"Song.mp3"}));
 }
 
+// The walk is held where it reaches files that only the file type database can type, while
+// the test holds the database: the files before them carry their type, and the count they
+// reached shows while the walk waits.
 TEST_F(AddRefsTest, TheCountTextShowsTheAddingWhileItRuns)
 {
-	std::string folder = make_folder(Path("many"));
-	for (int i = 0; i < 2000; i++)
-		make_mp3(folder + "/" + std::to_string(i) + ".mp3");
-	// Every entry shows the progress, so that a short walk shows it too.
-	RefsAdder::SetProgressInterval(0);
-	std::vector<entry_ref> refs = {ref_for(folder)};
-	// Once the window has handled the drop, the walk is under way.
-	ASSERT_EQ(BPrivate::user_drop_refs(fList, BPoint(5, 5), refs.data(), 1), B_OK);
-	std::set<std::string> seen;
-	bigtime_t end = system_time() + 20000000;
-	while (find_thread(kAddRefsThreadName) >= 0 && system_time() < end) {
-		std::string text = CountText();
-		if (text.rfind("Adding files: ", 0) == 0)
-			seen.insert(text);
+	std::string typed = make_folder(Path("typed"));
+	for (int i = 0; i < 1000; i++) {
+		BNode node(make_mp3(typed + "/" + std::to_string(i) + ".mp3").c_str());
+		ASSERT_EQ(BNodeInfo(&node).SetType("audio/x-mpeg"), B_OK);
 	}
+	std::string untyped = make_folder(Path("untyped"));
+	for (int i = 0; i < 1000; i++)
+		make_mp3(untyped + "/" + std::to_string(i) + ".mp3");
+	// Every entry shows the progress, so that the count is the one of the last entry.
+	RefsAdder::SetProgressInterval(0);
+	std::vector<entry_ref> refs = {ref_for(typed), ref_for(untyped)};
+	std::string held;
+	BPrivate::MimeDatabase::Default().Change("audio/x-mpeg", [&](BMessage*) {
+		if (BPrivate::user_drop_refs(fList, BPoint(5, 5), refs.data(), (int32)refs.size()) ==
+		        B_OK &&
+		    wait_until_adding_thread_is_held())
+			held = CountText();
+		return B_ERROR;
+	});
 	RefsAdder::SetProgressInterval(250000);
 	WaitForAdding();
-	// The count grew while the walk ran, and the end shows the selection again.
-	EXPECT_GE(seen.size(), 2u);
+	EXPECT_EQ(held, "Adding files: 1000");
+	// The end shows the selection again.
 	EXPECT_EQ(CountText(), "2000 / 2000 selected");
 }
 

@@ -3,12 +3,8 @@
 #include "ShellTest.h"
 
 #include <stdlib.h>
-#include <dirent.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-
-#include <fstream>
 
 #include <AppDefs.h>
 #include <Application.h>
@@ -165,42 +161,6 @@ struct Quitter
 	bool byShortcut;
 	bigtime_t hold;
 };
-
-// Whether the adding thread sits in a futex wait, as one that waits for a lock does.
-bool
-adding_thread_waits()
-{
-	DIR* tasks = opendir("/proc/self/task");
-	bool waits = false;
-	while (struct dirent* task = readdir(tasks)) {
-		std::string folder = std::string("/proc/self/task/") + task->d_name;
-		std::ifstream comm(folder + "/comm");
-		std::string name;
-		std::getline(comm, name);
-		if (name != kAddRefsThreadName)
-			continue;
-		std::ifstream syscall(folder + "/syscall");
-		long number = -1;
-		syscall >> number;
-		waits = number == SYS_futex;
-	}
-	closedir(tasks);
-	return waits;
-}
-
-// Waits until the adding thread has waited for a lock for a while: the database's lock,
-// which it waits for until it is given up.
-bool
-wait_until_adding_thread_is_held()
-{
-	bigtime_t end = system_time() + kWaitLimit;
-	int waiting = 0;
-	while (waiting < 20 && system_time() < end) {
-		waiting = adding_thread_waits() ? waiting + 1 : 0;
-		snooze(5000);
-	}
-	return waiting >= 20;
-}
 
 int32
 quit_while_listing(void* data)

@@ -1,8 +1,12 @@
 #include "ShellTest.h"
 
+#include <dirent.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <fstream>
 
 #include <Control.h>
 #include <ListItem.h>
@@ -66,6 +70,40 @@ make_folder(const std::string& path)
 {
 	EXPECT_EQ(mkdir(path.c_str(), 0755), 0) << path;
 	return path;
+}
+
+// Whether the adding thread sits in a futex wait, as one that waits for a lock does.
+static bool
+adding_thread_waits()
+{
+	DIR* tasks = opendir("/proc/self/task");
+	bool waits = false;
+	while (struct dirent* task = readdir(tasks)) {
+		std::string folder = std::string("/proc/self/task/") + task->d_name;
+		std::ifstream comm(folder + "/comm");
+		std::string name;
+		std::getline(comm, name);
+		if (name != kAddRefsThreadName)
+			continue;
+		std::ifstream syscall(folder + "/syscall");
+		long number = -1;
+		syscall >> number;
+		waits = number == SYS_futex;
+	}
+	closedir(tasks);
+	return waits;
+}
+
+bool
+wait_until_adding_thread_is_held()
+{
+	bigtime_t end = system_time() + kWaitLimit;
+	int waiting = 0;
+	while (waiting < 20 && system_time() < end) {
+		waiting = adding_thread_waits() ? waiting + 1 : 0;
+		snooze(5000);
+	}
+	return waiting >= 20;
 }
 
 entry_ref

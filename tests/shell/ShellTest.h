@@ -24,6 +24,10 @@ std::string make_file(const std::string& path, const std::string& contents);
 std::string make_folder(const std::string& path);
 entry_ref ref_for(const std::string& path);
 
+// Waits until the adding thread has waited for a lock for a while, as it does for the file
+// type database's lock while a test holds it; false when it does not in time.
+bool wait_until_adding_thread_is_held();
+
 // The first control in the tree under root whose label begins with label.
 BControl* find_control(BView* root, const char* label);
 
