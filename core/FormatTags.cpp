@@ -31,22 +31,11 @@
 #include <taglib/vorbisfile.h>
 #include <taglib/xiphcomment.h>
 
+#include "core/AudioFields.h"
 #include "core/ID3Tags.h"
 #include "core/String.h"
 
 namespace {
-
-enum
-{
-	kArtist = 0,
-	kAlbum,
-	kTitle,
-	kYear,
-	kComment,
-	kTrack,
-	kGenre,
-	kFieldCount
-};
 
 enum tag_format
 {
@@ -58,12 +47,12 @@ enum tag_format
 	kMp4
 };
 
-const char* const kXiphNames[kFieldCount] = {"ARTIST",  "ALBUM",       "TITLE", "DATE",
-                                             "COMMENT", "TRACKNUMBER", "GENRE"};
-const char* const kID3v2Frames[kFieldCount] = {"TPE1", "TALB", "TIT2", "TDRC",
-                                               "COMM", "TRCK", "TCON"};
-const char* const kMp4Items[kFieldCount] = {"\251ART", "\251alb", "\251nam", "\251day",
-                                            "\251cmt", "trkn",    "\251gen"};
+const char* const kXiphNames[AudioFields::kCount] = {"ARTIST",  "ALBUM",       "TITLE", "DATE",
+                                                     "COMMENT", "TRACKNUMBER", "GENRE"};
+const char* const kID3v2Frames[AudioFields::kCount] = {"TPE1", "TALB", "TIT2", "TDRC",
+                                                       "COMM", "TRCK", "TCON"};
+const char* const kMp4Items[AudioFields::kCount] = {"\251ART", "\251alb", "\251nam", "\251day",
+                                                    "\251cmt", "trkn",    "\251gen"};
 
 // A write within one page of this size reaches the file whole or not at all, even when the
 // process is killed during it: the kernel stops a write only between pages.
@@ -649,13 +638,13 @@ private:
 	std::unique_ptr<TagLib::File> fTagFile;
 	// The ID3v2 version an MP3 is saved with: its own, or 3 for a new tag.
 	int fID3v2Version;
-	std::string fValues[kFieldCount];
-	bool fHasValue[kFieldCount];
-	std::string fID3v1Values[kFieldCount];
-	bool fID3v1HasValue[kFieldCount];
+	std::string fValues[AudioFields::kCount];
+	bool fHasValue[AudioFields::kCount];
+	std::string fID3v1Values[AudioFields::kCount];
+	bool fID3v1HasValue[AudioFields::kCount];
 	// What the ID3v1 half of each pending write is given, as the user gave it.
-	std::string fID3v1Pending[kFieldCount];
-	bool fID3v1IsPending[kFieldCount];
+	std::string fID3v1Pending[AudioFields::kCount];
+	bool fID3v1IsPending[AudioFields::kCount];
 	std::string fOwnText;
 	bool fPending;
 	// The ID3v1 half changed the file behind TagLib's back: read it again before more.
@@ -721,11 +710,11 @@ void
 FormatTagFile::_Show(int field, const std::string& value)
 {
 	fValues[field] = value;
-	if (field == kYear || field == kTrack) {
+	if (field == AudioFields::kYear || field == AudioFields::kTrack) {
 		long number = leading_number(value);
 		char text[24] = "";
 		if (number > 0)
-			snprintf(text, sizeof(text), field == kTrack ? "%02ld" : "%ld", number);
+			snprintf(text, sizeof(text), field == AudioFields::kTrack ? "%02ld" : "%ld", number);
 		fValues[field] = text;
 	}
 	fHasValue[field] = !fValues[field].empty();
@@ -737,7 +726,7 @@ FormatTagFile::Write(int field)
 	if (_Fresh() != B_OK || fStream->readOnly())
 		return B_NOT_ALLOWED;
 	std::string value = fHasValue[field] ? fValues[field] : std::string();
-	if (field == kYear || field == kTrack) {
+	if (field == AudioFields::kYear || field == AudioFields::kTrack) {
 		long number = leading_number(value);
 		value = number > 0 ? std::to_string(number) : std::string();
 	}
@@ -762,7 +751,7 @@ FormatTagFile::Commit()
 	if (status != B_OK) {
 		// Nothing of the write reaches the file, and the tag in memory no longer
 		// matches it: read it afresh.
-		for (int field = 0; field < kFieldCount; field++)
+		for (int field = 0; field < AudioFields::kCount; field++)
 			fID3v1IsPending[field] = false;
 		_Reopen();
 		return status;
@@ -1231,7 +1220,7 @@ FormatTagFile::_Open(std::unique_ptr<TagStream> stream)
 			fID3v2Version = 4;
 		_ReadID3v1(true);
 	}
-	for (int field = 0; field < kFieldCount; field++)
+	for (int field = 0; field < AudioFields::kCount; field++)
 		Read(field);
 }
 
@@ -1255,14 +1244,14 @@ status_t
 FormatTagFile::_Fresh()
 {
 	if (fStale) {
-		std::string values[kFieldCount];
-		bool hasValue[kFieldCount];
-		for (int field = 0; field < kFieldCount; field++) {
+		std::string values[AudioFields::kCount];
+		bool hasValue[AudioFields::kCount];
+		for (int field = 0; field < AudioFields::kCount; field++) {
 			values[field] = fValues[field];
 			hasValue[field] = fHasValue[field];
 		}
 		_Reopen();
-		for (int field = 0; field < kFieldCount; field++) {
+		for (int field = 0; field < AudioFields::kCount; field++) {
 			fValues[field] = values[field];
 			fHasValue[field] = hasValue[field];
 		}
@@ -1280,29 +1269,29 @@ FormatTagFile::_ReadID3v1(bool known)
 	if (!known || mpeg->hasID3v1Tag())
 		tags.reset(new ID3Tags(fStream->File()));
 	bool present = tags != nullptr && tags->HasID3Tags();
-	for (int field = 0; field < kFieldCount; field++) {
+	for (int field = 0; field < AudioFields::kCount; field++) {
 		const char* value = nullptr;
 		if (present) {
 			switch (field) {
-				case kArtist:
+				case AudioFields::kArtist:
 					value = tags->Artist();
 					break;
-				case kAlbum:
+				case AudioFields::kAlbum:
 					value = tags->Album();
 					break;
-				case kTitle:
+				case AudioFields::kTitle:
 					value = tags->Title();
 					break;
-				case kYear:
+				case AudioFields::kYear:
 					value = tags->Year();
 					break;
-				case kComment:
+				case AudioFields::kComment:
 					value = tags->Comment();
 					break;
-				case kTrack:
+				case AudioFields::kTrack:
 					value = tags->Track();
 					break;
-				case kGenre:
+				case AudioFields::kGenre:
 					value = tags->Genre();
 					break;
 			}
@@ -1359,11 +1348,11 @@ FormatTagFile::_GetID3v2(int field) const
 	if (!mpeg->hasID3v2Tag())
 		return std::string();
 	TagLib::ID3v2::Tag* tag = mpeg->ID3v2Tag();
-	if (field == kGenre)
+	if (field == AudioFields::kGenre)
 		return utf8(tag->genre());
 	const TagLib::ID3v2::FrameList& frames = tag->frameListMap()[kID3v2Frames[field]];
 	for (TagLib::ID3v2::Frame* frame : frames) {
-		if (field != kComment)
+		if (field != AudioFields::kComment)
 			return utf8(frame->toString());
 		auto comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame);
 		if (comment != nullptr && comment->description().isEmpty())
@@ -1381,7 +1370,7 @@ FormatTagFile::_PutID3v2(int field, const std::string& value)
 	    text.isLatin1() ? TagLib::String::Latin1 : TagLib::String::UTF16;
 	const char* id = kID3v2Frames[field];
 
-	if (field == kComment) {
+	if (field == AudioFields::kComment) {
 		TagLib::ID3v2::FrameList frames = tag->frameListMap()[id];
 		for (TagLib::ID3v2::Frame* frame : frames) {
 			auto comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame);
@@ -1398,8 +1387,8 @@ FormatTagFile::_PutID3v2(int field, const std::string& value)
 	}
 
 	std::string total;
-	if (field == kTrack && !value.empty())
-		total = track_total(_GetID3v2(kTrack));
+	if (field == AudioFields::kTrack && !value.empty())
+		total = track_total(_GetID3v2(AudioFields::kTrack));
 	tag->removeFrames(id);
 	if (value.empty())
 		return;
@@ -1424,7 +1413,7 @@ FormatTagFile::_GetXiph(int field) const
 		return std::string();
 	const TagLib::Ogg::FieldListMap& fields = comment->fieldListMap();
 	auto found = fields.find(kXiphNames[field]);
-	if ((found == fields.end() || found->second.isEmpty()) && field == kComment)
+	if ((found == fields.end() || found->second.isEmpty()) && field == AudioFields::kComment)
 		found = fields.find("DESCRIPTION");
 	if (found == fields.end() || found->second.isEmpty())
 		return std::string();
@@ -1438,8 +1427,8 @@ FormatTagFile::_PutXiph(int field, const std::string& value)
 	if (comment == nullptr)
 		return;
 	std::string total;
-	if (field == kTrack && !value.empty())
-		total = track_total(_GetXiph(kTrack));
+	if (field == AudioFields::kTrack && !value.empty())
+		total = track_total(_GetXiph(AudioFields::kTrack));
 	comment->removeFields(kXiphNames[field]);
 	if (!value.empty())
 		comment->addField(kXiphNames[field], tag_text(value + total), true);
@@ -1452,7 +1441,7 @@ FormatTagFile::_GetMp4(int field) const
 	if (tag == nullptr || !tag->contains(kMp4Items[field]))
 		return std::string();
 	TagLib::MP4::Item item = tag->item(kMp4Items[field]);
-	if (field == kTrack)
+	if (field == AudioFields::kTrack)
 		return std::to_string(item.toIntPair().first);
 	TagLib::StringList texts = item.toStringList();
 	return texts.isEmpty() ? std::string() : utf8(texts.front());
@@ -1469,7 +1458,7 @@ FormatTagFile::_PutMp4(int field, const std::string& value)
 		tag->removeItem(key);
 		return;
 	}
-	if (field == kTrack) {
+	if (field == AudioFields::kTrack) {
 		int total = tag->contains(key) ? tag->item(key).toIntPair().second : 0;
 		tag->setItem(key, TagLib::MP4::Item((int)leading_number(value), total));
 		return;
@@ -1496,7 +1485,7 @@ status_t
 FormatTagFile::_WriteID3v1()
 {
 	bool pending = false;
-	for (int field = 0; field < kFieldCount; field++)
+	for (int field = 0; field < AudioFields::kCount; field++)
 		pending = pending || fID3v1IsPending[field];
 	if (!pending)
 		return B_OK;
@@ -1504,38 +1493,38 @@ FormatTagFile::_WriteID3v1()
 	status_t result = B_OK;
 	{
 		ID3Tags tags(fStream->File());
-		for (int field = 0; field < kFieldCount; field++) {
+		for (int field = 0; field < AudioFields::kCount; field++) {
 			if (!fID3v1IsPending[field])
 				continue;
 			fID3v1IsPending[field] = false;
 			const char* value = fID3v1Pending[field].c_str();
 			status_t status = B_OK;
 			switch (field) {
-				case kArtist:
+				case AudioFields::kArtist:
 					tags.SetArtist(value);
 					status = tags.WriteArtist();
 					break;
-				case kAlbum:
+				case AudioFields::kAlbum:
 					tags.SetAlbum(value);
 					status = tags.WriteAlbum();
 					break;
-				case kTitle:
+				case AudioFields::kTitle:
 					tags.SetTitle(value);
 					status = tags.WriteTitle();
 					break;
-				case kYear:
+				case AudioFields::kYear:
 					tags.SetYear(value);
 					status = tags.WriteYear();
 					break;
-				case kComment:
+				case AudioFields::kComment:
 					tags.SetComment(value);
 					status = tags.WriteComment();
 					break;
-				case kTrack:
+				case AudioFields::kTrack:
 					tags.SetTrack(value);
 					status = tags.WriteTrack();
 					break;
-				case kGenre:
+				case AudioFields::kGenre:
 					tags.SetGenre(value);
 					status = tags.WriteGenre();
 					break;
@@ -1585,196 +1574,196 @@ const char*
 FormatTags::Artist()
 {
 	_debugPrintf("FormatTags::Artist()\n");
-	return _Value(kArtist);
+	return _Value(AudioFields::kArtist);
 }
 
 const char*
 FormatTags::Album()
 {
 	_debugPrintf("FormatTags::Album()\n");
-	return _Value(kAlbum);
+	return _Value(AudioFields::kAlbum);
 }
 
 const char*
 FormatTags::Title()
 {
 	_debugPrintf("FormatTags::Title()\n");
-	return _Value(kTitle);
+	return _Value(AudioFields::kTitle);
 }
 
 const char*
 FormatTags::Year()
 {
 	_debugPrintf("FormatTags::Year()\n");
-	return _Value(kYear);
+	return _Value(AudioFields::kYear);
 }
 
 const char*
 FormatTags::Comment()
 {
 	_debugPrintf("FormatTags::Comment()\n");
-	return _Value(kComment);
+	return _Value(AudioFields::kComment);
 }
 
 const char*
 FormatTags::Track()
 {
 	_debugPrintf("FormatTags::Track()\n");
-	return _Value(kTrack);
+	return _Value(AudioFields::kTrack);
 }
 
 const char*
 FormatTags::Genre()
 {
 	_debugPrintf("FormatTags::Genre()\n");
-	return _Value(kGenre);
+	return _Value(AudioFields::kGenre);
 }
 
 void
 FormatTags::SetArtist(const char* value)
 {
 	_debugPrintf("FormatTags::SetArtist(const char*)\n");
-	_SetValue(kArtist, value);
+	_SetValue(AudioFields::kArtist, value);
 }
 
 void
 FormatTags::SetAlbum(const char* value)
 {
 	_debugPrintf("FormatTags::SetAlbum(const char*)\n");
-	_SetValue(kAlbum, value);
+	_SetValue(AudioFields::kAlbum, value);
 }
 
 void
 FormatTags::SetTitle(const char* value)
 {
 	_debugPrintf("FormatTags::SetTitle(const char*)\n");
-	_SetValue(kTitle, value);
+	_SetValue(AudioFields::kTitle, value);
 }
 
 void
 FormatTags::SetYear(const char* value)
 {
 	_debugPrintf("FormatTags::SetYear(const char*)\n");
-	_SetValue(kYear, value);
+	_SetValue(AudioFields::kYear, value);
 }
 
 void
 FormatTags::SetComment(const char* value)
 {
 	_debugPrintf("FormatTags::SetComment(const char*)\n");
-	_SetValue(kComment, value);
+	_SetValue(AudioFields::kComment, value);
 }
 
 void
 FormatTags::SetTrack(const char* value)
 {
 	_debugPrintf("FormatTags::SetTrack(const char*)\n");
-	_SetValue(kTrack, value);
+	_SetValue(AudioFields::kTrack, value);
 }
 
 void
 FormatTags::SetGenre(const char* value)
 {
 	_debugPrintf("FormatTags::SetGenre(const char*)\n");
-	_SetValue(kGenre, value);
+	_SetValue(AudioFields::kGenre, value);
 }
 
 status_t
 FormatTags::ReadArtist()
 {
 	_debugPrintf("FormatTags::ReadArtist()\n");
-	return _Read(kArtist);
+	return _Read(AudioFields::kArtist);
 }
 
 status_t
 FormatTags::ReadAlbum()
 {
 	_debugPrintf("FormatTags::ReadAlbum()\n");
-	return _Read(kAlbum);
+	return _Read(AudioFields::kAlbum);
 }
 
 status_t
 FormatTags::ReadTitle()
 {
 	_debugPrintf("FormatTags::ReadTitle()\n");
-	return _Read(kTitle);
+	return _Read(AudioFields::kTitle);
 }
 
 status_t
 FormatTags::ReadYear()
 {
 	_debugPrintf("FormatTags::ReadYear()\n");
-	return _Read(kYear);
+	return _Read(AudioFields::kYear);
 }
 
 status_t
 FormatTags::ReadComment()
 {
 	_debugPrintf("FormatTags::ReadComment()\n");
-	return _Read(kComment);
+	return _Read(AudioFields::kComment);
 }
 
 status_t
 FormatTags::ReadTrack()
 {
 	_debugPrintf("FormatTags::ReadTrack()\n");
-	return _Read(kTrack);
+	return _Read(AudioFields::kTrack);
 }
 
 status_t
 FormatTags::ReadGenre()
 {
 	_debugPrintf("FormatTags::ReadGenre()\n");
-	return _Read(kGenre);
+	return _Read(AudioFields::kGenre);
 }
 
 status_t
 FormatTags::WriteArtist()
 {
 	_debugPrintf("FormatTags::WriteArtist()\n");
-	return _Write(kArtist);
+	return _Write(AudioFields::kArtist);
 }
 
 status_t
 FormatTags::WriteAlbum()
 {
 	_debugPrintf("FormatTags::WriteAlbum()\n");
-	return _Write(kAlbum);
+	return _Write(AudioFields::kAlbum);
 }
 
 status_t
 FormatTags::WriteTitle()
 {
 	_debugPrintf("FormatTags::WriteTitle()\n");
-	return _Write(kTitle);
+	return _Write(AudioFields::kTitle);
 }
 
 status_t
 FormatTags::WriteYear()
 {
 	_debugPrintf("FormatTags::WriteYear()\n");
-	return _Write(kYear);
+	return _Write(AudioFields::kYear);
 }
 
 status_t
 FormatTags::WriteComment()
 {
 	_debugPrintf("FormatTags::WriteComment()\n");
-	return _Write(kComment);
+	return _Write(AudioFields::kComment);
 }
 
 status_t
 FormatTags::WriteTrack()
 {
 	_debugPrintf("FormatTags::WriteTrack()\n");
-	return _Write(kTrack);
+	return _Write(AudioFields::kTrack);
 }
 
 status_t
 FormatTags::WriteGenre()
 {
 	_debugPrintf("FormatTags::WriteGenre()\n");
-	return _Write(kGenre);
+	return _Write(AudioFields::kGenre);
 }
 
 status_t
@@ -1799,7 +1788,7 @@ FormatTags::HasOwnTag()
 const char*
 FormatTags::OwnText(int32 field)
 {
-	if (field < 0 || field >= kFieldCount)
+	if (field < 0 || field >= AudioFields::kCount)
 		return NULL;
 	return fFile->OwnText(field);
 }
@@ -1807,7 +1796,7 @@ FormatTags::OwnText(int32 field)
 status_t
 FormatTags::RestoreOwnText(int32 field, const char* text)
 {
-	if (field < 0 || field >= kFieldCount)
+	if (field < 0 || field >= AudioFields::kCount)
 		return B_BAD_VALUE;
 	return fFile->RestoreOwnText(field, text);
 }

@@ -16,7 +16,7 @@
 #include "core/AudioAttributes.h"
 #include "core/ID3Tags.h"
 #include "core/MessageCodes.h"
-#include "panels/AudioFields.h"
+#include "core/AudioFields.h"
 #include "panels/BatchJournal.h"
 #include "shell/EntryRefItem.h"
 

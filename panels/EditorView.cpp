@@ -21,6 +21,7 @@
 #include "core/MessageCodes.h"
 #include "panels/EditorWork.h"
 #include "panels/FormLayout.h"
+#include "panels/TagStores.h"
 #include "shell/EntryRefItem.h"
 
 static const float kTextWidth = 180;
@@ -146,7 +147,7 @@ EditorView::Apply()
 	bool both = fSecondStoreCheckBox->Value() == B_CONTROL_ON;
 	work->SetStores(fAttributesRadioButton->Value() == B_CONTROL_ON || both,
 	                fTagsRadioButton->Value() == B_CONTROL_ON || both);
-	work->SetFormatTags(AudioFields::UsesFormatTags());
+	work->SetFormatTags(TagStores::UsesFormatTags());
 	StartWork(work, ApplyFunction, kEditorThreadName);
 }
 
@@ -388,11 +389,11 @@ EditorView::_LoadFirstEntry()
 		return;
 	}
 
-	bool formatTags = AudioFields::UsesFormatTags();
+	bool formatTags = TagStores::UsesFormatTags();
 	char type[B_MIME_TYPE_LENGTH];
-	AudioFields::GetFileType(&file, type);
+	TagStores::GetFileType(&file, type);
 	AudioInfo* tags = file.InitCheck() == B_OK
-	                      ? AudioFields::NewTagStore(&file, ref, type, formatTags, true)
+	                      ? TagStores::NewTagStore(&file, ref, type, formatTags, true)
 	                      : NULL;
 	if (tags == NULL) {
 		_ClearTexts();

@@ -2,7 +2,7 @@
 #define EDITOR_VIEW_H
 
 #include "panels/AddOnView.h"
-#include "panels/AudioFields.h"
+#include "core/AudioFields.h"
 
 class AudioInfo;
 class BBox;

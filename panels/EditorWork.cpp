@@ -5,6 +5,7 @@
 
 #include "core/AudioAttributes.h"
 #include "panels/BatchJournal.h"
+#include "panels/TagStores.h"
 
 EditorWork::EditorWork() : fWriteAttributes(true), fWriteTags(false), fFormatTags(false)
 {
@@ -55,7 +56,7 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	BFile& file = *opened;
 
 	char type[B_MIME_TYPE_LENGTH];
-	AudioFields::GetFileType(&file, type);
+	TagStores::GetFileType(&file, type);
 	status_t status = B_OK;
 	if (fWriteAttributes) {
 		AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes());
@@ -65,13 +66,13 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	if (!fWriteTags)
 		return status;
 	AudioInfo* tags =
-	    AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags, false, JournalSize());
+	    TagStores::NewTagStore(&file, &entry.ref, type, fFormatTags, false, JournalSize());
 	if (tags == NULL)
 		return status;
 	if (_WriteChosen(tags) != B_OK)
 		status = B_ERROR;
 	NoteTagsWritten(tags);
-	if (AudioFields::DeleteTagStore(tags) != B_OK)
+	if (TagStores::DeleteTagStore(tags) != B_OK)
 		status = B_ERROR;
 	return status;
 }
@@ -85,9 +86,9 @@ EditorWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 	if (index < 0)
 		return;
 	if (fWriteAttributes)
-		AudioFields::JournalAttributes(journal, index, fChosen);
+		TagStores::JournalAttributes(journal, index, fChosen);
 	if (fWriteTags)
-		AudioFields::JournalTags(journal, index, file, fChosen, fFormatTags);
+		TagStores::JournalTags(journal, index, file, fChosen, fFormatTags);
 }
 
 bool

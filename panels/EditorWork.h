@@ -3,7 +3,7 @@
 
 #include <String.h>
 
-#include "panels/AudioFields.h"
+#include "core/AudioFields.h"
 #include "panels/BatchWork.h"
 
 class AudioInfo;

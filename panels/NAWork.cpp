@@ -18,7 +18,7 @@
 #include "core/Latin1.h"
 #include "core/MessageCodes.h"
 #include "core/NameValueMatcher.h"
-#include "panels/AudioFields.h"
+#include "core/AudioFields.h"
 #include "panels/BatchJournal.h"
 
 NAWork::NAWork(direction way, const char* pattern) : fDirection(way), fPattern(CutText(pattern))

@@ -2,7 +2,7 @@
 #define TA_VIEW_H
 
 #include "panels/AddOnView.h"
-#include "panels/AudioFields.h"
+#include "core/AudioFields.h"
 
 class BBox;
 class BCheckBox;

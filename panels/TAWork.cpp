@@ -6,6 +6,7 @@
 #include "core/AudioAttributes.h"
 #include "core/AudioInfo.h"
 #include "panels/BatchJournal.h"
+#include "panels/TagStores.h"
 
 TAWork::TAWork(direction way) : fDirection(way), fFormatTags(false)
 {
@@ -33,9 +34,9 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 		return B_ERROR;
 	BFile& file = *opened;
 	char type[B_MIME_TYPE_LENGTH];
-	AudioFields::GetFileType(&file, type);
-	AudioInfo* tags = AudioFields::NewTagStore(&file, &entry.ref, type, fFormatTags,
-	                                           fDirection == kTagsToAttributes, JournalSize());
+	TagStores::GetFileType(&file, type);
+	AudioInfo* tags = TagStores::NewTagStore(&file, &entry.ref, type, fFormatTags,
+	                                         fDirection == kTagsToAttributes, JournalSize());
 	if (tags == NULL)
 		return B_OK;
 
@@ -45,15 +46,15 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 		// a file without any of the chosen attributes gets no tag.
 		status_t status = _Copy(&attributes, tags, kSkipMissing);
 		NoteTagsWritten(tags);
-		status_t written = AudioFields::DeleteTagStore(tags);
+		status_t written = TagStores::DeleteTagStore(tags);
 		return status != B_OK ? status : written;
 	}
 
 	// A file without a tag has nothing to copy: its attributes are kept rather than
 	// emptied (and its genre set to the tag's default for genre byte 0).
-	status_t status = AudioFields::HasTag(tags) ? _Copy(tags, &attributes, kCopyMissing) : B_OK;
+	status_t status = TagStores::HasTag(tags) ? _Copy(tags, &attributes, kCopyMissing) : B_OK;
 	NoteWritten(&attributes);
-	AudioFields::DeleteTagStore(tags);
+	TagStores::DeleteTagStore(tags);
 	return status;
 }
 
@@ -66,9 +67,9 @@ TAWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 	if (index < 0)
 		return;
 	if (fDirection == kAttributesToTags)
-		AudioFields::JournalTags(journal, index, file, fChosen, fFormatTags);
+		TagStores::JournalTags(journal, index, file, fChosen, fFormatTags);
 	else
-		AudioFields::JournalAttributes(journal, index, fChosen);
+		TagStores::JournalAttributes(journal, index, fChosen);
 }
 
 status_t

@@ -1,7 +1,7 @@
 #ifndef TA_WORK_H
 #define TA_WORK_H
 
-#include "panels/AudioFields.h"
+#include "core/AudioFields.h"
 #include "panels/BatchWork.h"
 
 class AudioInfo;

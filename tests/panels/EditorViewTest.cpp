@@ -24,7 +24,7 @@
 #include "core/AudioAttributes.h"
 #include "core/GenreList.h"
 #include "core/ID3Tags.h"
-#include "panels/AudioFields.h"
+#include "core/AudioFields.h"
 #include "panels/EditorView.h"
 
 using namespace BPrivate;

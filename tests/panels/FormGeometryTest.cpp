@@ -8,7 +8,7 @@
 #include <StringView.h>
 #include <TextControl.h>
 
-#include "panels/AudioFields.h"
+#include "core/AudioFields.h"
 #include "panels/EditorView.h"
 #include "panels/NAView.h"
 #include "panels/TAView.h"

@@ -23,7 +23,7 @@
 #include "common/RunCommand.h"
 #include "common/TempDir.h"
 #include "core/FormatTags.h"
-#include "panels/AudioFields.h"
+#include "core/AudioFields.h"
 #include "panels/EditorWork.h"
 #include "shell/EntryRefItem.h"
 

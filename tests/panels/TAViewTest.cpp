@@ -13,7 +13,7 @@
 #include "common/ExternalReaders.h"
 #include "core/AudioAttributes.h"
 #include "core/ID3Tags.h"
-#include "panels/AudioFields.h"
+#include "core/AudioFields.h"
 #include "panels/TAView.h"
 
 using namespace BPrivate;

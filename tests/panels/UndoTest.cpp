@@ -30,7 +30,8 @@
 #include "common/TempDir.h"
 #include "core/AudioAttributes.h"
 #include "core/FormatTags.h"
-#include "panels/AudioFields.h"
+#include "core/AudioFields.h"
+#include "panels/TagStores.h"
 #include "panels/BatchJournal.h"
 #include "panels/EditorWork.h"
 #include "panels/NAWork.h"
@@ -159,7 +160,7 @@ protected:
 		ASSERT_EQ(journal.Flush(), B_OK);
 		FormatTags* tags = new FormatTags(path.c_str());
 		ASSERT_EQ(AudioFields::SetAndWrite(tags, AudioFields::kArtist, artist.c_str()), B_OK);
-		ASSERT_EQ(AudioFields::DeleteTagStore(tags), B_OK);
+		ASSERT_EQ(TagStores::DeleteTagStore(tags), B_OK);
 		journal.RecordAfter(index);
 		journal.EndGroup(index + 1);
 		ASSERT_EQ(journal.End(), B_OK);

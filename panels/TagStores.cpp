@@ -1,4 +1,4 @@
-#include "panels/AudioFields.h"
+#include "panels/TagStores.h"
 
 #include <string.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <Path.h>
 #include <TypeConstants.h>
 
+#include "core/AudioFields.h"
 #include "core/AudioInfo.h"
 #include "core/FormatTags.h"
 #include "core/ID3Tags.h"
@@ -19,8 +20,6 @@
 #include "settings/Preferences.h"
 
 static void forget_fields();
-
-static const char kLetters[AudioFields::kCount + 1] = "antyckg";
 
 // The journal reads and restores the fields of a file's own tags by these names, as the
 // tag holds them, and by the name of the tag itself whether it exists. Journals made before
@@ -40,100 +39,8 @@ static const char* const kMovieBytesName = "Own Movie Bytes";
 static const int32 kMovieBytes = AudioFields::kCount + 2;
 static const size_t kMaxTagBytes = 256 * 1024;
 
-static const char* const kLabels[AudioFields::kCount] = {"Artist",  "Album", "Title", "Year",
-                                                         "Comment", "Track", "Genre"};
-static const char* const kTokens[AudioFields::kCount] = {"/a", "/n", "/t", "/y", "/c", "/k", "/g"};
-static const char* const kAttributeNames[AudioFields::kCount] = {
-    "Audio:Artist",  "Audio:Album", "Audio:Title", "Audio:Year",
-    "Audio:Comment", "Audio:Track", "Audio:Genre"};
-
-const char*
-AudioFields::Label(int32 field)
-{
-	if (field < 0 || field >= kCount)
-		return NULL;
-	return kLabels[field];
-}
-
-const char*
-AudioFields::AttributeName(int32 field)
-{
-	if (field < 0 || field >= kCount)
-		return NULL;
-	return kAttributeNames[field];
-}
-
-const char*
-AudioFields::Get(AudioInfo* store, int32 field)
-{
-	switch (field) {
-		case kArtist:
-			return store->Artist();
-		case kAlbum:
-			return store->Album();
-		case kTitle:
-			return store->Title();
-		case kYear:
-			return store->Year();
-		case kComment:
-			return store->Comment();
-		case kTrack:
-			return store->Track();
-		case kGenre:
-			return store->Genre();
-	}
-	return NULL;
-}
-
-status_t
-AudioFields::SetAndWrite(AudioInfo* store, int32 field, const char* value)
-{
-	switch (field) {
-		case kArtist:
-			store->SetArtist(value);
-			return store->WriteArtist();
-		case kAlbum:
-			store->SetAlbum(value);
-			return store->WriteAlbum();
-		case kTitle:
-			store->SetTitle(value);
-			return store->WriteTitle();
-		case kYear:
-			store->SetYear(value);
-			return store->WriteYear();
-		case kComment:
-			store->SetComment(value);
-			return store->WriteComment();
-		case kTrack:
-			store->SetTrack(value);
-			return store->WriteTrack();
-		case kGenre:
-			store->SetGenre(value);
-			return store->WriteGenre();
-	}
-	return B_ERROR;
-}
-
-int32
-AudioFields::FieldForLetter(char letter)
-{
-	for (int32 field = 0; field < kCount; field++) {
-		if (kLetters[field] == letter)
-			return field;
-	}
-	return -1;
-}
-
-const char*
-AudioFields::Token(int32 field)
-{
-	if (field < 0 || field >= kCount)
-		return NULL;
-	return kTokens[field];
-}
-
 void
-AudioFields::GetFileType(BNode* node, char* type)
+TagStores::GetFileType(BNode* node, char* type)
 {
 	BNodeInfo info(node);
 	if (info.InitCheck() != B_OK || info.GetType(type) != B_OK)
@@ -141,13 +48,13 @@ AudioFields::GetFileType(BNode* node, char* type)
 }
 
 bool
-AudioFields::IsMpeg(const char* fileType)
+TagStores::IsMpeg(const char* fileType)
 {
 	return strcmp(fileType, "audio/x-mpeg") == 0;
 }
 
 bool
-AudioFields::UsesFormatTags()
+TagStores::UsesFormatTags()
 {
 	bool uses = false;
 	if (prefs != NULL && prefs->Lock()) {
@@ -158,8 +65,8 @@ AudioFields::UsesFormatTags()
 }
 
 AudioInfo*
-AudioFields::NewTagStore(BFile* file, const entry_ref* ref, const char* fileType, bool formatTags,
-                         bool readOnly, off_t sizeHint)
+TagStores::NewTagStore(BFile* file, const entry_ref* ref, const char* fileType, bool formatTags,
+                       bool readOnly, off_t sizeHint)
 {
 	if (formatTags) {
 		// Only a write may need the path, to put a whole new copy in the file's place.
@@ -179,19 +86,20 @@ AudioFields::NewTagStore(BFile* file, const entry_ref* ref, const char* fileType
 }
 
 void
-AudioFields::JournalAttributes(BatchJournal* journal, int32 index, const bool chosen[kCount])
+TagStores::JournalAttributes(BatchJournal* journal, int32 index,
+                             const bool chosen[AudioFields::kCount])
 {
-	for (int32 field = 0; field < kCount; field++) {
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		if (chosen[field])
-			journal->AddAttribute(index, AttributeName(field));
+			journal->AddAttribute(index, AudioFields::AttributeName(field));
 	}
 }
 
 // The ID3v1 tag is kept for every file without looking at its type: only an MPEG file's
 // tag changes, and the others' last bytes are found as they were.
 void
-AudioFields::JournalTags(BatchJournal* journal, int32 index, BFile* file, const bool chosen[kCount],
-                         bool formatTags)
+TagStores::JournalTags(BatchJournal* journal, int32 index, BFile* file,
+                       const bool chosen[AudioFields::kCount], bool formatTags)
 {
 	journal->AddTag(index);
 	if (formatTags)
@@ -199,13 +107,13 @@ AudioFields::JournalTags(BatchJournal* journal, int32 index, BFile* file, const 
 }
 
 void
-AudioFields::JournalFormatFields(BatchJournal* journal, int32 index, BFile* file,
-                                 const bool chosen[kCount])
+TagStores::JournalFormatFields(BatchJournal* journal, int32 index, BFile* file,
+                               const bool chosen[AudioFields::kCount])
 {
 	BatchJournal::Value value;
-	if (BatchJournal::ReadField(file, Label(kArtist), &value) != B_OK)
+	if (BatchJournal::ReadField(file, AudioFields::Label(AudioFields::kArtist), &value) != B_OK)
 		return;
-	for (int32 field = 0; field < kCount; field++) {
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		if (chosen[field])
 			journal->AddField(index, kOwnNames[field]);
 	}
@@ -218,7 +126,7 @@ AudioFields::JournalFormatFields(BatchJournal* journal, int32 index, BFile* file
 }
 
 status_t
-AudioFields::DeleteTagStore(AudioInfo* store)
+TagStores::DeleteTagStore(AudioInfo* store)
 {
 	FormatTags* tags = dynamic_cast<FormatTags*>(store);
 	if (tags != NULL)
@@ -229,13 +137,13 @@ AudioFields::DeleteTagStore(AudioInfo* store)
 }
 
 bool
-AudioFields::HasTag(AudioInfo* store)
+TagStores::HasTag(AudioInfo* store)
 {
 	ID3Tags* id3v1 = dynamic_cast<ID3Tags*>(store);
 	if (id3v1 != NULL)
 		return id3v1->HasID3Tags();
-	for (int32 field = 0; field < kCount; field++) {
-		if (Get(store, field) != NULL)
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		if (AudioFields::Get(store, field) != NULL)
 			return true;
 	}
 	return false;
@@ -258,7 +166,7 @@ field_for_label(const char* name, bool* own)
 		if (name == NULL)
 			break;
 		*own = strcmp(name, kOwnNames[field]) == 0;
-		if (*own || strcmp(name, kLabels[field]) == 0)
+		if (*own || strcmp(name, AudioFields::Label(field)) == 0)
 			return field;
 	}
 	return -1;

@@ -1,7 +1,9 @@
-#ifndef AUDIO_FIELDS_H
-#define AUDIO_FIELDS_H
+#ifndef TAG_STORES_H
+#define TAG_STORES_H
 
 #include <SupportDefs.h>
+
+#include "core/AudioFields.h"
 
 class AudioInfo;
 class BatchJournal;
@@ -9,38 +11,10 @@ class BFile;
 class BNode;
 struct entry_ref;
 
-// The seven fields by number, in the order every panel processes them, so that a loop
-// can get, set and write any field of either store.
-class AudioFields
+// What "Tags" means for a file and how a batch declares its fields to the journal.
+class TagStores
 {
 public:
-	enum
-	{
-		kArtist = 0,
-		kAlbum,
-		kTitle,
-		kYear,
-		kComment,
-		kTrack,
-		kGenre,
-		kCount
-	};
-
-	// The field's name as the forms show it, such as "Artist".
-	static const char* Label(int32 field);
-	// The typed attribute that holds the field, such as "Audio:Artist".
-	static const char* AttributeName(int32 field);
-
-	static const char* Get(AudioInfo* store, int32 field);
-	// Sets the field and writes that one field at once.
-	static status_t SetAndWrite(AudioInfo* store, int32 field, const char* value);
-
-	// The field a name pattern letter stands for ('a', 'n', 't', 'y', 'c', 'k', 'g'), or
-	// -1 for any other letter.
-	static int32 FieldForLetter(char letter);
-	// The pattern token of a field, such as "/a".
-	static const char* Token(int32 field);
-
 	// The node's file type into type (B_MIME_TYPE_LENGTH bytes): looked up once per file
 	// and handed to both stores. "" when it has none or it cannot be read.
 	static void GetFileType(BNode* node, char* type);
@@ -65,19 +39,20 @@ public:
 	// the status of that write (B_OK for any other store).
 	static status_t DeleteTagStore(AudioInfo* store);
 	// Declares to the journal the chosen fields' attributes of the file at index.
-	static void JournalAttributes(BatchJournal* journal, int32 index, const bool chosen[kCount]);
+	static void JournalAttributes(BatchJournal* journal, int32 index,
+	                              const bool chosen[AudioFields::kCount]);
 	// Declares to the journal the file's ID3v1 tag and, with formatTags, the chosen fields
 	// of its own tags, as a write to "Tags" changes them.
 	static void JournalTags(BatchJournal* journal, int32 index, BFile* file,
-	                        const bool chosen[kCount], bool formatTags);
+	                        const bool chosen[AudioFields::kCount], bool formatTags);
 	// Declares to the journal the chosen fields of the file's own tags, by their labels,
 	// when its content is of a format FormatTags knows. After the file's ID3v1 tag, so that
 	// an undo, going backwards, restores that tag's bytes last and exactly.
 	static void JournalFormatFields(BatchJournal* journal, int32 index, BFile* file,
-	                                const bool chosen[kCount]);
+	                                const bool chosen[AudioFields::kCount]);
 	// Whether the store holds a tag to copy from: an ID3v1 tag, or any value of the
 	// file's own tags.
 	static bool HasTag(AudioInfo* store);
 };
 
-#endif // AUDIO_FIELDS_H
+#endif // TAG_STORES_H
