@@ -14,7 +14,6 @@
 
 namespace {
 
-const int kTagSize = 128;
 const char kMarker[] = "TAG";
 const int kTrackTextSize = 4;
 // Every reader takes genre byte 255 as "no genre"; 0 would be a genre nobody chose.

@@ -16,6 +16,9 @@ class ID3Tag;
 class ID3Tags : public AudioInfo
 {
 public:
+	// The tag's size: the last this many bytes of the file.
+	static const int32 kTagSize = 128;
+
 	// Opens the file at path for reading and writing (never through a link).
 	ID3Tags(const char* path);
 	// Works on the caller's open file, which must stay open for the store's life; the
@@ -107,7 +110,7 @@ private:
 	ID3Tag* fGenre;
 	char* fTrackText;
 	// The file's last 128 bytes, as read and then written; whether they are known so.
-	char fLastBytes[128];
+	char fLastBytes[kTagSize];
 	bool fLastKnown;
 	bool fWrote;
 	bool fWriteFailed;

@@ -39,7 +39,6 @@ static const char* kPrefix = "batch-";
 static const char* kSuffix = ".journal";
 // The journals hold the user's values: only the user reads them.
 static const mode_t kFolderMode = 0700;
-static const int32 kTagSize = 128;
 // Values up to this size are read in one call; the program writes none longer.
 static const size_t kQuickReadSize = 1024;
 
@@ -323,13 +322,13 @@ status_t
 BatchJournal::ReadTag(BFile* file, Value* value, off_t sizeHint)
 {
 	*value = Value();
-	char lastBytes[kTagSize];
+	char lastBytes[ID3Tags::kTagSize];
 	off_t end = 0;
 	if (ID3Tags::ReadEnd(file, sizeHint, &end, lastBytes)) {
 		value->size = end;
-		if (end >= kTagSize && memcmp(lastBytes, "TAG", 3) == 0) {
+		if (end >= ID3Tags::kTagSize && memcmp(lastBytes, "TAG", 3) == 0) {
 			value->present = true;
-			value->data.assign(lastBytes, kTagSize);
+			value->data.assign(lastBytes, ID3Tags::kTagSize);
 		}
 		return B_OK;
 	}
@@ -338,10 +337,11 @@ BatchJournal::ReadTag(BFile* file, Value* value, off_t sizeHint)
 	if (status != B_OK)
 		return status;
 	value->size = size;
-	if (size < kTagSize)
+	if (size < ID3Tags::kTagSize)
 		return B_OK;
-	std::string bytes(kTagSize, '\0');
-	if (file->ReadAt(size - kTagSize, bytes.data(), kTagSize) != kTagSize)
+	std::string bytes(ID3Tags::kTagSize, '\0');
+	if (file->ReadAt(size - ID3Tags::kTagSize, bytes.data(), ID3Tags::kTagSize) !=
+	    ID3Tags::kTagSize)
 		return B_IO_ERROR;
 	if (bytes.compare(0, 3, "TAG") == 0) {
 		value->present = true;
@@ -623,7 +623,7 @@ void
 BatchJournal::NoteTagWritten(int32 number, off_t size, const char* lastBytes)
 {
 	Pending* pending = _PendingAt(number);
-	if (pending == NULL || size < kTagSize)
+	if (pending == NULL || size < ID3Tags::kTagSize)
 		return;
 	for (Change& change : pending->record.changes) {
 		if (change.kind != kTagChange)
@@ -633,7 +633,7 @@ BatchJournal::NoteTagWritten(int32 number, off_t size, const char* lastBytes)
 		change.after.size = size;
 		if (memcmp(lastBytes, "TAG", 3) == 0) {
 			change.after.present = true;
-			change.after.data.assign(lastBytes, kTagSize);
+			change.after.data.assign(lastBytes, ID3Tags::kTagSize);
 		}
 		change.afterWritten = true;
 	}

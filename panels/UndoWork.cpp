@@ -10,9 +10,9 @@
 #include <Message.h>
 #include <Path.h>
 
+#include "core/ID3Tags.h"
 #include "core/MessageCodes.h"
 
-static const int32 kTagSize = 128;
 static const char* kRefusedSuffix = ".refused";
 
 namespace {
@@ -71,11 +71,11 @@ restore_tag(BFile* file, const BatchJournal::Value& before)
 	if (status != B_OK)
 		return status;
 	if (before.present) {
-		off_t at = current.present ? current.size - kTagSize : current.size;
-		ssize_t written = file->WriteAt(at, before.data.data(), kTagSize);
-		return written == kTagSize ? B_OK : B_IO_ERROR;
+		off_t at = current.present ? current.size - ID3Tags::kTagSize : current.size;
+		ssize_t written = file->WriteAt(at, before.data.data(), ID3Tags::kTagSize);
+		return written == ID3Tags::kTagSize ? B_OK : B_IO_ERROR;
 	}
-	return current.present ? file->SetSize(current.size - kTagSize) : B_OK;
+	return current.present ? file->SetSize(current.size - ID3Tags::kTagSize) : B_OK;
 }
 
 static status_t
