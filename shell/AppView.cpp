@@ -1,6 +1,5 @@
 #include "shell/AppView.h"
 
-#include <malloc.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -603,7 +602,7 @@ AppView::AddRefsThreadFunc(void* data)
 	view->Window()->Unlock();
 	// A walk frees as much as it keeps (folder listings, paths, nodes): hand it back, so
 	// that a large listing costs no more than its entries.
-	malloc_trim(0);
+	release_unused_memory();
 	return 0;
 }
 

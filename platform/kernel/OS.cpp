@@ -1,5 +1,6 @@
 #include <OS.h>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <string.h>
@@ -377,6 +378,12 @@ system_time()
 	struct timespec now;
 	clock_gettime(CLOCK_MONOTONIC, &now);
 	return (bigtime_t)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+}
+
+void
+release_unused_memory()
+{
+	malloc_trim(0);
 }
 
 namespace BPrivate {

@@ -47,6 +47,10 @@ int send_signal(thread_id thread, unsigned int signal);
 status_t snooze(bigtime_t microseconds);
 bigtime_t system_time();
 
+// Hands what the process's allocator holds free back to the system, for a thread that has
+// just freed far more than it keeps.
+void release_unused_memory();
+
 namespace BPrivate {
 
 // The platform call point: runs the pending signal handlers of the calling thread when it
