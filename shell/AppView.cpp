@@ -537,8 +537,26 @@ AppView::_DeleteEntry(const entry_ref& ref)
 	}
 }
 
+bool
+AppView::IsListed(const entry_ref& ref) const
+{
+	return fListedRefs->Contains(ref);
+}
+
+// Only this list owns the new entry, so its index alone holds it.
 void
-AppView::_ShowAdding()
+AppView::ListEntry(const entry_ref& ref)
+{
+	entry_ref copy(ref);
+	EntryRefItem* item = new EntryRefItem(&copy, 0, true);
+	if (fListView->AddItem(item))
+		fListedRefs->Add(item->EntryRef());
+	else
+		delete item;
+}
+
+void
+AppView::ShowAdding()
 {
 	// During a batch the count text stays as it was until the batch ends.
 	if (fBusy)

@@ -62,10 +62,13 @@ public:
 
 	bool IsBusy() const { return fBusy; }
 
-private:
-	// The walk fills the list and its index under the window's lock.
-	friend class RefsAdder;
+	// What an adding walk does with the list, under the window's lock.
+	bool IsListed(const entry_ref& ref) const;
+	void ListEntry(const entry_ref& ref);
+	// Shows that files are being added and how many are listed so far.
+	void ShowAdding();
 
+private:
 	void _FinishAdding(thread_id thread);
 	void _FitDataRect();
 	void _ForgetAddingThread(thread_id thread);
@@ -82,8 +85,6 @@ private:
 	void _SetButtonsEnabled(bool enabled);
 	void _DeleteEntries();
 	void _DeleteEntry(const entry_ref& ref);
-	// Shows that files are being added and how many are listed so far.
-	void _ShowAdding();
 	void _Select(int32 index);
 
 	PickListView* fPickListView;

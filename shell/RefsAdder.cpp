@@ -5,7 +5,6 @@
 
 #include <Directory.h>
 #include <Entry.h>
-#include <ListView.h>
 #include <Looper.h>
 #include <Message.h>
 #include <Volume.h>
@@ -13,8 +12,6 @@
 #include "core/MessageCodes.h"
 #include "shell/AppView.h"
 #include "shell/EntryLooker.h"
-#include "shell/EntryRefItem.h"
-#include "shell/ListedRefs.h"
 
 // The window shows how many files are listed this often while a walk runs: often enough
 // to see it move, seldom enough that the walk does not wait on the window.
@@ -121,20 +118,11 @@ RefsAdder::_AddAudioFile(const entry_ref& ref)
 		fWindowGone = true;
 		return;
 	}
-	// The new entry goes to the target's list, whose index alone holds it, as only that
-	// list owns it.
-	ListedRefs* listed = fTarget->fListedRefs;
 	// A batch may rename the file between its listing and now; a name gone by now has been
 	// listed under its new name, or will be.
 	bool renamed = fTarget->IsBusy() && !BEntry(&ref).Exists();
-	if (!renamed && !fSearched->fListedRefs->Contains(ref) && !listed->Contains(ref)) {
-		entry_ref copy(ref);
-		EntryRefItem* item = new EntryRefItem(&copy, 0, true);
-		if (fTarget->fListView->AddItem(item))
-			listed->Add(item->EntryRef());
-		else
-			delete item;
-	}
+	if (!renamed && !fSearched->IsListed(ref) && !fTarget->IsListed(ref))
+		fTarget->ListEntry(ref);
 	_UnlockWindow();
 }
 
@@ -160,7 +148,7 @@ RefsAdder::_ShowProgressWhenDue()
 		fWindowGone = true;
 		return;
 	}
-	fTarget->_ShowAdding();
+	fTarget->ShowAdding();
 	_UnlockWindow();
 }
 
