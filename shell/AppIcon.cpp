@@ -1,6 +1,6 @@
 #include "shell/AppIcon.h"
 
-#include <Display.h>
+#include <Application.h>
 
 // kAppIconImages: the committed PNG sizes of the icon, compiled in by the build.
 #include "AppIconImages.h"
@@ -8,9 +8,9 @@
 static const char* const kDesktopEntry = "quorvane";
 
 void
-use_app_icon()
+use_app_icon(BApplication* application)
 {
-	BPrivate::set_desktop_entry(kDesktopEntry);
+	application->SetDesktopEntry(kDesktopEntry);
 	for (const AppIconImage& image : kAppIconImages)
-		BPrivate::add_window_icon(image.data, image.length);
+		application->AddWindowIcon(image.data, image.length);
 }

@@ -115,7 +115,7 @@ main(int argc, char** argv)
 
 	BPrivate::use_display();
 	OpenHost* host = new OpenHost(refs);
-	use_app_icon();
+	use_app_icon(host);
 	host->Run();
 	int status = host->ExitStatus();
 	delete host;

@@ -29,7 +29,7 @@ main(int argc, char** argv)
 
 	BPrivate::use_display();
 	Application* application = new Application();
-	use_app_icon();
+	use_app_icon(application);
 	// Documents given on the command line arrive as B_REFS_RECEIVED, as from a launch.
 	BPrivate::post_launch_messages(application, commandLine.CountArguments(),
 	                               commandLine.Arguments());

@@ -211,6 +211,23 @@ BApplication::WindowAt(int32 index) const
 }
 
 void
+BApplication::SetDesktopEntry(const char* name)
+{
+	BPrivate::DisplayDriver* driver = BPrivate::display_driver();
+	if (driver != nullptr)
+		driver->SetDesktopEntry(name);
+}
+
+status_t
+BApplication::AddWindowIcon(const void* png, size_t length)
+{
+	BPrivate::DisplayDriver* driver = BPrivate::display_driver();
+	if (driver == nullptr)
+		return B_NO_INIT;
+	return driver->AddWindowIcon(png, length);
+}
+
+void
 BApplication::_AddWindow(BLooper* window)
 {
 	std::lock_guard<std::mutex> guard(fWindows->lock);

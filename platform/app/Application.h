@@ -34,6 +34,13 @@ public:
 	int32 CountWindows() const;
 	BWindow* WindowAt(int32 index) const;
 
+	// How the desktop knows the program's windows, once the display is in use (before
+	// Run): the name of its desktop entry without ".desktop", and its icon, one picture
+	// given as PNG images of several sizes, shown by every window. Without a display they
+	// do nothing (B_NO_INIT); an image that is no PNG is refused with B_BAD_DATA.
+	void SetDesktopEntry(const char* name);
+	status_t AddWindowIcon(const void* png, size_t length);
+
 private:
 	friend class BWindow;
 	// Tests register stand-in windows through it.

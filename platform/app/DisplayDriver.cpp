@@ -15,6 +15,17 @@ DisplayDriver::~DisplayDriver()
 }
 
 void
+DisplayDriver::SetDesktopEntry(const char* name)
+{
+}
+
+status_t
+DisplayDriver::AddWindowIcon(const void* png, size_t length)
+{
+	return B_NOT_SUPPORTED;
+}
+
+void
 set_display_driver(DisplayDriver* driver)
 {
 	sDriver = driver;

@@ -1,6 +1,8 @@
 #ifndef _DISPLAY_DRIVER_H
 #define _DISPLAY_DRIVER_H
 
+#include <SupportDefs.h>
+
 namespace BPrivate {
 
 // What BApplication::Run needs of the display. With a driver set, the application's loop
@@ -14,6 +16,11 @@ public:
 	virtual void Run() = 0;
 	// From any thread; never blocks.
 	virtual void Stop() = 0;
+
+	// How the desktop knows the program's windows, for BApplication; a display that shows
+	// no icons takes none.
+	virtual void SetDesktopEntry(const char* name);
+	virtual status_t AddWindowIcon(const void* png, size_t length);
 };
 
 void set_display_driver(DisplayDriver* driver);

@@ -134,6 +134,18 @@ QtDisplay::Stop()
 }
 
 void
+QtDisplay::SetDesktopEntry(const char* name)
+{
+	set_desktop_entry(name);
+}
+
+status_t
+QtDisplay::AddWindowIcon(const void* png, size_t length)
+{
+	return add_window_icon(png, length);
+}
+
+void
 QtDisplay::Flush()
 {
 	// Work queued by the work done here (a sync asked for while syncing) runs too.

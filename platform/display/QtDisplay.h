@@ -41,6 +41,8 @@ public:
 	// DisplayDriver.
 	virtual void Run() override;
 	virtual void Stop() override;
+	virtual void SetDesktopEntry(const char* name) override;
+	virtual status_t AddWindowIcon(const void* png, size_t length) override;
 
 	// Main thread only: runs the display's queued work now.
 	void Flush();
