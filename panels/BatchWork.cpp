@@ -18,6 +18,7 @@
 #include "core/MessageCodes.h"
 #include "core/AudioFields.h"
 #include "panels/BatchJournal.h"
+#include "panels/JournalFolder.h"
 #include "shell/EntryRefItem.h"
 
 // The one record of a running batch. At most one worker runs at a time, whatever asks for
@@ -159,7 +160,7 @@ BatchJournal*
 BatchWork::_BeginJournal() const
 {
 	BPath folder;
-	if (!BatchJournal::IsEnabled() || BatchJournal::GetFolder(&folder) != B_OK)
+	if (!BatchJournal::IsEnabled() || JournalFolder::GetFolder(&folder) != B_OK)
 		return NULL;
 	BatchJournal* journal = new BatchJournal;
 	if (journal->Begin(folder.Path(), Name()) != B_OK) {

@@ -3,8 +3,8 @@
 
 #include <String.h>
 
-#include "panels/BatchJournal.h"
 #include "panels/BatchWork.h"
+#include "panels/JournalFormat.h"
 
 class BMessage;
 
@@ -30,7 +30,7 @@ public:
 	virtual void Run() override;
 
 	// Restores one file of a journal; the new reference of a file named back in renamed.
-	static file_outcome UndoFile(const BatchJournal::FileRecord& record, BMessage* renamed);
+	static file_outcome UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed);
 	static BString ReportText(int32 restored, int32 leftAlone, int32 missing);
 
 	// After Run(): how many files came out each way.
