@@ -238,16 +238,5 @@ UndoWork::Run()
 	report.AddInt32(kLeftAloneField, counts[kLeftAlone]);
 	report.AddInt32(kMissingField, counts[kMissing]);
 	Send(&report);
-	SendEnd();
-}
-
-status_t
-UndoWork::ProcessEntry(const Entry&, BFile*)
-{
-	return B_OK;
-}
-
-void
-UndoWork::JournalEntry(const Entry&, BFile*, BatchJournal*)
-{
+	SendEnd(0);
 }

@@ -413,10 +413,9 @@ AppView::UndoLastBatch()
 		return;
 	}
 	UndoWork* work = new UndoWork(journal.String());
-	BList none;
-	work->TakeSelection(this, &none);
+	work->TakeTarget(this);
 	fBusy = true;
-	if (BatchWork::Start(work, BatchWork::RunThread, "UndoLastBatch") != B_OK)
+	if (Worker::Start(work, Worker::RunThread, "UndoLastBatch") != B_OK)
 		fBusy = false;
 }
 
