@@ -61,12 +61,15 @@ private:
 	size_t fStart;
 };
 
-// Reads one record's body; any read past its end makes it bad.
+// Reads one record's body; any read past its end, or a body of another type, makes it bad.
 class Decoder
 {
 public:
 	Decoder(const char* data, size_t size) : fData(data), fLeft(size), fGood(true) {}
-	explicit Decoder(const std::string& body) : Decoder(body.data(), body.size()) {}
+	Decoder(const std::string& body, uint8 type) : Decoder(body.data(), body.size())
+	{
+		fGood = Int(1) == type;
+	}
 
 	uint64 Int(int bytes)
 	{
@@ -216,17 +219,15 @@ JournalFormat::RecordType(const std::string& body)
 bool
 JournalFormat::ReadBatch(const std::string& body, std::string* batchName)
 {
-	Decoder record(body);
-	bool typed = record.Int(1) == kBatchRecord;
+	Decoder record(body, kBatchRecord);
 	*batchName = record.Text();
-	return typed && record.Done();
+	return record.Done();
 }
 
 bool
 JournalFormat::ReadBefore(const std::string& body, uint32* number, FileRecord* file)
 {
-	Decoder record(body);
-	bool typed = record.Int(1) == kBeforeRecord;
+	Decoder record(body, kBeforeRecord);
 	*number = (uint32)record.Int(4);
 	file->device = record.Int(8);
 	file->node = record.Int(8);
@@ -245,14 +246,13 @@ JournalFormat::ReadBefore(const std::string& body, uint32* number, FileRecord* f
 			break;
 		file->changes.push_back(change);
 	}
-	return typed && file->changes.size() == count && record.Done();
+	return file->changes.size() == count && record.Done();
 }
 
 bool
 JournalFormat::ReadAfter(const std::string& body, uint32* number, FileRecord* file)
 {
-	Decoder record(body);
-	bool typed = record.Int(1) == kAfterRecord;
+	Decoder record(body, kAfterRecord);
 	*number = (uint32)record.Int(4);
 	file->deviceAfter = record.Int(8);
 	file->nodeAfter = record.Int(8);
@@ -262,12 +262,11 @@ JournalFormat::ReadAfter(const std::string& body, uint32* number, FileRecord* fi
 		change.after = record.Get();
 		file->changes.push_back(change);
 	}
-	return typed && record.Done();
+	return record.Done();
 }
 
 bool
 JournalFormat::ReadEnd(const std::string& body)
 {
-	Decoder record(body);
-	return record.Int(1) == kEndRecord && record.Done();
+	return Decoder(body, kEndRecord).Done();
 }
