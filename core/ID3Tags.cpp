@@ -359,7 +359,7 @@ ID3Tags::_Init(off_t sizeHint)
 		fFile = nullptr;
 		fSize = -1;
 	}
-	fMarker = new ID3Tag(fFile, &fSize, 3, -128);
+	fMarker = new ID3Tag(fFile, &fSize, 3, -kTagSize);
 	fArtist = new ID3Tag(fFile, &fSize, 30, -95);
 	fAlbum = new ID3Tag(fFile, &fSize, 30, -65);
 	fTitle = new ID3Tag(fFile, &fSize, 30, -125);

@@ -8,117 +8,34 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <vector>
+
+#include "panels/JournalFormat.h"
 
 class BFile;
-class BNode;
-class BPath;
 struct entry_ref;
 
-// What one batch replaced, kept in the journals' folder beside the settings so that the
-// batch can be taken back later, also after a crash. A worker declares, file by file, what
-// it is about to change; Flush() puts the declarations of a whole group on the disk before
-// any file of the group is changed, and RecordAfter() then notes what each file holds once
-// changed. The file format is versioned and every record carries a checksum: a journal that
-// is damaged or not ours is refused, never acted on.
+// The journal of one batch as it is written, in the journals' folder, so that the batch can
+// be taken back later, also after a crash. A worker declares, file by file, what it is
+// about to change; Flush() puts the declarations of a whole group on the disk before any
+// file of the group is changed, and RecordAfter() then notes what each file holds once
+// changed.
 class BatchJournal
 {
 public:
-	enum change_kind
-	{
-		// A typed attribute: its raw data and type code.
-		kAttributeChange = 1,
-		// The file's last 128 bytes when they are an ID3v1 tag, and the file's size.
-		kTagChange = 2,
-		// The leaf name; before it the old one, after it the new one.
-		kNameChange = 3,
-		// A field of another tag format, by its name, as that format's writer gives it.
-		kFieldChange = 4
-	};
-
-	struct Value
-	{
-		bool present = false;
-		uint32 type = 0;
-		int64 size = 0;
-		std::string data;
-
-		bool operator==(const Value& other) const = default;
-		// The same but for the type, which the state after leaves out.
-		bool SameData(const Value& other) const
-		{
-			return present == other.present && size == other.size && data == other.data;
-		}
-	};
-
-	struct Change
-	{
-		uint8 kind = 0;
-		std::string name;
-		Value before;
-		Value after;
-		// Whether after holds what the worker wrote, so that it need not be read back.
-		bool afterWritten = false;
-	};
-
-	// One file of the batch, known by device, inode and the path it had before.
-	struct FileRecord
-	{
-		uint64 device = 0;
-		uint64 node = 0;
-		std::string folder;
-		std::string leaf;
-		std::vector<Change> changes;
-		// Whether the state after the change reached the journal.
-		bool afterKnown = false;
-		// The node after the change: another one where a tag writer put a new file in
-		// the old one's place.
-		uint64 deviceAfter = 0;
-		uint64 nodeAfter = 0;
-
-		// The leaf the batch gave the file: the new name of a rename, else the old one.
-		std::string LeafAfter() const;
-	};
-
-	// How a writer of another tag format reads one field of an open file and writes it to
-	// the file at a path (where it may put a new file in the old one's place), so that its
-	// changes can be journalled and undone. A missing field is not present.
-	typedef status_t (*field_reader)(BFile* file, const char* name, Value* value);
-	typedef status_t (*field_writer)(const char* path, const char* name, const Value& value);
-	static void SetFieldAccess(field_reader reader, field_writer writer);
-	static status_t ReadField(BFile* file, const char* name, Value* value);
-	static status_t WriteField(const char* path, const char* name, const Value& value);
-
-	// The newest journals kept, and their total size; the oldest go first.
-	static constexpr int32 kMaxJournals = 10;
-	static constexpr int64 kMaxTotalSize = 256LL * 1024 * 1024;
 	// How many files a group holds at most: one sync of the journal per group. While one
 	// group is changed the next is journalled, so twice as many files are open at once;
 	// that stays within the descriptor table a process commonly has, since growing it
 	// while other threads run waits out a kernel grace period (milliseconds each time).
 	static constexpr int32 kGroupSize = 100;
 
-	// The journals' folder in the settings folder. Nothing is created.
-	static status_t GetFolder(BPath* path);
-	// The newest journal of the folder; B_ENTRY_NOT_FOUND when there is none.
-	static status_t FindLatest(const char* folder, BString* path);
-	static bool HasJournal();
-
 	// Only the benchmarks turn journalling off, to measure what it costs.
 	static void SetEnabled(bool enabled);
 	static bool IsEnabled();
 
-	// A file's values as the journal keeps them; absent values are not present.
-	static status_t ReadAttribute(BNode* node, const char* name, Value* value);
-	// The same without the type code, mostly in one system call.
-	static status_t ReadAttributeData(BNode* node, const char* name, Value* value);
-	// With the file's size as it was, mostly in one system call.
-	static status_t ReadTag(BFile* file, Value* value, off_t sizeHint = -1);
-
 	BatchJournal();
 	~BatchJournal();
 
-	// Writing. Begin() makes a new journal in folder; End() drops the oldest beyond the
+	// Begin() makes a new journal in folder; End() drops the oldest beyond the folder's
 	// limits. A journal that is never ended stays as a batch that did not finish.
 	status_t Begin(const char* folder, const char* batchName);
 	// Starts the record of a file about to change and gives its number in the batch, or -1.
@@ -159,17 +76,10 @@ public:
 	void Abandon();
 	const char* Path() const { return fPath.String(); }
 
-	// Reading. Fails with a message for the user for anything but a journal of ours.
-	status_t Load(const char* path, BString* error);
-	int32 CountFiles() const { return (int32)fFiles.size(); }
-	const FileRecord& FileAt(int32 index) const { return fFiles[index]; }
-	bool IsFinished() const { return fFinished; }
-	const char* BatchName() const { return fBatchName.c_str(); }
-
 private:
 	struct Pending
 	{
-		FileRecord record;
+		JournalFormat::FileRecord record;
 		BFile* file;
 		// The file's size when it was added.
 		off_t size = -1;
@@ -181,7 +91,7 @@ private:
 
 	int32 _Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node);
 	// Opens the file now at the record's place when it is another node than before.
-	static BFile* _FindReplacement(FileRecord* record);
+	static BFile* _FindReplacement(JournalFormat::FileRecord* record);
 	// The result of the header's sync, which runs on its own thread from Begin() on.
 	status_t _WaitHeader();
 	status_t _Write(const std::string& records);
@@ -189,8 +99,6 @@ private:
 	// EndGroup() forgets it, so what this gives may be used without the lock.
 	Pending* _PendingAt(int32 number);
 	const Pending* _PendingAt(int32 number) const;
-	static void _Prune(const char* folder, int32 maxCount);
-	status_t _Parse(const std::string& content, BString* error);
 
 	BFile* fFile;
 	std::future<status_t> fHeaderSynced;
@@ -211,9 +119,6 @@ private:
 	int32 fPendingBase;
 	// The files whose state after differs from the state before.
 	int32 fChangedCount;
-	std::vector<FileRecord> fFiles;
-	std::string fBatchName;
-	bool fFinished;
 };
 
 #endif // BATCH_JOURNAL_H

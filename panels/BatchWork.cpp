@@ -4,30 +4,21 @@
 
 #include <algorithm>
 #include <future>
-#include <mutex>
 
 #include <File.h>
 #include <List.h>
 #include <Message.h>
 #include <Path.h>
-#include <View.h>
-#include <Window.h>
 
 #include "core/AudioAttributes.h"
 #include "core/ID3Tags.h"
 #include "core/MessageCodes.h"
 #include "core/AudioFields.h"
 #include "panels/BatchJournal.h"
+#include "panels/JournalFolder.h"
 #include "shell/EntryRefItem.h"
 
-// The one record of a running batch. At most one worker runs at a time, whatever asks for
-// a second one; its thread is kept, so that the end of its run can be joined.
-static std::mutex sBatchLock;
-static bool sRunning = false;
-static thread_id sBatchThread = -1;
-
-BatchWork::BatchWork()
-    : fJournal(NULL), fFailed(0), fRecord(-1), fPrepared(0), fUnsentSteps(0), fStepsSent(0)
+BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fRecord(-1), fPrepared(0)
 {
 }
 
@@ -38,9 +29,7 @@ BatchWork::~BatchWork()
 void
 BatchWork::TakeSelection(BView* panel, const BList* selection)
 {
-	BWindow* window = panel->Window();
-	BView* appView = window != NULL ? window->FindView("AppView") : NULL;
-	fAppView = BMessenger(appView);
+	TakeTarget(panel);
 
 	int32 count = selection->CountItems();
 	fEntries.reserve(count);
@@ -50,26 +39,6 @@ BatchWork::TakeSelection(BView* panel, const BList* selection)
 			continue;
 		fEntries.push_back(Entry{*item->EntryRef(), item});
 	}
-}
-
-status_t
-BatchWork::Start(BatchWork* work, thread_func function, const char* name)
-{
-	std::lock_guard<std::mutex> guard(sBatchLock);
-	if (sRunning) {
-		delete work;
-		return B_BUSY;
-	}
-
-	work->fName = name;
-	thread_id thread = spawn_thread(function, name, B_NORMAL_PRIORITY, work);
-	if (thread < 0 || resume_thread(thread) != B_OK) {
-		delete work;
-		return thread < 0 ? thread : B_ERROR;
-	}
-	sRunning = true;
-	sBatchThread = thread;
-	return B_OK;
 }
 
 BString
@@ -89,36 +58,6 @@ BatchWork::CutText(const char* text)
 	return BString(text, length);
 }
 
-bool
-BatchWork::IsRunning()
-{
-	std::lock_guard<std::mutex> guard(sBatchLock);
-	return sRunning;
-}
-
-void
-BatchWork::WaitForEnd()
-{
-	thread_id thread;
-	{
-		std::lock_guard<std::mutex> guard(sBatchLock);
-		thread = sBatchThread;
-		sBatchThread = -1;
-	}
-	// A thread that ended long ago is no longer known; there is nothing to wait for then.
-	if (thread >= 0 && thread != find_thread(NULL))
-		wait_for_thread(thread, NULL);
-}
-
-int32
-BatchWork::RunThread(void* work)
-{
-	BatchWork* batch = static_cast<BatchWork*>(work);
-	batch->Run();
-	delete batch;
-	return 0;
-}
-
 void
 BatchWork::Run()
 {
@@ -136,30 +75,14 @@ BatchWork::Run()
 	fJournal = NULL;
 
 	Finish();
-	SendEnd();
-}
-
-void
-BatchWork::SendEnd() const
-{
-	Send(MSG_PROGRESS_RESET);
-	// Cleared before the last message, so that once AppView has seen the end of this
-	// batch a new Apply is never refused.
-	{
-		std::lock_guard<std::mutex> guard(sBatchLock);
-		sRunning = false;
-	}
-	BMessage finished(MSG_WORK_FINISHED);
-	if (fFailed > 0)
-		finished.AddInt32(kFailedField, fFailed);
-	Send(&finished);
+	SendEnd(fFailed);
 }
 
 BatchJournal*
 BatchWork::_BeginJournal() const
 {
 	BPath folder;
-	if (!BatchJournal::IsEnabled() || BatchJournal::GetFolder(&folder) != B_OK)
+	if (!BatchJournal::IsEnabled() || JournalFolder::GetFolder(&folder) != B_OK)
 		return NULL;
 	BatchJournal* journal = new BatchJournal;
 	if (journal->Begin(folder.Path(), Name()) != B_OK) {
@@ -346,43 +269,4 @@ bool
 BatchWork::JournalsAhead() const
 {
 	return false;
-}
-
-void
-BatchWork::Send(BMessage* message) const
-{
-	_SendSteps();
-	_Post(message);
-}
-
-void
-BatchWork::SendStep()
-{
-	fUnsentSteps++;
-	if (system_time() - fStepsSent >= kStepInterval)
-		_SendSteps();
-}
-
-void
-BatchWork::_SendSteps() const
-{
-	if (fUnsentSteps == 0)
-		return;
-	BMessage step(MSG_PROGRESS_STEP);
-	for (; fUnsentSteps > 0; fUnsentSteps--)
-		_Post(&step);
-	fStepsSent = system_time();
-}
-
-void
-BatchWork::_Post(BMessage* message) const
-{
-	fAppView.SendMessage(message, (BHandler*)NULL, B_INFINITE_TIMEOUT);
-}
-
-void
-BatchWork::Send(uint32 what) const
-{
-	BMessage message(what);
-	Send(&message);
 }

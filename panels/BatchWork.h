@@ -2,13 +2,12 @@
 #define BATCH_WORK_H
 
 #include <Entry.h>
-#include <Messenger.h>
-#include <OS.h>
-#include <String.h>
 
 #include <set>
 #include <string>
 #include <vector>
+
+#include "panels/Worker.h"
 
 class AudioAttributes;
 class AudioInfo;
@@ -19,15 +18,13 @@ class BatchJournal;
 class BView;
 class EntryRefItem;
 
-// One run of a panel's worker. The panel fills it on the window's thread (the form's
+// One run of a panel's batch. The panel fills it on the window's thread (the form's
 // values, a copy of every selected entry's reference, the messenger to "AppView"); the
-// worker thread owns it from then on and reads nothing else. Run() reports by the
-// batch-work protocol: '003', '006' with "maxValue", one '007' per entry, '010', '004'
-// (with "failed", the number of entries that could not be written, when there are any).
-// The entries go in groups: first every file of a group declares in the batch's journal
-// what it is about to change, the journal is synced, and only then are the files changed,
-// so that the batch can be undone, also after a crash.
-class BatchWork
+// worker thread owns it from then on and reads nothing else. The entries go in groups:
+// first every file of a group declares in the batch's journal what it is about to change,
+// the journal is synced, and only then are the files changed, so that the batch can be
+// undone, also after a crash.
+class BatchWork : public Worker
 {
 public:
 	struct Entry
@@ -39,8 +36,6 @@ public:
 
 	// The longest text, name or pattern a run takes from a form; longer ones are cut.
 	static const int32 kMaxTextLength = 255;
-	// Faster than the display shows them, slow enough to wake the window's thread seldom.
-	static const bigtime_t kStepInterval = 10000;
 
 	// The text as a run holds it: cut to kMaxTextLength bytes, and further back to the end
 	// of the last UTF-8 character that fits whole, so that no stored value ends in a
@@ -54,20 +49,8 @@ public:
 	// references of the selected entries. On the window's thread.
 	void TakeSelection(BView* panel, const BList* selection);
 
-	// Spawns and resumes the worker thread with this work as its argument; the thread
-	// then owns the work. Refused (the work is deleted, B_BUSY returned) while another
-	// worker runs, and when the thread cannot be made.
-	static status_t Start(BatchWork* work, thread_func function, const char* name);
-	// Whether a worker has started and not yet sent its end; the one place that knows.
-	static bool IsRunning();
-	// Joins the thread of the last worker started, if it is not joined yet: returns once
-	// that run has ended and its work is deleted.
-	static void WaitForEnd();
-	// The body of every panel's thread function: runs the work, then deletes it.
-	static int32 RunThread(void* work);
-
 	// The frame of every worker, on the worker thread.
-	virtual void Run();
+	virtual void Run() override;
 
 	int32 CountEntries() const { return (int32)fEntries.size(); }
 
@@ -112,17 +95,6 @@ protected:
 	// be checked, for the store of its ID3v1 tag.
 	off_t JournalSize() const;
 
-	// Every message goes after the steps not yet sent, so that the order holds.
-	void Send(BMessage* message) const;
-	void Send(uint32 what) const;
-	// One MSG_PROGRESS_STEP. Steps go in bursts, at most kStepInterval apart: a message
-	// for each file woke the window's thread for each, which cost a batch of small files
-	// as much as their own writes.
-	void SendStep();
-	// '010', then '004'; the last thing a run does.
-	void SendEnd() const;
-	const char* Name() const { return fName.String(); }
-
 private:
 	BatchJournal* _BeginJournal() const;
 	// A group of entries: their open files and their journal records' numbers, or -1.
@@ -145,12 +117,8 @@ private:
 	Group _JournalGroup(size_t start, size_t end);
 	void _ChangeGroup(Group& group);
 	void _DropJournal();
-	void _SendSteps() const;
-	void _Post(BMessage* message) const;
 
-	BMessenger fAppView;
 	std::vector<Entry> fEntries;
-	BString fName;
 	BatchJournal* fJournal;
 	int32 fFailed;
 	// The journal's record of the entry being changed, or -1.
@@ -158,9 +126,6 @@ private:
 	// The entries before this one have been through PrepareGroup().
 	size_t fPrepared;
 	std::set<std::string> fDeclaringTypes;
-	// Sending is const to the runs that send; the steps waiting are the sender's own.
-	mutable int32 fUnsentSteps;
-	mutable bigtime_t fStepsSent;
 };
 
 #endif // BATCH_WORK_H

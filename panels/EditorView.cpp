@@ -21,6 +21,7 @@
 #include "core/MessageCodes.h"
 #include "panels/EditorWork.h"
 #include "panels/FormLayout.h"
+#include "panels/FormatTagsPreference.h"
 #include "panels/TagStores.h"
 #include "shell/EntryRefItem.h"
 
@@ -147,7 +148,7 @@ EditorView::Apply()
 	bool both = fSecondStoreCheckBox->Value() == B_CONTROL_ON;
 	work->SetStores(fAttributesRadioButton->Value() == B_CONTROL_ON || both,
 	                fTagsRadioButton->Value() == B_CONTROL_ON || both);
-	work->SetFormatTags(TagStores::UsesFormatTags());
+	work->SetFormatTags(FormatTagsPreference::IsChosen());
 	StartWork(work, ApplyFunction, kEditorThreadName);
 }
 
@@ -389,7 +390,7 @@ EditorView::_LoadFirstEntry()
 		return;
 	}
 
-	bool formatTags = TagStores::UsesFormatTags();
+	bool formatTags = FormatTagsPreference::IsChosen();
 	char type[B_MIME_TYPE_LENGTH];
 	TagStores::GetFileType(&file, type);
 	AudioInfo* tags = file.InitCheck() == B_OK

@@ -5,6 +5,7 @@
 
 #include "core/AudioAttributes.h"
 #include "panels/BatchJournal.h"
+#include "panels/JournalFields.h"
 #include "panels/TagStores.h"
 
 EditorWork::EditorWork() : fWriteAttributes(true), fWriteTags(false), fFormatTags(false)
@@ -86,9 +87,9 @@ EditorWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 	if (index < 0)
 		return;
 	if (fWriteAttributes)
-		TagStores::JournalAttributes(journal, index, fChosen);
+		JournalFields::DeclareAttributes(journal, index, fChosen);
 	if (fWriteTags)
-		TagStores::JournalTags(journal, index, file, fChosen, fFormatTags);
+		JournalFields::DeclareTags(journal, index, file, fChosen, fFormatTags);
 }
 
 bool

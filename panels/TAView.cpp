@@ -6,8 +6,8 @@
 
 #include "core/MessageCodes.h"
 #include "panels/FormLayout.h"
+#include "panels/FormatTagsPreference.h"
 #include "panels/TAWork.h"
-#include "panels/TagStores.h"
 
 static const char* const kCheckBoxNames[AudioFields::kCount] = {
     "artistCheckBox",  "albumCheckBox", "titleCheckBox", "yearCheckBox",
@@ -68,7 +68,7 @@ TAView::Apply()
 	                              : TAWork::kTagsToAttributes);
 	for (int32 field = 0; field < AudioFields::kCount; field++)
 		work->SetChosen(field, fFieldCheckBoxes[field]->Value() == B_CONTROL_ON);
-	work->SetFormatTags(TagStores::UsesFormatTags());
+	work->SetFormatTags(FormatTagsPreference::IsChosen());
 	StartWork(work, ApplyFunction, kTagsAttributesThreadName);
 }
 

@@ -6,6 +6,7 @@
 #include "core/AudioAttributes.h"
 #include "core/AudioInfo.h"
 #include "panels/BatchJournal.h"
+#include "panels/JournalFields.h"
 #include "panels/TagStores.h"
 
 TAWork::TAWork(direction way) : fDirection(way), fFormatTags(false)
@@ -67,9 +68,9 @@ TAWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 	if (index < 0)
 		return;
 	if (fDirection == kAttributesToTags)
-		TagStores::JournalTags(journal, index, file, fChosen, fFormatTags);
+		JournalFields::DeclareTags(journal, index, file, fChosen, fFormatTags);
 	else
-		TagStores::JournalAttributes(journal, index, fChosen);
+		JournalFields::DeclareAttributes(journal, index, fChosen);
 }
 
 status_t

@@ -3,15 +3,12 @@
 
 #include <SupportDefs.h>
 
-#include "core/AudioFields.h"
-
 class AudioInfo;
-class BatchJournal;
 class BFile;
 class BNode;
 struct entry_ref;
 
-// What "Tags" means for a file and how a batch declares its fields to the journal.
+// The store that "Tags" means for a file.
 class TagStores
 {
 public:
@@ -22,10 +19,6 @@ public:
 	// read or written.
 	static bool IsMpeg(const char* fileType);
 
-	// Whether the user chose that "Tags" also means the file's own tag format (ID3v2,
-	// Vorbis comments, MP4 atoms). On the window's thread; off when the preferences cannot
-	// be asked.
-	static bool UsesFormatTags();
 	// The store "Tags" means for the file, which the caller deletes; NULL for a file that
 	// tag work passes over. With format tags, a file whose content is of a format
 	// FormatTags knows gets that store; any other "audio/x-mpeg" file gets its ID3v1 tag,
@@ -38,18 +31,6 @@ public:
 	// Puts what a store of the file's own tags holds into the file, then deletes the store;
 	// the status of that write (B_OK for any other store).
 	static status_t DeleteTagStore(AudioInfo* store);
-	// Declares to the journal the chosen fields' attributes of the file at index.
-	static void JournalAttributes(BatchJournal* journal, int32 index,
-	                              const bool chosen[AudioFields::kCount]);
-	// Declares to the journal the file's ID3v1 tag and, with formatTags, the chosen fields
-	// of its own tags, as a write to "Tags" changes them.
-	static void JournalTags(BatchJournal* journal, int32 index, BFile* file,
-	                        const bool chosen[AudioFields::kCount], bool formatTags);
-	// Declares to the journal the chosen fields of the file's own tags, by their labels,
-	// when its content is of a format FormatTags knows. After the file's ID3v1 tag, so that
-	// an undo, going backwards, restores that tag's bytes last and exactly.
-	static void JournalFormatFields(BatchJournal* journal, int32 index, BFile* file,
-	                                const bool chosen[AudioFields::kCount]);
 	// Whether the store holds a tag to copy from: an ID3v1 tag, or any value of the
 	// file's own tags.
 	static bool HasTag(AudioInfo* store);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include <Entry.h>
 #include <File.h>
@@ -12,6 +13,8 @@
 
 #include "core/ID3Tags.h"
 #include "core/MessageCodes.h"
+#include "panels/JournalReader.h"
+#include "panels/JournalValues.h"
 
 static const char* kRefusedSuffix = ".refused";
 
@@ -36,21 +39,21 @@ is_node(const std::string& path, uint64 device, uint64 node)
 }
 
 static status_t
-read_current(BFile* file, const BatchJournal::Change& change, BatchJournal::Value* value)
+read_current(BFile* file, const JournalFormat::Change& change, JournalFormat::Value* value)
 {
 	switch (change.kind) {
-		case BatchJournal::kAttributeChange:
-			return BatchJournal::ReadAttribute(file, change.name.c_str(), value);
-		case BatchJournal::kTagChange:
-			return BatchJournal::ReadTag(file, value);
-		case BatchJournal::kFieldChange:
-			return BatchJournal::ReadField(file, change.name.c_str(), value);
+		case JournalFormat::kAttributeChange:
+			return JournalValues::ReadAttribute(file, change.name.c_str(), value);
+		case JournalFormat::kTagChange:
+			return JournalValues::ReadTag(file, value);
+		case JournalFormat::kFieldChange:
+			return JournalValues::ReadField(file, change.name.c_str(), value);
 	}
 	return B_BAD_VALUE;
 }
 
 static change_state
-state_of(const BatchJournal::Change& change, const BatchJournal::Value& current, bool afterKnown)
+state_of(const JournalFormat::Change& change, const JournalFormat::Value& current, bool afterKnown)
 {
 	if (current == change.before)
 		return kAsBefore;
@@ -64,10 +67,10 @@ state_of(const BatchJournal::Change& change, const BatchJournal::Value& current,
 // The ID3v1 tag counts from the end: restoring a tag of another format before it may have
 // moved the audio.
 static status_t
-restore_tag(BFile* file, const BatchJournal::Value& before)
+restore_tag(BFile* file, const JournalFormat::Value& before)
 {
-	BatchJournal::Value current;
-	status_t status = BatchJournal::ReadTag(file, &current);
+	JournalFormat::Value current;
+	status_t status = JournalValues::ReadTag(file, &current);
 	if (status != B_OK)
 		return status;
 	if (before.present) {
@@ -79,18 +82,18 @@ restore_tag(BFile* file, const BatchJournal::Value& before)
 }
 
 static status_t
-restore(BFile* file, const BatchJournal::Change& change)
+restore(BFile* file, const JournalFormat::Change& change)
 {
 	switch (change.kind) {
-		case BatchJournal::kAttributeChange: {
-			const BatchJournal::Value& before = change.before;
+		case JournalFormat::kAttributeChange: {
+			const JournalFormat::Value& before = change.before;
 			if (!before.present)
 				return file->RemoveAttr(change.name.c_str());
 			ssize_t written = file->WriteAttr(change.name.c_str(), before.type, 0,
 			                                  before.data.data(), before.data.size());
 			return written == (ssize_t)before.data.size() ? B_OK : B_IO_ERROR;
 		}
-		case BatchJournal::kTagChange:
+		case JournalFormat::kTagChange:
 			return restore_tag(file, change.before);
 	}
 	return B_BAD_VALUE;
@@ -98,11 +101,11 @@ restore(BFile* file, const BatchJournal::Change& change)
 
 // Restores the content of the file at path; B_OK when it is as before the batch.
 static UndoWork::file_outcome
-restore_content(const std::string& path, const BatchJournal::FileRecord& record)
+restore_content(const std::string& path, const JournalFormat::FileRecord& record)
 {
-	std::vector<const BatchJournal::Change*> changes;
-	for (const BatchJournal::Change& change : record.changes) {
-		if (change.kind != BatchJournal::kNameChange)
+	std::vector<const JournalFormat::Change*> changes;
+	for (const JournalFormat::Change& change : record.changes) {
+		if (change.kind != JournalFormat::kNameChange)
 			changes.push_back(&change);
 	}
 	if (changes.empty())
@@ -116,7 +119,7 @@ restore_content(const std::string& path, const BatchJournal::FileRecord& record)
 
 	// Every change is looked at before any is undone, so that a file is restored whole
 	// or not at all.
-	std::vector<BatchJournal::Value> current(changes.size());
+	std::vector<JournalFormat::Value> current(changes.size());
 	std::vector<bool> toRestore(changes.size(), false);
 	for (size_t i = 0; i < changes.size(); i++) {
 		if (read_current(&file, *changes[i], &current[i]) != B_OK)
@@ -130,9 +133,9 @@ restore_content(const std::string& path, const BatchJournal::FileRecord& record)
 	// which the rest is then restored in.
 	bool restored = false;
 	for (size_t i = 0; i < changes.size(); i++) {
-		if (!toRestore[i] || changes[i]->kind != BatchJournal::kFieldChange)
+		if (!toRestore[i] || changes[i]->kind != JournalFormat::kFieldChange)
 			continue;
-		if (BatchJournal::WriteField(path.c_str(), changes[i]->name.c_str(), changes[i]->before) !=
+		if (JournalValues::WriteField(path.c_str(), changes[i]->name.c_str(), changes[i]->before) !=
 		    B_OK)
 			return UndoWork::kLeftAlone;
 		restored = true;
@@ -140,7 +143,7 @@ restore_content(const std::string& path, const BatchJournal::FileRecord& record)
 	if (restored && file.SetTo(path.c_str(), B_READ_WRITE) != B_OK)
 		return UndoWork::kLeftAlone;
 	for (size_t i = changes.size(); i-- > 0;) {
-		if (!toRestore[i] || changes[i]->kind == BatchJournal::kFieldChange)
+		if (!toRestore[i] || changes[i]->kind == JournalFormat::kFieldChange)
 			continue;
 		if (restore(&file, *changes[i]) != B_OK)
 			return UndoWork::kLeftAlone;
@@ -155,7 +158,7 @@ UndoWork::UndoWork(const char* journalPath)
 }
 
 UndoWork::file_outcome
-UndoWork::UndoFile(const BatchJournal::FileRecord& record, BMessage* renamed)
+UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed)
 {
 	std::string oldPath = record.folder + "/" + record.leaf;
 	std::string newPath = record.folder + "/" + record.LeafAfter();
@@ -201,7 +204,7 @@ void
 UndoWork::Run()
 {
 	Send(MSG_WORK_STARTED);
-	BatchJournal journal;
+	JournalReader journal;
 	BString error;
 	fStatus = journal.Load(fJournalPath.String(), &error);
 	status_t status = fStatus;
@@ -235,16 +238,5 @@ UndoWork::Run()
 	report.AddInt32(kLeftAloneField, counts[kLeftAlone]);
 	report.AddInt32(kMissingField, counts[kMissing]);
 	Send(&report);
-	SendEnd();
-}
-
-status_t
-UndoWork::ProcessEntry(const Entry&, BFile*)
-{
-	return B_OK;
-}
-
-void
-UndoWork::JournalEntry(const Entry&, BFile*, BatchJournal*)
-{
+	SendEnd(0);
 }

@@ -3,8 +3,8 @@
 
 #include <String.h>
 
-#include "panels/BatchJournal.h"
-#include "panels/BatchWork.h"
+#include "panels/JournalFormat.h"
+#include "panels/Worker.h"
 
 class BMessage;
 
@@ -13,7 +13,7 @@ class BMessage;
 // that is gone or moved away is missing. A rename is taken back without replacing an
 // entry. The run ends with MSG_UNDO_FINISHED before its '010' and '004', and the journal
 // goes: a journal that is not sound is refused and put aside, and no file is touched.
-class UndoWork : public BatchWork
+class UndoWork : public Worker
 {
 public:
 	enum file_outcome
@@ -30,17 +30,13 @@ public:
 	virtual void Run() override;
 
 	// Restores one file of a journal; the new reference of a file named back in renamed.
-	static file_outcome UndoFile(const BatchJournal::FileRecord& record, BMessage* renamed);
+	static file_outcome UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed);
 	static BString ReportText(int32 restored, int32 leftAlone, int32 missing);
 
 	// After Run(): how many files came out each way.
 	int32 Count(file_outcome outcome) const { return fCounts[outcome]; }
 	// After Run(): B_OK unless the journal was refused.
 	status_t Status() const { return fStatus; }
-
-protected:
-	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
-	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 
 private:
 	BString fJournalPath;

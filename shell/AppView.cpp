@@ -25,9 +25,9 @@
 
 #include "core/MessageCodes.h"
 #include "panels/AddOnView.h"
-#include "panels/BatchJournal.h"
 #include "panels/BatchWork.h"
 #include "panels/EditorView.h"
+#include "panels/JournalFolder.h"
 #include "panels/NAView.h"
 #include "panels/TAView.h"
 #include "panels/UndoWork.h"
@@ -406,16 +406,15 @@ AppView::UndoLastBatch()
 {
 	BPath folder;
 	BString journal;
-	if (fBusy || BatchWork::IsRunning() || BatchJournal::GetFolder(&folder) != B_OK ||
-	    BatchJournal::FindLatest(folder.Path(), &journal) != B_OK) {
+	if (fBusy || BatchWork::IsRunning() || JournalFolder::GetFolder(&folder) != B_OK ||
+	    JournalFolder::FindLatest(folder.Path(), &journal) != B_OK) {
 		beep();
 		return;
 	}
 	UndoWork* work = new UndoWork(journal.String());
-	BList none;
-	work->TakeSelection(this, &none);
+	work->TakeTarget(this);
 	fBusy = true;
-	if (BatchWork::Start(work, BatchWork::RunThread, "UndoLastBatch") != B_OK)
+	if (Worker::Start(work, Worker::RunThread, "UndoLastBatch") != B_OK)
 		fBusy = false;
 }
 

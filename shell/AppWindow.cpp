@@ -15,7 +15,7 @@
 #include <String.h>
 
 #include "core/MessageCodes.h"
-#include "panels/BatchJournal.h"
+#include "panels/JournalFolder.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
 #include "shell/AppView.h"
@@ -209,7 +209,7 @@ AppWindow::InitWindow()
 void
 AppWindow::_UpdateUndoItem()
 {
-	fUndoItem->SetEnabled(!fAppView->IsBusy() && BatchJournal::HasJournal());
+	fUndoItem->SetEnabled(!fAppView->IsBusy() && JournalFolder::HasJournal());
 }
 
 void

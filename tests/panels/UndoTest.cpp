@@ -34,6 +34,8 @@
 #include "panels/TagStores.h"
 #include "panels/BatchJournal.h"
 #include "panels/EditorWork.h"
+#include "panels/JournalFolder.h"
+#include "panels/JournalReader.h"
 #include "panels/NAWork.h"
 #include "panels/TAWork.h"
 #include "panels/UndoWork.h"
@@ -84,8 +86,8 @@ latest_journal()
 {
 	BPath folder;
 	BString path;
-	EXPECT_EQ(BatchJournal::GetFolder(&folder), B_OK);
-	EXPECT_EQ(BatchJournal::FindLatest(folder.Path(), &path), B_OK);
+	EXPECT_EQ(JournalFolder::GetFolder(&folder), B_OK);
+	EXPECT_EQ(JournalFolder::FindLatest(folder.Path(), &path), B_OK);
 	return path.String();
 }
 
@@ -93,7 +95,7 @@ int
 count_journals()
 {
 	BPath folder;
-	BatchJournal::GetFolder(&folder);
+	JournalFolder::GetFolder(&folder);
 	int count = 0;
 	for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
 		count += entry.path().extension() == ".journal" ? 1 : 0;
@@ -148,7 +150,7 @@ protected:
 	                          const std::string& artist)
 	{
 		BPath folder;
-		ASSERT_EQ(BatchJournal::GetFolder(&folder), B_OK);
+		ASSERT_EQ(JournalFolder::GetFolder(&folder), B_OK);
 		BatchJournal journal;
 		ASSERT_EQ(journal.Begin(folder.Path(), "Older batch"), B_OK);
 		entry_ref ref;
@@ -284,7 +286,7 @@ TEST_F(UndoTest, RepeatedUndoStepsBackThroughTheLastTenBatches)
 		work->SetChosen(AudioFields::kArtist, true);
 		Run(work, {"song.mp3"});
 	}
-	EXPECT_EQ(count_journals(), BatchJournal::kMaxJournals);
+	EXPECT_EQ(count_journals(), JournalFolder::kMaxJournals);
 
 	for (int batch = 11; batch >= 2; batch--) {
 		ASSERT_EQ(getfattr_text(Path("song.mp3"), "Audio:Artist"),
@@ -293,14 +295,14 @@ TEST_F(UndoTest, RepeatedUndoStepsBackThroughTheLastTenBatches)
 	}
 	EXPECT_EQ(getfattr_text(Path("song.mp3"), "Audio:Artist"), "Artist 1");
 	EXPECT_EQ(mutagen_tags(Path("song.mp3"))["artist"], "Artist 1");
-	EXPECT_FALSE(BatchJournal::HasJournal());
+	EXPECT_FALSE(JournalFolder::HasJournal());
 }
 
 TEST_F(UndoTest, ABatchThatChangesNothingLeavesNoJournal)
 {
 	write_file(Path("notes.ogg"), "OggS");
 	Run(ta_work(TAWork::kAttributesToTags), {"notes.ogg"});
-	EXPECT_FALSE(BatchJournal::HasJournal());
+	EXPECT_FALSE(JournalFolder::HasJournal());
 }
 
 TEST_F(UndoTest, DamagedOrForeignJournalsAreRefusedAndNothingIsTouched)
@@ -331,7 +333,7 @@ TEST_F(UndoTest, DamagedOrForeignJournalsAreRefusedAndNothingIsTouched)
 	for (const Case& test : cases) {
 		SCOPED_TRACE(test.name);
 		write_file(journal, test.bytes);
-		BatchJournal loaded;
+		JournalReader loaded;
 		BString error;
 		EXPECT_NE(loaded.Load(journal.c_str(), &error), B_OK);
 		EXPECT_NE(std::string(error.String()).find(test.says), std::string::npos) << error.String();
@@ -355,8 +357,8 @@ TEST_F(UndoTest, EveryRecordCarriesTheStandardCrc32OfItsBody)
 	Run(editor_work(true, true), kFiles);
 	BPath folder;
 	BString journal;
-	ASSERT_EQ(BatchJournal::GetFolder(&folder), B_OK);
-	ASSERT_EQ(BatchJournal::FindLatest(folder.Path(), &journal), B_OK);
+	ASSERT_EQ(JournalFolder::GetFolder(&folder), B_OK);
+	ASSERT_EQ(JournalFolder::FindLatest(folder.Path(), &journal), B_OK);
 	const char* script =
 	    "import struct, sys, zlib\n"
 	    "data = open(sys.argv[1], 'rb').read()\n"
@@ -380,7 +382,7 @@ TEST_F(UndoTest, AJournalCutShortByACrashEndsAtItsLastWholeRecord)
 	write_file(Path("a.mp3"), mp3_bytes(6));
 	write_file(Path("b.mp3"), mp3_bytes(7));
 	BPath folder;
-	ASSERT_EQ(BatchJournal::GetFolder(&folder), B_OK);
+	ASSERT_EQ(JournalFolder::GetFolder(&folder), B_OK);
 	std::string path;
 	{
 		BatchJournal journal;
@@ -398,7 +400,7 @@ TEST_F(UndoTest, AJournalCutShortByACrashEndsAtItsLastWholeRecord)
 	std::string whole = read_file(path);
 	for (size_t cut : {(size_t)0, (size_t)1, (size_t)9, (size_t)30}) {
 		write_file(path, whole.substr(0, whole.size() - cut));
-		BatchJournal loaded;
+		JournalReader loaded;
 		BString error;
 		ASSERT_EQ(loaded.Load(path.c_str(), &error), B_OK) << cut << ": " << error.String();
 		EXPECT_FALSE(loaded.IsFinished());
@@ -490,7 +492,7 @@ TEST_F(UndoTest, KilledHalfWayThroughFiveThousandFilesEveryFileComesBack)
 	ASSERT_GE(written, 10);
 	ASSERT_FALSE(has_new_artist(last));
 
-	BatchJournal journal;
+	JournalReader journal;
 	BString error;
 	ASSERT_EQ(journal.Load(latest_journal().c_str(), &error), B_OK) << error.String();
 	EXPECT_FALSE(journal.IsFinished());

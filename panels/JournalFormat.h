@@ -1,0 +1,112 @@
+#ifndef JOURNAL_FORMAT_H
+#define JOURNAL_FORMAT_H
+
+#include <SupportDefs.h>
+
+#include <string>
+#include <vector>
+
+class BString;
+
+// What a batch journal holds and how its records are laid out on the disk: the magic, the
+// format's version, then records. A record is its body's length and checksum, then the
+// body, whose first byte says what it is. The encoders append framed records; the
+// decoders take one record's body and fail on anything but a whole, sound one.
+class JournalFormat
+{
+public:
+	enum change_kind
+	{
+		// A typed attribute: its raw data and type code.
+		kAttributeChange = 1,
+		// The file's last 128 bytes when they are an ID3v1 tag, and the file's size.
+		kTagChange = 2,
+		// The leaf name; before it the old one, after it the new one.
+		kNameChange = 3,
+		// A field of another tag format, by its name, as that format's writer gives it.
+		kFieldChange = 4
+	};
+
+	enum record_type : uint8
+	{
+		kBatchRecord = 'H',
+		kBeforeRecord = 'B',
+		kAfterRecord = 'A',
+		kEndRecord = 'E'
+	};
+
+	struct Value
+	{
+		bool present = false;
+		uint32 type = 0;
+		int64 size = 0;
+		std::string data;
+
+		bool operator==(const Value& other) const = default;
+		// The same but for the type, which the state after leaves out.
+		bool SameData(const Value& other) const
+		{
+			return present == other.present && size == other.size && data == other.data;
+		}
+	};
+
+	struct Change
+	{
+		uint8 kind = 0;
+		std::string name;
+		Value before;
+		Value after;
+		// Whether after holds what the worker wrote, so that it need not be read back.
+		bool afterWritten = false;
+	};
+
+	// One file of the batch, known by device, inode and the path it had before.
+	struct FileRecord
+	{
+		uint64 device = 0;
+		uint64 node = 0;
+		std::string folder;
+		std::string leaf;
+		std::vector<Change> changes;
+		// Whether the state after the change reached the journal.
+		bool afterKnown = false;
+		// The node after the change: another one where a tag writer put a new file in
+		// the old one's place.
+		uint64 deviceAfter = 0;
+		uint64 nodeAfter = 0;
+
+		// The leaf the batch gave the file: the new name of a rename, else the old one.
+		std::string LeafAfter() const;
+	};
+
+	// The magic and the version; then the length and checksum before each record's body.
+	static const size_t kHeaderSize = 12;
+	static const size_t kFrameSize = 8;
+
+	// The magic, the version and the batch's record.
+	static void AppendHeader(const char* batchName, std::string* out);
+	// The file's state before its changes.
+	static void AppendBefore(uint32 number, const FileRecord& record, std::string* out);
+	// The file's node and each change's state after.
+	static void AppendAfter(uint32 number, const FileRecord& record, std::string* out);
+	static void AppendEnd(std::string* out);
+
+	// Checks the magic and the version of the bytes that begin a journal; fails with a
+	// message for the user.
+	static status_t ReadHeader(const char* data, size_t size, BString* error);
+	// The body's length and checksum from the frame of kFrameSize bytes at data.
+	static void ReadFrame(const char* data, uint32* length, uint32* checksum);
+	static uint32 Checksum(const char* data, size_t size);
+	// The kind of record the body holds; 0 for an empty one.
+	static uint8 RecordType(const std::string& body);
+	// The decoders of each record's body, its type byte and all; false for a body that is
+	// not whole and sound.
+	static bool ReadBatch(const std::string& body, std::string* batchName);
+	static bool ReadBefore(const std::string& body, uint32* number, FileRecord* record);
+	// Into record its node after and, for each change of the body, a change that holds
+	// only its state after.
+	static bool ReadAfter(const std::string& body, uint32* number, FileRecord* record);
+	static bool ReadEnd(const std::string& body);
+};
+
+#endif // JOURNAL_FORMAT_H
