@@ -12,6 +12,7 @@
 
 #include "core/MessageCodes.h"
 #include "shell/AppView.h"
+#include "shell/EntryListView.h"
 #include "shell/EntryLooker.h"
 #include "shell/EntryRefItem.h"
 #include "shell/ListedRefs.h"
