@@ -463,6 +463,8 @@ void
 AppView::_UndoFinished(BMessage* message)
 {
 	_RenamedBack(message);
+	// An undo may restore any listed file, selected or not.
+	_ReadValues(true);
 	BAlert* alert = new BAlert("Undo Last Batch", message->GetString(kTextField, ""), "OK", NULL,
 	                           NULL, B_WIDTH_AS_USUAL, B_INFO_ALERT);
 	alert->Go(NULL);
