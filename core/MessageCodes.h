@@ -49,6 +49,17 @@ enum
 	MSG_UNDO_FINISHED = '050',
 	// AppView to its window: a batch started or ended.
 	MSG_BATCH_STATE_CHANGED = '051',
+	// The file list's value readers: what they read (see shell/ValueReaders.h).
+	MSG_VALUES_READ = '052',
+	// "File List" menu: the value columns on or off, their store ("index": 0 attributes,
+	// 1 tags), and the order by name.
+	MSG_SHOW_VALUES = '053',
+	MSG_VALUES_FROM = '054',
+	MSG_SORT_BY_NAME = '055',
+	// The file list: rows came into view ("from", "to", int32), and a value edited in place
+	// ("index" the row, "field" the value's field number, "text").
+	MSG_ROWS_SHOWN = '056',
+	MSG_EDIT_VALUE = '057',
 
 	// The view switcher's menu items.
 	MSG_PICK_VIEW = 'item',
@@ -67,10 +78,17 @@ enum
 #define kMissingField "missing"
 // MSG_WORK_FINISHED: how many entries could not be written (only when some could not).
 #define kFailedField "failed"
+// MSG_VALUES_READ.
+#define kGenerationField "generation"
+#define kProblemField "problem"
+#define kValuesField "values"
+#define kFieldField "field"
+#define kToField "to"
 
 // Thread names, shared by a thread and those that look it up.
 #define kAddRefsThreadName "AddRefs"
 #define kEntryLookerThreadName "AddRefs looker"
+#define kValueReaderThreadName "ValueReader"
 
 // The function panels' titles, in the order of the view switcher and its menus, and the
 // names of their workers' threads.

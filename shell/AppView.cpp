@@ -27,14 +27,20 @@
 #include "panels/AddOnView.h"
 #include "panels/BatchWork.h"
 #include "panels/EditorView.h"
+#include "panels/EditorWork.h"
+#include "panels/FormatTagsPreference.h"
 #include "panels/JournalFolder.h"
 #include "panels/NAView.h"
 #include "panels/TAView.h"
+#include "panels/TagStores.h"
 #include "panels/UndoWork.h"
 #include "settings/Preferences.h"
+#include "settings/SettingsFile.h"
+#include "shell/EntryListView.h"
 #include "shell/EntryRefItem.h"
 #include "shell/ListedRefs.h"
 #include "shell/RefsAdder.h"
+#include "shell/ValueReaders.h"
 #include "views/BetterScrollView.h"
 #include "views/PickListView.h"
 
@@ -50,6 +56,12 @@ static const float kButtonWidth = 70;
 static const float kButtonHeight = 30;
 static const float kStatusBarHeight = 35;
 static const float kPreferredMargins = 3 * 10;
+
+// The file list's own settings, beside the window's.
+static const char* const kListSettingsName = "list";
+static const char* const kShowValuesField = "showValues";
+static const char* const kValuesFromField = "valuesFrom";
+static const char* const kColumnsField = "columns";
 
 namespace {
 
@@ -89,15 +101,19 @@ AppView::AppView(BRect frame)
     : BView(frame, "AppView", B_FOLLOW_ALL, B_WILL_DRAW | B_NAVIGABLE_JUMP | B_FRAME_EVENTS),
       fPickListView(NULL), fListView(NULL), fScrollView(NULL), fSelectedStringView(NULL),
       fApplyButton(NULL), fResetButton(NULL), fStatusBar(NULL), fBusy(false),
-      fListedRefs(new ListedRefs)
+      fListedRefs(new ListedRefs), fValueReaders(NULL), fValuesFrom(ValueReaders::kAttributes)
 {
 }
 
 AppView::~AppView()
 {
 	StopAddingThreads();
-	if (fListView != NULL)
+	// The readers post to this view: they end before it goes.
+	delete fValueReaders;
+	if (fListView != NULL) {
+		_SaveListSettings();
 		_DeleteEntries();
+	}
 	delete fListedRefs;
 }
 
@@ -131,7 +147,17 @@ AppView::MessageReceived(BMessage* message)
 			break;
 		case MSG_SORT_LIST:
 			fListView->Invalidate();
-			fListView->SortItems(SortFunc);
+			fListView->SortByColumn();
+			break;
+		case MSG_VALUES_READ:
+			_ValuesRead(message);
+			break;
+		case MSG_ROWS_SHOWN:
+			_ReadRows(message->GetInt32(kFromField, 0), message->GetInt32(kToField, -1), true,
+			          false);
+			break;
+		case MSG_EDIT_VALUE:
+			_EditValue(message);
 			break;
 		case MSG_ENTRY_RENAMED:
 			_EntryRenamed(message);
@@ -157,6 +183,7 @@ AppView::AttachedToWindow()
 	BView::AttachedToWindow();
 	InitView();
 	fListView->SetTarget(this);
+	_StartReaders();
 	fApplyButton->SetTarget(this);
 	fResetButton->SetTarget(this);
 }
@@ -204,9 +231,9 @@ AppView::_BuildList(float spacing)
 	frame.right = bounds.right - spacing - B_V_SCROLL_BAR_WIDTH;
 	frame.bottom -= B_H_SCROLL_BAR_HEIGHT;
 
-	fListView = new BListView(frame, "listView", B_MULTIPLE_SELECTION_LIST, B_FOLLOW_ALL,
-	                          B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+	fListView = new EntryListView(frame);
 	fListView->SetSelectionMessage(new BMessage(MSG_SELECTION_CHANGED));
+	_LoadListSettings();
 
 	fScrollView =
 	    new BetterScrollView("scrollView", fListView, B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS,
@@ -319,6 +346,8 @@ AppView::ClearList()
 	if (fBusy)
 		return;
 	fListView->DeselectAll();
+	if (fValueReaders != NULL)
+		fValueReaders->NewGeneration();
 	// The panels learn the empty selection now rather than from the queued message, so
 	// that nothing queued behind Clear List (an Apply, a Reset) reaches a deleted entry.
 	SelectionChanged();
@@ -337,6 +366,7 @@ AppView::_DeleteEntries()
 	for (int32 i = 0; i < fListView->CountItems(); i++)
 		entries.push_back(fListView->ItemAt(i));
 	fListView->MakeEmpty();
+	fListView->ClearFolders();
 	fListedRefs->Clear();
 	for (BListItem* entry : entries)
 		delete entry;
@@ -432,6 +462,8 @@ void
 AppView::_UndoFinished(BMessage* message)
 {
 	_RenamedBack(message);
+	// An undo may restore any listed file, selected or not.
+	_ReadValues(true);
 	BAlert* alert = new BAlert("Undo Last Batch", message->GetString(kTextField, ""), "OK", NULL,
 	                           NULL, B_WIDTH_AS_USUAL, B_INFO_ALERT);
 	alert->Go(NULL);
@@ -464,7 +496,7 @@ AppView::_RenamedBack(BMessage* message)
 	}
 	if (renamed) {
 		fListView->Invalidate();
-		fListView->SortItems(SortFunc);
+		fListView->SortByColumn();
 	}
 }
 
@@ -488,6 +520,18 @@ AppView::_WorkFinished(int32 failed)
 		fStatusBar->Reset(failed_text(failed).String(), "");
 	_SetButtonsEnabled(true);
 	fBusy = false;
+	// What the batch wrote shows in its rows.
+	for (int32 i = 0; fListView->CurrentSelection(i) >= 0; i++) {
+		EntryRefItem* item =
+		    static_cast<EntryRefItem*>(fListView->ItemAt(fListView->CurrentSelection(i)));
+		if (fValueReaders != NULL)
+			fValueReaders->Read(item, true);
+	}
+	for (EntryRefItem* item : fEdited) {
+		if (fValueReaders != NULL)
+			fValueReaders->Read(item, true);
+	}
+	fEdited.clear();
 	SelectionChanged();
 	if (Window() != NULL)
 		Window()->PostMessage(MSG_BATCH_STATE_CHANGED);
@@ -531,6 +575,11 @@ AppView::_DeleteEntry(const entry_ref& ref)
 			fListedRefs->Remove(item->EntryRef());
 			fListView->RemoveItem(i);
 			delete item;
+			// Results under way may name the entry: they are dropped and asked again.
+			if (fValueReaders != NULL) {
+				fValueReaders->NewGeneration();
+				_ReadValues(false);
+			}
 			return;
 		}
 	}
@@ -658,7 +707,9 @@ AppView::_FinishAdding(thread_id thread)
 {
 	_ForgetAddingThread(thread);
 	_FitDataRect();
-	fListView->SortItems(SortFunc);
+	fListView->SortByColumn();
+	fListView->UpdateFolders();
+	_ReadValues(false);
 	SelectAllItems();
 }
 
@@ -681,4 +732,186 @@ AppView::_ForgetAddingThread(thread_id thread)
 {
 	fAddingThreads.erase(std::remove(fAddingThreads.begin(), fAddingThreads.end(), thread),
 	                     fAddingThreads.end());
+}
+
+// The value columns.
+
+void
+AppView::_StartReaders()
+{
+	if (fValueReaders != NULL)
+		return;
+	fValueReaders = new ValueReaders(BMessenger(this));
+	fValueReaders->SetStore(ValueReaders::Store(fValuesFrom), FormatTagsPreference::IsChosen());
+}
+
+void
+AppView::_LoadListSettings()
+{
+	BMessage settings;
+	if (SettingsFile(kListSettingsName).Load(&settings) != B_OK)
+		return;
+	fListView->SetColumnsShown(settings.GetBool(kShowValuesField, true));
+	int32 store = settings.GetInt32(kValuesFromField, ValueReaders::kAttributes);
+	if (store == ValueReaders::kAttributes || store == ValueReaders::kTags)
+		fValuesFrom = store;
+	BMessage columns;
+	if (settings.FindMessage(kColumnsField, &columns) == B_OK)
+		fListView->LoadState(&columns);
+}
+
+void
+AppView::_SaveListSettings() const
+{
+	BMessage settings;
+	BMessage columns;
+	fListView->SaveState(&columns);
+	settings.AddBool(kShowValuesField, fListView->ColumnsShown());
+	settings.AddInt32(kValuesFromField, fValuesFrom);
+	settings.AddMessage(kColumnsField, &columns);
+	SettingsFile(kListSettingsName).Save(settings);
+}
+
+void
+AppView::SetShowValues(bool show)
+{
+	fListView->SetColumnsShown(show);
+	_FitDataRect();
+	_SaveListSettings();
+}
+
+bool
+AppView::ShowsValues() const
+{
+	return fListView->ColumnsShown();
+}
+
+void
+AppView::SetValuesFrom(int32 store)
+{
+	if (store != ValueReaders::kAttributes && store != ValueReaders::kTags)
+		return;
+	fValuesFrom = store;
+	_SaveListSettings();
+	ReadValuesAgain();
+}
+
+void
+AppView::ReadValuesAgain()
+{
+	if (fValueReaders == NULL)
+		return;
+	fValueReaders->SetStore(ValueReaders::Store(fValuesFrom), FormatTagsPreference::IsChosen());
+	_ReadValues(true);
+}
+
+void
+AppView::SortByName()
+{
+	fListView->SetSortColumn(NULL, true);
+	if (fListView->CountSelected() > 0)
+		SelectionChanged();
+}
+
+void
+AppView::_ReadValues(bool all)
+{
+	BRect bounds = fListView->Bounds();
+	int32 first = fListView->IndexOf(BPoint(0, bounds.top));
+	int32 last = fListView->IndexOf(BPoint(0, bounds.bottom));
+	if (first >= 0)
+		_ReadRows(first, last < 0 ? fListView->CountItems() - 1 : last, true, all);
+	_ReadRows(0, fListView->CountItems() - 1, false, all);
+}
+
+void
+AppView::_ReadRows(int32 first, int32 last, bool urgent, bool all)
+{
+	if (fValueReaders == NULL)
+		return;
+	last = std::min(last, fListView->CountItems() - 1);
+	for (int32 i = std::max(first, int32(0)); i <= last; i++) {
+		EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(i));
+		if (all || !item->Values().IsRead())
+			fValueReaders->Read(item, urgent);
+	}
+}
+
+// Within one generation no entry is deleted, so the items named are alive; one renamed
+// since it was asked for is read again under its new name.
+void
+AppView::_ValuesRead(BMessage* message)
+{
+	if (fValueReaders == NULL ||
+	    message->GetInt32(kGenerationField, -1) != fValueReaders->Generation())
+		return;
+	void* pointer;
+	entry_ref ref;
+	for (int32 i = 0; message->FindPointer(kItemField, i, &pointer) == B_OK &&
+	                  message->FindRef(kRefField, i, &ref) == B_OK;
+	     i++) {
+		EntryRefItem* item = static_cast<EntryRefItem*>(pointer);
+		if (*item->EntryRef() != ref)
+			continue;
+		const char* problem = "";
+		message->FindString(kProblemField, i, &problem);
+		if (problem[0] != '\0') {
+			item->Values().SetProblem(problem);
+		} else {
+			const char* values[AudioFields::kCount];
+			for (int32 field = 0; field < AudioFields::kCount; field++) {
+				values[field] = "";
+				message->FindString(kValuesField, i * AudioFields::kCount + field, &values[field]);
+			}
+			item->Values().Set(values);
+		}
+		int32 row = _RowOf(item);
+		if (row >= 0)
+			fListView->InvalidateItem(row);
+	}
+}
+
+// The map may be older than the rows: a row it gives is checked, and it is built again
+// when that row holds another entry.
+int32
+AppView::_RowOf(EntryRefItem* item)
+{
+	auto found = fRows.find(item);
+	if (found != fRows.end() && fListView->ItemAt(found->second) == item)
+		return found->second;
+	fRows.clear();
+	for (int32 i = 0; i < fListView->CountItems(); i++)
+		fRows[fListView->ItemAt(i)] = i;
+	found = fRows.find(item);
+	return found != fRows.end() ? found->second : -1;
+}
+
+// One file's value, written as a batch of one, in the store the list shows.
+void
+AppView::_EditValue(BMessage* message)
+{
+	int32 row = message->GetInt32(kIndexField, -1);
+	int32 field = message->GetInt32(kFieldField, -1);
+	EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(row));
+	if (item == NULL || field < 0 || field >= AudioFields::kCount)
+		return;
+	if (fBusy || BatchWork::IsRunning()) {
+		beep();
+		return;
+	}
+	EditorWork* work = new EditorWork;
+	work->SetText(field, message->GetString(kTextField, ""));
+	for (int32 i = 0; i < AudioFields::kCount; i++)
+		work->SetChosen(i, i == field);
+	work->SetStores(fValuesFrom == ValueReaders::kAttributes, fValuesFrom == ValueReaders::kTags);
+	work->SetFormatTags(FormatTagsPreference::IsChosen());
+	BList one;
+	one.AddItem(item);
+	work->TakeSelection(this, &one);
+	fBusy = true;
+	fEdited.push_back(item);
+	if (BatchWork::Start(work, BatchWork::RunThread, kEditorThreadName) != B_OK) {
+		fBusy = false;
+		fEdited.clear();
+	}
 }

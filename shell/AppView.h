@@ -4,17 +4,20 @@
 #include <OS.h>
 #include <View.h>
 
+#include <unordered_map>
 #include <vector>
 
 class BButton;
 class BListItem;
 class BListView;
+class EntryListView;
 class BStatusBar;
 class BStringView;
 class BetterScrollView;
 class EntryRefItem;
 class ListedRefs;
 class PickListView;
+class ValueReaders;
 struct entry_ref;
 
 // The main window's content: the panel switcher, the file list with its count of selected
@@ -68,6 +71,17 @@ public:
 	// Shows that files are being added and how many are listed so far.
 	void ShowAdding();
 
+	// The value columns on or off, and the store their values come from (0 attributes, 1
+	// tags); both kept in the "list" settings file with the columns' widths and order.
+	void SetShowValues(bool show);
+	bool ShowsValues() const;
+	void SetValuesFrom(int32 store);
+	int32 ValuesFrom() const { return fValuesFrom; }
+	// Back to the order of today: the names' bytes.
+	void SortByName();
+	// Reads the listed entries' values again, those in view first.
+	void ReadValuesAgain();
+
 private:
 	void _FinishAdding(thread_id thread);
 	void _FitDataRect();
@@ -87,8 +101,19 @@ private:
 	void _DeleteEntry(const entry_ref& ref);
 	void _Select(int32 index);
 
+	void _LoadListSettings();
+	void _SaveListSettings() const;
+	void _StartReaders();
+	// Asks for the values of the entries not read yet (all: every entry), those in view
+	// first.
+	void _ReadValues(bool all);
+	void _ReadRows(int32 first, int32 last, bool urgent, bool all);
+	void _ValuesRead(BMessage* message);
+	int32 _RowOf(EntryRefItem* item);
+	void _EditValue(BMessage* message);
+
 	PickListView* fPickListView;
-	BListView* fListView;
+	EntryListView* fListView;
 	BetterScrollView* fScrollView;
 	BStringView* fSelectedStringView;
 	BButton* fApplyButton;
@@ -98,6 +123,12 @@ private:
 	ListedRefs* fListedRefs;
 	// The running adding threads; under the window's lock.
 	std::vector<thread_id> fAddingThreads;
+	ValueReaders* fValueReaders;
+	int32 fValuesFrom;
+	// The entries a one-file batch wrote, read again at its end.
+	std::vector<EntryRefItem*> fEdited;
+	// Rows by item, for results whose row moved; rebuilt when the rows changed.
+	std::unordered_map<const BListItem*, int32> fRows;
 };
 
 #endif // APP_VIEW_H

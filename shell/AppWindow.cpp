@@ -36,13 +36,14 @@ static const float kMinListWidth = 220;
 
 AppWindow::AppWindow()
     : BWindow(kDefaultFrame, kTitle, kType, kFlags, B_CURRENT_WORKSPACE), fAppView(NULL),
-      fUndoItem(NULL), fQuitWhenWorkFinished(false)
+      fUndoItem(NULL), fShowValuesItem(NULL), fValuesFromMenu(NULL), fQuitWhenWorkFinished(false)
 {
 	InitWindow();
 }
 
 AppWindow::AppWindow(BMessage* archive)
-    : BWindow(archive), fAppView(NULL), fUndoItem(NULL), fQuitWhenWorkFinished(false)
+    : BWindow(archive), fAppView(NULL), fUndoItem(NULL), fShowValuesItem(NULL),
+      fValuesFromMenu(NULL), fQuitWhenWorkFinished(false)
 {
 	InitWindow();
 }
@@ -121,6 +122,17 @@ AppWindow::MessageReceived(BMessage* message)
 			break;
 		case MSG_SELECT_ALL:
 			fAppView->SelectAllItems();
+			break;
+		case MSG_SHOW_VALUES:
+			fAppView->SetShowValues(!fAppView->ShowsValues());
+			_MarkListItems();
+			break;
+		case MSG_VALUES_FROM:
+			fAppView->SetValuesFrom(message->GetInt32(kIndexField, -1));
+			_MarkListItems();
+			break;
+		case MSG_SORT_BY_NAME:
+			fAppView->SortByName();
 			break;
 		case B_ABOUT_REQUESTED:
 			AboutRequested();
@@ -204,6 +216,7 @@ AppWindow::InitWindow()
 	_MakeRoomForList();
 	SetSizeLimits(kMinWidth, kMaxWidth, preferredHeight, kMaxHeight);
 	_UpdateUndoItem();
+	_MarkListItems();
 }
 
 void
@@ -275,6 +288,16 @@ AppWindow::_BuildFileListMenu()
 	menu->AddItem(new BMenuItem("Select All", new BMessage(MSG_SELECT_ALL), 'A'));
 	menu->AddSeparatorItem();
 	menu->AddItem(new BMenuItem("Clear List", new BMessage(MSG_CLEAR_LIST), 'K'));
+	menu->AddSeparatorItem();
+	fShowValuesItem = new BMenuItem("Show Values in the List", new BMessage(MSG_SHOW_VALUES));
+	menu->AddItem(fShowValuesItem);
+	// The item's index in the submenu is the store: attributes, then tags.
+	fValuesFromMenu = new BMenu("Values From");
+	fValuesFromMenu->SetRadioMode(true);
+	fValuesFromMenu->AddItem(new BMenuItem("Attributes", new BMessage(MSG_VALUES_FROM)));
+	fValuesFromMenu->AddItem(new BMenuItem("Tags", new BMessage(MSG_VALUES_FROM)));
+	menu->AddItem(fValuesFromMenu);
+	menu->AddItem(new BMenuItem("Sort by Name", new BMessage(MSG_SORT_BY_NAME)));
 	return menu;
 }
 
@@ -287,6 +310,15 @@ AppWindow::_BuildViewMenu()
 	menu->AddItem(new BMenuItem(kTagsAttributesTitle, new BMessage(MSG_SELECT_VIEW), '2'));
 	menu->AddItem(new BMenuItem(kNameAttributesTitle, new BMessage(MSG_SELECT_VIEW), '3'));
 	return menu;
+}
+
+void
+AppWindow::_MarkListItems()
+{
+	fShowValuesItem->SetMarked(fAppView->ShowsValues());
+	BMenuItem* store = fValuesFromMenu->ItemAt(fAppView->ValuesFrom());
+	if (store != NULL)
+		store->SetMarked(true);
 }
 
 void

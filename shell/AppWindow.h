@@ -39,11 +39,14 @@ private:
 	void _StopAdding();
 	void _MakeRoomForList();
 	void _UpdateUndoItem();
+	void _MarkListItems();
 	void _BatchStateChanged();
 	static void _RemoveArchivedViews(BMessage* archive);
 
 	AppView* fAppView;
 	BMenuItem* fUndoItem;
+	BMenuItem* fShowValuesItem;
+	BMenu* fValuesFromMenu;
 	// Asked to quit while a batch ran: quits when it has ended.
 	bool fQuitWhenWorkFinished;
 };

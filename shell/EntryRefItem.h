@@ -3,6 +3,8 @@
 
 #include <ListItem.h>
 
+#include "shell/EntryValues.h"
+
 struct entry_ref;
 
 // One entry of the file list: holds its own copy of a file reference and shows the
@@ -19,8 +21,13 @@ public:
 	// Takes the text from the held reference; the list shows it when it next draws the row.
 	void UpdateText();
 
+	// The file's values as the list last read them, from the store the list shows.
+	EntryValues& Values() { return fValues; }
+	const EntryValues& Values() const { return fValues; }
+
 private:
 	entry_ref* fEntryRef;
+	EntryValues fValues;
 };
 
 #endif // ENTRY_REF_ITEM_H

@@ -32,6 +32,8 @@ public:
 	// went, or the widest row or the row height changed).
 	bool Apply(const QFontMetrics& metrics);
 	int RowWidth() const { return fRowWidth; }
+	// The next Take() copies every row, as the rows went unwatched meanwhile.
+	void Forget() { fCopied = false; }
 
 	virtual int rowCount(const QModelIndex& parent = QModelIndex()) const override;
 	virtual QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

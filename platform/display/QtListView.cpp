@@ -76,7 +76,7 @@ void
 QtListView::SyncState(BView* view)
 {
 	BListView* list = static_cast<BListView*>(view);
-	fModel->Take(list);
+	_TakeRows(list);
 	fCopy.taken = true;
 	fCopy.multiple = list->ListType() == B_MULTIPLE_SELECTION_LIST;
 	fCopy.base = to_qcolor(list->ViewColor());
@@ -93,17 +93,41 @@ QtListView::SyncUnlocked()
 		return;
 	fCopy.taken = false;
 	fSyncing = true;
-	bool layout = fModel->Apply(fList->fontMetrics());
-	fList->setSelectionMode(fCopy.multiple ? QAbstractItemView::ExtendedSelection
-	                                       : QAbstractItemView::SingleSelection);
+	bool layout = _ApplyRows();
+	_RowsView()->setSelectionMode(fCopy.multiple ? QAbstractItemView::ExtendedSelection
+	                                             : QAbstractItemView::SingleSelection);
 	_ShowSelection();
-	QPalette palette = fList->palette();
+	QPalette palette = _RowsView()->palette();
 	palette.setColor(QPalette::Base, fCopy.base);
 	palette.setColor(QPalette::Text, fCopy.text);
-	if (palette != fList->palette())
-		fList->setPalette(palette);
+	if (palette != _RowsView()->palette())
+		_RowsView()->setPalette(palette);
 	_ShowScrolling(layout);
 	fSyncing = false;
+}
+
+QAbstractItemView*
+QtListView::_RowsView() const
+{
+	return fList;
+}
+
+QModelIndex
+QtListView::_RowIndex(int row) const
+{
+	return fModel->index(row);
+}
+
+void
+QtListView::_TakeRows(BListView* list)
+{
+	fModel->Take(list);
+}
+
+bool
+QtListView::_ApplyRows()
+{
+	return fModel->Apply(fList->fontMetrics());
 }
 
 // Only after the rows or the selection changed: a click must not cost a pass over every row.
@@ -154,17 +178,17 @@ QtListView::_ShowSelection()
 	if (!fCopy.selectionTaken)
 		return;
 	fCopy.selectionTaken = false;
-	QItemSelectionModel* model = fList->selectionModel();
+	QItemSelectionModel* model = _RowsView()->selectionModel();
 	// The user's own selection comes back unchanged; any other is the program's.
 	if (runs_of(model->selection()) == fCopy.selection)
 		return;
 	QItemSelection selection;
 	for (const auto& run : fCopy.selection)
-		selection.select(fModel->index(run.first), fModel->index(run.second));
-	model->select(selection, QItemSelectionModel::ClearAndSelect);
+		selection.select(_RowIndex(run.first), _RowIndex(run.second));
+	model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 	// The keyboard goes on from the row the program chose, as it would from a click.
 	if (!fCopy.selection.empty())
-		model->setCurrentIndex(fModel->index(fCopy.selection.front().first),
+		model->setCurrentIndex(_RowIndex(fCopy.selection.front().first),
 		                       QItemSelectionModel::NoUpdate);
 }
 
@@ -172,10 +196,11 @@ void
 QtListView::_ShowScrolling(bool layout)
 {
 	// Qt lays rows out later; the scroll position needs them now.
+	QAbstractItemView* rows = _RowsView();
 	if (layout)
-		fList->doItemsLayout();
-	fList->verticalScrollBar()->setValue(int(fCopy.scroll.y));
-	fList->horizontalScrollBar()->setValue(int(fCopy.scroll.x));
+		rows->doItemsLayout();
+	rows->verticalScrollBar()->setValue(int(fCopy.scroll.y));
+	rows->horizontalScrollBar()->setValue(int(fCopy.scroll.x));
 }
 
 void
@@ -184,7 +209,7 @@ QtListView::_SelectionChangedByUser()
 	if (fSyncing)
 		return;
 	std::vector<int32> rows;
-	for (const QItemSelectionRange& range : fList->selectionModel()->selection()) {
+	for (const QItemSelectionRange& range : _RowsView()->selectionModel()->selection()) {
 		for (int row = range.top(); row <= range.bottom(); row++)
 			rows.push_back(row);
 	}

@@ -11,7 +11,9 @@
 #include "QtViewMirror.h"
 
 class BListView;
+class QAbstractItemView;
 class QListView;
+class QModelIndex;
 
 namespace BPrivate {
 
@@ -31,6 +33,24 @@ public:
 protected:
 	virtual void SyncState(BView* view) override;
 
+	// For a mirror that shows the rows in other widgets too: where they are shown now, and
+	// the row's index there.
+	virtual QAbstractItemView* _RowsView() const;
+	virtual QModelIndex _RowIndex(int row) const;
+	// Copies the rows under the window's lock, and shows them once it is let go; true when
+	// the rows must be laid out again.
+	virtual void _TakeRows(BListView* list);
+	virtual bool _ApplyRows();
+	QListView* _List() const { return fList; }
+	QtListModel* _ListModel() const { return fModel; }
+	bool _IsSyncing() const { return fSyncing; }
+	// The next sync copies the selection even if it did not change.
+	void _ForgetSelection() { fSelectionSynced = false; }
+	void _SelectionChangedByUser();
+	void _ScrolledByUser(int32 barToken, int value);
+	int32 _VerticalBarToken() const { return fVerticalBarToken; }
+	int32 _HorizontalBarToken() const { return fHorizontalBarToken; }
+
 private:
 	// What SyncState() copied for SyncUnlocked() to show.
 	struct Copy
@@ -48,8 +68,6 @@ private:
 	void _TakeScrollBars(BListView* list);
 	void _ShowSelection();
 	void _ShowScrolling(bool layout);
-	void _SelectionChangedByUser();
-	void _ScrolledByUser(int32 barToken, int value);
 
 	QListView* fList;
 	QtListModel* fModel;

@@ -3,6 +3,7 @@
 #include <Box.h>
 #include <Button.h>
 #include <CheckBox.h>
+#include <ColumnListView.h>
 #include <Font.h>
 #include <ListView.h>
 #include <MenuBar.h>
@@ -21,6 +22,7 @@
 #include "QtBox.h"
 #include "QtButton.h"
 #include "QtCheckBox.h"
+#include "QtColumnListView.h"
 #include "QtConvert.h"
 #include "QtDrawnView.h"
 #include "QtListView.h"
@@ -74,6 +76,8 @@ QtViewMirror::Create(QtWindow* window, BView* view, QWidget* parent)
 		return new QtStringView(window, stringView, parent);
 	if (BBox* box = dynamic_cast<BBox*>(view))
 		return new QtBox(window, box, parent);
+	if (BColumnListView* list = dynamic_cast<BColumnListView*>(view))
+		return new QtColumnListView(window, list, parent);
 	if (BListView* list = dynamic_cast<BListView*>(view))
 		return new QtListView(window, list, parent);
 	if (BScrollBar* scrollBar = dynamic_cast<BScrollBar*>(view))

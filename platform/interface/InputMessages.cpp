@@ -15,6 +15,7 @@ const char* const kInputKeyField = "key";
 const char* const kInputModifiersField = "modifiers";
 const char* const kInputRefsField = "refs";
 const char* const kInputFrameField = "frame";
+const char* const kInputShownField = "shown";
 
 BMessage
 make_view_input(uint32 what, const BView* view)

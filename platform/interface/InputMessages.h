@@ -39,6 +39,15 @@ enum
 	kInputFrame = '_IfR',
 	// The user gave a view the keyboard focus. Aimed at a view.
 	kInputFocus = '_IfO',
+	// A column list's header clicked: "index" (int32, the column's field). Aimed at the
+	// BColumnListView.
+	kInputSortColumn = '_IsO',
+	// A column dragged to "value" (float) wide, or shown or hidden ("shown", bool), by
+	// its field in "index". Aimed at the BColumnListView.
+	kInputColumn = '_IcO',
+	// A cell edited in place: "rows" (int32, the row), "index" (int32, the field) and
+	// "text". Aimed at the BColumnListView.
+	kInputEditField = '_IeF',
 };
 
 // The inputs' fields, as named above.
@@ -53,6 +62,7 @@ extern const char* const kInputKeyField;
 extern const char* const kInputModifiersField;
 extern const char* const kInputRefsField; // as B_SIMPLE_DATA carries them on
 extern const char* const kInputFrameField;
+extern const char* const kInputShownField;
 
 // Makes an input message aimed at a view.
 BMessage make_view_input(uint32 what, const BView* view);

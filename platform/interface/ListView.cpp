@@ -544,6 +544,17 @@ BListView::SortItems(int (*compare)(const void*, const void*))
 	_ItemsChanged(0);
 }
 
+void
+BListView::_Reorder(const std::vector<BListItem*>& items)
+{
+	if (items.size() != fItems.size())
+		return;
+	std::copy(items.begin(), items.end(), fItems.begin());
+	if (fSelectedCount > 0)
+		fSelectionValid = false;
+	_ItemsChanged(0);
+}
+
 BRect
 BListView::ItemFrame(int32 index)
 {

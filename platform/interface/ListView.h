@@ -96,16 +96,19 @@ public:
 	// last call (from > to when none), so a sync copies only those.
 	void _TakeChangedRows(int32* from, int32* to);
 
-private:
+protected:
 	virtual void _ApplyInput(BMessage* input) override;
+	void _SendSelectionMessage();
+	// The same items in another order, as a sort leaves them.
+	void _Reorder(const std::vector<BListItem*>& items);
 
+private:
 	void _InstantiateItems(BMessage* archive);
 	void _SelectRows(const int32* rows, int32 count, bool extend);
 	bool _SetFlag(int32 index, bool selected);
 	bool _ClearAll();
 	bool _ClearOutside(int32 from, int32 to);
 	void _SelectionDidChange();
-	void _SendSelectionMessage();
 	void _UpdateItem(BListItem* item);
 	void _ItemsChanged(int32 firstChanged);
 	float _Top(int32 index) const;

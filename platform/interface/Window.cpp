@@ -47,6 +47,9 @@ is_input(uint32 what)
 		case BPrivate::kInputDrop:
 		case BPrivate::kInputFrame:
 		case BPrivate::kInputFocus:
+		case BPrivate::kInputSortColumn:
+		case BPrivate::kInputColumn:
+		case BPrivate::kInputEditField:
 			return true;
 	}
 	return false;

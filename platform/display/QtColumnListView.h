@@ -1,0 +1,54 @@
+#ifndef _QT_COLUMN_LIST_VIEW_H
+#define _QT_COLUMN_LIST_VIEW_H
+
+#include "QtListView.h"
+
+class BColumnListView;
+class QStackedWidget;
+class QTableView;
+
+namespace BPrivate {
+
+class QtColumnModel;
+
+// A BColumnListView: with its columns shown, a QTableView under a header over a
+// QtColumnModel; with them off, the one-column list of QtListView. Both share the model's
+// selection and scrolling. A header click posts kInputSortColumn, a dragged or hidden
+// column kInputColumn, an edited cell kInputEditField.
+class QtColumnListView : public QtListView
+{
+public:
+	QtColumnListView(QtWindow* window, BColumnListView* list, QWidget* parent);
+
+	virtual void SyncUnlocked() override;
+
+protected:
+	virtual void SyncState(BView* view) override;
+	virtual QAbstractItemView* _RowsView() const override;
+	virtual QModelIndex _RowIndex(int row) const override;
+	virtual void _TakeRows(BListView* list) override;
+	virtual bool _ApplyRows() override;
+
+private:
+	void _BuildTable();
+	void _ShowColumns();
+	void _HeaderMenu(const QPoint& where);
+	void _PostColumn(int section, float width, int shown);
+
+	QStackedWidget* fStack;
+	QTableView* fTable;
+	QtColumnModel* fColumnModel;
+	bool fColumnsShown;
+	bool fTakenShown;
+	uint32 fColumnsChangeCount;
+	bool fColumnsSynced;
+	bool fColumnsTaken;
+	int fSortField;
+	bool fSortAscending;
+	int fHeaderHeight;
+	int fVerticalEnd;
+};
+
+} // namespace BPrivate
+
+#endif // _QT_COLUMN_LIST_VIEW_H

@@ -1,0 +1,235 @@
+#include "QtColumnModel.h"
+
+#include <algorithm>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <ColumnListView.h>
+#include <ListItem.h>
+#include <String.h>
+
+namespace BPrivate {
+
+QtColumnModel::QtColumnModel(QObject* parent)
+    : QAbstractTableModel(parent), fShown(0), fShownColumns(0), fChangedFrom(0), fChangedTo(-1),
+      fTaken(false), fCopied(false), fColumnsTaken(false), fRowHeight(16), fTakenHeight(16)
+{
+}
+
+void
+QtColumnModel::Take(BColumnListView* list, bool all)
+{
+	fTakenColumns.clear();
+	for (int32 i = 0; i < list->CountColumns(); i++) {
+		BColumn* column = list->ColumnAt(i);
+		fTakenColumns.push_back(Column{QString::fromUtf8(column->Title()),
+		                               int(column->LogicalFieldNum()), int(column->Width()),
+		                               column->IsVisible(), column->IsEditable()});
+	}
+	fColumnsTaken = true;
+	int32 count = list->CountItems();
+	if (count > 0)
+		fTakenHeight = std::max(1, int(list->ItemAt(0)->Height()));
+	int32 from, to;
+	list->_TakeChangedRows(&from, &to);
+	if (!fCopied || all) {
+		fCopied = true;
+		from = 0;
+		to = count - 1;
+	}
+	from = std::min(from, int32(fRows.size()));
+	if (count != int32(fRows.size()))
+		to = count - 1;
+	fRows.resize(count);
+	for (int32 row = from; row <= to && row < count; row++)
+		_CopyRow(list, row);
+	if (!fTaken) {
+		fChangedFrom = from;
+		fChangedTo = to;
+	} else if (from <= to) {
+		fChangedFrom = std::min(fChangedFrom, int(from));
+		fChangedTo = std::max(fChangedTo, int(to));
+	}
+	fChangedTo = std::min(fChangedTo, int(count) - 1);
+	fTaken = true;
+}
+
+void
+QtColumnModel::_CopyRow(BColumnListView* list, int32 row)
+{
+	const BListItem* item = list->ItemAt(row);
+	std::string& copy = fRows[row];
+	copy.clear();
+	BString text;
+	for (const Column& column : fTakenColumns) {
+		list->GetFieldText(item, column.field, &text);
+		copy.append(text.String(), text.Length());
+		copy.push_back('\0');
+	}
+	bool unreadable = false;
+	list->GetFieldToolTip(item, 0, &text, &unreadable);
+	copy.append(text.String(), text.Length());
+	copy.push_back('\0');
+	copy.push_back(unreadable ? '1' : '0');
+	copy.shrink_to_fit();
+}
+
+bool
+QtColumnModel::Apply()
+{
+	if (!fTaken && !fColumnsTaken)
+		return false;
+	bool layout = false;
+	if (fColumnsTaken) {
+		fColumnsTaken = false;
+		if (fTakenColumns.size() != fColumns.size()) {
+			beginResetModel();
+			fColumns = fTakenColumns;
+			fShown = int(fRows.size());
+			endResetModel();
+			fTaken = false;
+			return true;
+		}
+		fColumns = fTakenColumns;
+		emit headerDataChanged(Qt::Horizontal, 0, int(fColumns.size()) - 1);
+	}
+	if (!fTaken)
+		return false;
+	fTaken = false;
+	int old = fShown;
+	int count = int(fRows.size());
+	if (fRowHeight != fTakenHeight) {
+		fRowHeight = fTakenHeight;
+		layout = true;
+	}
+	if (count > old) {
+		beginInsertRows(QModelIndex(), old, count - 1);
+		fShown = count;
+		endInsertRows();
+	} else if (count < old) {
+		beginRemoveRows(QModelIndex(), count, old - 1);
+		fShown = count;
+		endRemoveRows();
+	}
+	int lastChanged = std::min(fChangedTo, std::min(old, count) - 1);
+	if (fChangedFrom <= lastChanged && !fColumns.empty())
+		emit dataChanged(index(fChangedFrom, 0), index(lastChanged, int(fColumns.size()) - 1));
+	return layout || count != old;
+}
+
+QString
+QtColumnModel::_Piece(int row, int piece) const
+{
+	if (row < 0 || row >= int(fRows.size()))
+		return QString();
+	const std::string& copy = fRows[row];
+	size_t start = 0;
+	for (int i = 0; i < piece; i++) {
+		start = copy.find('\0', start);
+		if (start == std::string::npos)
+			return QString();
+		start++;
+	}
+	size_t end = copy.find('\0', start);
+	if (end == std::string::npos)
+		end = copy.size();
+	return QString::fromUtf8(copy.data() + start, qsizetype(end - start));
+}
+
+QString
+QtColumnModel::Text(int row, int column) const
+{
+	return _Piece(row, column);
+}
+
+QString
+QtColumnModel::ToolTip(int row) const
+{
+	return _Piece(row, int(fColumns.size()));
+}
+
+bool
+QtColumnModel::IsUnreadable(int row) const
+{
+	return row >= 0 && row < int(fRows.size()) && !fRows[row].empty() && fRows[row].back() == '1';
+}
+
+int
+QtColumnModel::rowCount(const QModelIndex& parent) const
+{
+	return parent.isValid() ? 0 : fShown;
+}
+
+int
+QtColumnModel::columnCount(const QModelIndex& parent) const
+{
+	return parent.isValid() ? 0 : int(fColumns.size());
+}
+
+QVariant
+QtColumnModel::data(const QModelIndex& index, int role) const
+{
+	if (!index.isValid() || index.row() >= fShown || index.row() >= int(fRows.size()))
+		return QVariant();
+	switch (role) {
+		case Qt::DisplayRole:
+		case Qt::EditRole:
+			return Text(index.row(), index.column());
+		case Qt::FontRole: {
+			if (index.column() != 0 || !IsUnreadable(index.row()))
+				return QVariant();
+			QFont font;
+			font.setStrikeOut(true);
+			return font;
+		}
+		case Qt::ForegroundRole:
+			if (!IsUnreadable(index.row()))
+				return QVariant();
+			return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+		default:
+			return QVariant();
+	}
+}
+
+QVariant
+QtColumnModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+	if (orientation != Qt::Horizontal || section < 0 || section >= int(fColumns.size()))
+		return QVariant();
+	if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+		return fColumns[section].title;
+	return QVariant();
+}
+
+Qt::ItemFlags
+QtColumnModel::flags(const QModelIndex& index) const
+{
+	Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+	if (index.isValid() && index.column() < int(fColumns.size()) &&
+	    fColumns[index.column()].editable && !IsUnreadable(index.row()))
+		flags |= Qt::ItemIsEditable;
+	return flags;
+}
+
+// The copy keeps the old text until the model has written the new one and says so.
+bool
+QtColumnModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+	if (role != Qt::EditRole || !index.isValid() || index.column() >= int(fColumns.size()) ||
+	    !fEditHandler)
+		return false;
+	if (value.toString() == Text(index.row(), index.column()))
+		return false;
+	fEditHandler(index.row(), fColumns[index.column()].field, value.toString());
+	return true;
+}
+
+void
+QtColumnModel::SetEditHandler(std::function<void(int row, int field, const QString& text)> handler)
+{
+	fEditHandler = std::move(handler);
+}
+
+} // namespace BPrivate

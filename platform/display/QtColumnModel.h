@@ -1,0 +1,83 @@
+#ifndef _QT_COLUMN_MODEL_H
+#define _QT_COLUMN_MODEL_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <SupportDefs.h>
+
+class BColumnListView;
+
+namespace BPrivate {
+
+// The rows of a BColumnListView for a QTableView: a copy of every column's field of every
+// row, so Qt paints and scrolls without touching the model. As with the one-column list,
+// Take() copies under the window's lock the rows that changed and Apply() tells Qt once the
+// lock is let go. Each row's fields, its tooltip and whether it could be read are one
+// string, the fields ended by a zero byte.
+class QtColumnModel : public QAbstractTableModel
+{
+public:
+	struct Column
+	{
+		QString title;
+		int field;
+		int width;
+		bool visible;
+		bool editable;
+	};
+
+	QtColumnModel(QObject* parent);
+
+	// The window is locked.
+	void Take(BColumnListView* list, bool all);
+	// True when Qt must lay the rows out again.
+	bool Apply();
+	// The next Take() copies every row.
+	void Forget() { fCopied = false; }
+
+	const std::vector<Column>& Columns() const { return fColumns; }
+	int RowHeight() const { return fRowHeight; }
+	QString Text(int row, int column) const;
+	// The row's full tooltip, or why it could not be read.
+	QString ToolTip(int row) const;
+	bool IsUnreadable(int row) const;
+
+	virtual int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+	virtual int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+	virtual QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+	virtual QVariant headerData(int section, Qt::Orientation orientation,
+	                            int role = Qt::DisplayRole) const override;
+	virtual Qt::ItemFlags flags(const QModelIndex& index) const override;
+	// An edit goes to the model's window as input, set by the mirror.
+	virtual bool setData(const QModelIndex& index, const QVariant& value,
+	                     int role = Qt::EditRole) override;
+	void SetEditHandler(std::function<void(int row, int field, const QString& text)> handler);
+
+private:
+	void _CopyRow(BColumnListView* list, int32 row);
+	// The piece'th zero-ended piece of a row: its fields, then the tooltip, then a flag.
+	QString _Piece(int row, int piece) const;
+
+	std::vector<Column> fColumns;
+	std::vector<Column> fTakenColumns;
+	std::vector<std::string> fRows;
+	int fShown;
+	int fShownColumns;
+	int fChangedFrom;
+	int fChangedTo;
+	bool fTaken;
+	bool fCopied;
+	bool fColumnsTaken;
+	int fRowHeight;
+	int fTakenHeight;
+	std::function<void(int, int, const QString&)> fEditHandler;
+};
+
+} // namespace BPrivate
+
+#endif // _QT_COLUMN_MODEL_H

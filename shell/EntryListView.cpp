@@ -1,0 +1,200 @@
+#include "shell/EntryListView.h"
+
+#include <string.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <Entry.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <Path.h>
+#include <String.h>
+
+#include "core/AudioFields.h"
+#include "core/MessageCodes.h"
+#include "shell/EntryRefItem.h"
+
+namespace {
+
+struct ColumnSpec
+{
+	const char* title;
+	int32 field;
+	float width;
+	BColumn::sort_kind kind;
+	bool shownAtFirst;
+};
+
+// The name, then the values in the order of the fields a user looks for first, then the
+// folder.
+const ColumnSpec kColumns[] = {
+    {"Name", EntryListView::kNameField, 220, BColumn::B_SORT_AS_TEXT, true},
+    {"Artist", EntryListView::kFirstValueField + int32(AudioFields::kArtist), 140,
+     BColumn::B_SORT_AS_TEXT, true},
+    {"Album", EntryListView::kFirstValueField + int32(AudioFields::kAlbum), 140,
+     BColumn::B_SORT_AS_TEXT, true},
+    {"Title", EntryListView::kFirstValueField + int32(AudioFields::kTitle), 160,
+     BColumn::B_SORT_AS_TEXT, true},
+    {"Year", EntryListView::kFirstValueField + int32(AudioFields::kYear), 50,
+     BColumn::B_SORT_AS_NUMBER, false},
+    {"Track", EntryListView::kFirstValueField + int32(AudioFields::kTrack), 50,
+     BColumn::B_SORT_AS_NUMBER, true},
+    {"Genre", EntryListView::kFirstValueField + int32(AudioFields::kGenre), 100,
+     BColumn::B_SORT_AS_TEXT, false},
+    {"Comment", EntryListView::kFirstValueField + int32(AudioFields::kComment), 160,
+     BColumn::B_SORT_AS_TEXT, false},
+    {"Folder", EntryListView::kFolderField, 160, BColumn::B_SORT_AS_TEXT, false},
+};
+
+const float kMinColumnWidth = 24;
+const float kMaxColumnWidth = 2000;
+
+// The last count parts of a folder's path ("Album/CD 2" for two).
+std::string
+last_parts(const std::string& path, int count, bool* whole)
+{
+	size_t start = path.size();
+	for (int i = 0; i < count; i++) {
+		size_t slash = start > 0 ? path.rfind('/', start - 1) : std::string::npos;
+		if (slash == std::string::npos || slash == 0) {
+			*whole = true;
+			return path;
+		}
+		start = slash;
+	}
+	*whole = false;
+	return path.substr(start + 1);
+}
+
+} // namespace
+
+EntryListView::EntryListView(BRect frame)
+    : BColumnListView(frame, "listView", B_MULTIPLE_SELECTION_LIST, B_FOLLOW_ALL,
+                      B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE)
+{
+	_AddColumns();
+}
+
+void
+EntryListView::_AddColumns()
+{
+	for (const ColumnSpec& spec : kColumns) {
+		BColumn* column =
+		    new BColumn(spec.title, spec.width, kMinColumnWidth, kMaxColumnWidth, spec.kind);
+		column->SetEditable(spec.field >= kFirstValueField && spec.field < kFolderField);
+		column->SetVisible(spec.shownAtFirst);
+		AddColumn(column, spec.field);
+	}
+}
+
+void
+EntryListView::GetFieldText(const BListItem* item, int32 field, BString* text) const
+{
+	const EntryRefItem* entry = static_cast<const EntryRefItem*>(item);
+	if (field == kNameField) {
+		BColumnListView::GetFieldText(item, field, text);
+		return;
+	}
+	if (field == kFolderField) {
+		const Folder* folder = _FolderOf(entry);
+		*text = folder != NULL ? folder->shown.String() : "";
+		return;
+	}
+	const char* value = entry->Values().Value(field - kFirstValueField);
+	*text = value != NULL ? value : "";
+}
+
+void
+EntryListView::GetFieldToolTip(const BListItem* item, int32 field, BString* tip,
+                               bool* unreadable) const
+{
+	const EntryRefItem* entry = static_cast<const EntryRefItem*>(item);
+	const char* problem = entry->Values().Problem();
+	*unreadable = problem != NULL;
+	if (problem != NULL) {
+		*tip = problem;
+		return;
+	}
+	const Folder* folder = _FolderOf(entry);
+	BString name;
+	BColumnListView::GetFieldText(item, kNameField, &name);
+	*tip = folder != NULL ? folder->path.String() : "";
+	*tip += "/";
+	*tip += name;
+}
+
+void
+EntryListView::RowsShown(int32 first, int32 last)
+{
+	BMessage message(MSG_ROWS_SHOWN);
+	message.AddInt32(kFromField, first);
+	message.AddInt32(kToField, last);
+	Messenger().SendMessage(&message);
+}
+
+void
+EntryListView::FieldEdited(int32 index, int32 field, const char* text)
+{
+	BMessage message(MSG_EDIT_VALUE);
+	message.AddInt32(kIndexField, index);
+	message.AddInt32(kFieldField, field - kFirstValueField);
+	message.AddString(kTextField, text);
+	Messenger().SendMessage(&message);
+}
+
+const EntryListView::Folder*
+EntryListView::_FolderOf(const EntryRefItem* item) const
+{
+	const entry_ref* ref = const_cast<EntryRefItem*>(item)->EntryRef();
+	auto found = fFolders.find(FolderKey(ref->device, ref->directory));
+	return found != fFolders.end() ? &found->second : NULL;
+}
+
+void
+EntryListView::UpdateFolders()
+{
+	bool added = false;
+	for (int32 i = 0; i < CountItems(); i++) {
+		entry_ref* ref = static_cast<EntryRefItem*>(ItemAt(i))->EntryRef();
+		FolderKey key(ref->device, ref->directory);
+		if (fFolders.count(key) > 0)
+			continue;
+		BPath path(ref);
+		BPath parent;
+		Folder& folder = fFolders[key];
+		if (path.InitCheck() == B_OK && path.GetParent(&parent) == B_OK)
+			folder.path = parent.Path();
+		added = true;
+	}
+	if (!added)
+		return;
+	// Each folder by the fewest last parts of its path that no other listed folder ends in.
+	std::vector<Folder*> open;
+	for (auto& entry : fFolders)
+		open.push_back(&entry.second);
+	for (int count = 1; !open.empty(); count++) {
+		std::unordered_map<std::string, int> uses;
+		for (auto& entry : fFolders) {
+			bool isWhole;
+			uses[last_parts(entry.second.path.String(), count, &isWhole)]++;
+		}
+		std::vector<Folder*> still;
+		for (size_t i = 0; i < open.size(); i++) {
+			bool isWhole;
+			std::string shown = last_parts(open[i]->path.String(), count, &isWhole);
+			if (uses[shown] == 1 || isWhole)
+				open[i]->shown = shown.c_str();
+			else
+				still.push_back(open[i]);
+		}
+		open.swap(still);
+	}
+}
+
+void
+EntryListView::ClearFolders()
+{
+	fFolders.clear();
+}
