@@ -47,6 +47,13 @@ int send_signal(thread_id thread, unsigned int signal);
 status_t snooze(bigtime_t microseconds);
 bigtime_t system_time();
 
+typedef struct
+{
+	int32 cpu_count; // the processors the process may run on, at least 1
+} system_info;
+
+status_t get_system_info(system_info* info);
+
 namespace BPrivate {
 
 // The platform call point: runs the pending signal handlers of the calling thread when it
