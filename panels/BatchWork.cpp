@@ -26,8 +26,7 @@ static std::mutex sBatchLock;
 static bool sRunning = false;
 static thread_id sBatchThread = -1;
 
-BatchWork::BatchWork()
-    : fJournal(NULL), fFailed(0), fRecord(-1), fPrepared(0), fUnsentSteps(0), fStepsSent(0)
+BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fRecord(-1), fUnsentSteps(0), fStepsSent(0)
 {
 }
 
@@ -236,7 +235,8 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 	group.files.assign(end - start, NULL);
 	group.records.assign(end - start, -1);
 	group.firstNumber = fJournal != NULL ? fJournal->NextNumber() : 0;
-	_PrepareGroup(start);
+	if (start < end)
+		PrepareGroup(start, end);
 	if (fJournal == NULL)
 		return group;
 	for (size_t i = start; i < end; i++) {
@@ -247,16 +247,6 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 			group.records[i - start] = number;
 	}
 	return group;
-}
-
-void
-BatchWork::_PrepareGroup(size_t start)
-{
-	size_t end = std::min(fEntries.size(), start + BatchJournal::kGroupSize);
-	if (start < fPrepared || start >= end)
-		return;
-	PrepareGroup(start, end);
-	fPrepared = end;
 }
 
 void
