@@ -71,6 +71,10 @@ enum
 // Thread names, shared by a thread and those that look it up.
 #define kAddRefsThreadName "AddRefs"
 #define kEntryLookerThreadName "AddRefs looker"
+// A batch's helpers: the one that journals and syncs beside its worker, and those that make
+// the rename plans of a group side by side.
+#define kJournalSyncerThreadName "Journal syncer"
+#define kRenamePlannerThreadName "Rename planner"
 
 // The function panels' titles, in the order of the view switcher and its menus, and the
 // names of their workers' threads.

@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <future>
 #include <mutex>
 
 #include <File.h>
@@ -18,6 +17,7 @@
 #include "core/MessageCodes.h"
 #include "core/AudioFields.h"
 #include "panels/BatchJournal.h"
+#include "panels/HelperThreads.h"
 #include "shell/EntryRefItem.h"
 
 // The one record of a running batch. At most one worker runs at a time, whatever asks for
@@ -191,16 +191,18 @@ BatchWork::_ChangeJournallingBeside(Group& group, size_t end)
 	Group next = _JournalGroup(group.end, end);
 	// The next group goes to the disk while this one is changed: its files change only
 	// once the sync has ended.
-	std::future<status_t> synced;
+	HelperThreads* syncer = NULL;
 	if (fJournal != NULL && next.start < next.end) {
 		BatchJournal* journal = fJournal;
-		if (journal->WritePending() == B_OK)
-			synced = std::async(std::launch::async, [journal] { return journal->Sync(); });
-		else
+		if (journal->WritePending() == B_OK) {
+			syncer = journal->Syncer();
+			syncer->Start([journal] { return journal->Sync(); });
+		} else {
 			_DropJournal();
+		}
 	}
 	_ChangeGroup(group);
-	if (synced.valid() && synced.get() != B_OK)
+	if (syncer != NULL && syncer->Wait() != B_OK)
 		_DropJournal();
 	return next;
 }
@@ -212,16 +214,16 @@ BatchWork::_ChangeJournallingAhead(Group& group, size_t end)
 	Group next;
 	BatchJournal* journal = fJournal;
 	size_t start = group.end;
-	std::future<status_t> ahead =
-	    std::async(std::launch::async, [this, journal, &next, start, end] {
-		    next = _JournalGroup(start, end);
-		    if (next.start == next.end)
-			    return (status_t)B_OK;
-		    status_t status = journal->WritePending();
-		    return status == B_OK ? journal->Sync() : status;
-	    });
+	HelperThreads* syncer = journal->Syncer();
+	syncer->Start([this, journal, &next, start, end] {
+		next = _JournalGroup(start, end);
+		if (next.start == next.end)
+			return (status_t)B_OK;
+		status_t status = journal->WritePending();
+		return status == B_OK ? journal->Sync() : status;
+	});
 	_ChangeGroup(group);
-	if (ahead.get() != B_OK)
+	if (syncer->Wait() != B_OK)
 		_DropJournal();
 	return next;
 }
