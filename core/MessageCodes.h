@@ -89,6 +89,10 @@ enum
 #define kAddRefsThreadName "AddRefs"
 #define kEntryLookerThreadName "AddRefs looker"
 #define kValueReaderThreadName "ValueReader"
+// A batch's helpers: the one that journals and syncs beside its worker, and those that make
+// the rename plans of a group side by side.
+#define kJournalSyncerThreadName "Journal syncer"
+#define kRenamePlannerThreadName "Rename planner"
 
 // The function panels' titles, in the order of the view switcher and its menus, and the
 // names of their workers' threads.

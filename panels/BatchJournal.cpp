@@ -12,6 +12,7 @@
 #include <Path.h>
 
 #include "core/ID3Tags.h"
+#include "core/MessageCodes.h"
 #include "panels/JournalFolder.h"
 #include "panels/JournalValues.h"
 
@@ -30,7 +31,8 @@ BatchJournal::IsEnabled()
 }
 
 BatchJournal::BatchJournal()
-    : fFile(NULL), fWritten(0), fFolderDevice(0), fFolderNode(0), fPendingBase(0), fChangedCount(0)
+    : fFile(NULL), fSyncer(kJournalSyncerThreadName, 1), fHeaderSyncing(false), fHeaderStatus(B_OK),
+      fWritten(0), fFolderDevice(0), fFolderNode(0), fPendingBase(0), fChangedCount(0)
 {
 }
 
@@ -63,7 +65,8 @@ BatchJournal::Begin(const char* folder, const char* batchName)
 	// The first commit after much else was written can take many milliseconds: it runs
 	// beside the first group's preparation, and the first write of records waits for it.
 	BFile* file = fFile;
-	fHeaderSynced = std::async(std::launch::async, [file] { return file->Sync(); });
+	fSyncer.Start([file] { return file->Sync(); });
+	fHeaderSyncing = true;
 	return B_OK;
 }
 
@@ -412,10 +415,22 @@ BatchJournal::Abandon()
 	BEntry(fPath.String()).Remove();
 }
 
+HelperThreads*
+BatchJournal::Syncer()
+{
+	_WaitHeader();
+	return &fSyncer;
+}
+
 status_t
 BatchJournal::_WaitHeader()
 {
-	return fHeaderSynced.valid() ? fHeaderSynced.get() : B_OK;
+	// Kept, so that a job on the syncer that syncs the journal need not wait for it.
+	if (fHeaderSyncing) {
+		fHeaderStatus = fSyncer.Wait();
+		fHeaderSyncing = false;
+	}
+	return fHeaderStatus;
 }
 
 status_t

@@ -4,11 +4,11 @@
 #include <String.h>
 
 #include <deque>
-#include <future>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "panels/HelperThreads.h"
 #include "panels/JournalFormat.h"
 
 class BFile;
@@ -75,6 +75,9 @@ public:
 	// Removes a journal that could not be written whole.
 	void Abandon();
 	const char* Path() const { return fPath.String(); }
+	// The journal's one syncer thread, free for the writer's jobs (writing and syncing the
+	// next group beside the change of this one) once the header is on the disk.
+	HelperThreads* Syncer();
 
 private:
 	struct Pending
@@ -92,7 +95,7 @@ private:
 	int32 _Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node);
 	// Opens the file now at the record's place when it is another node than before.
 	static BFile* _FindReplacement(JournalFormat::FileRecord* record);
-	// The result of the header's sync, which runs on its own thread from Begin() on.
+	// The result of the header's sync, which runs on the syncer from Begin() on.
 	status_t _WaitHeader();
 	status_t _Write(const std::string& records);
 	// The pending record of that number, or NULL. A record stays where it is until
@@ -101,7 +104,9 @@ private:
 	const Pending* _PendingAt(int32 number) const;
 
 	BFile* fFile;
-	std::future<status_t> fHeaderSynced;
+	HelperThreads fSyncer;
+	bool fHeaderSyncing;
+	status_t fHeaderStatus;
 	BString fPath;
 	// The next group is added on one thread while the group before changes on another:
 	// the lock guards fPending and fWritten. A record is touched by one thread at a time,

@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <future>
 
 #include <File.h>
 #include <List.h>
@@ -15,10 +14,11 @@
 #include "core/MessageCodes.h"
 #include "core/AudioFields.h"
 #include "panels/BatchJournal.h"
+#include "panels/HelperThreads.h"
 #include "panels/JournalFolder.h"
 #include "shell/EntryRefItem.h"
 
-BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fRecord(-1), fPrepared(0)
+BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fRecord(-1)
 {
 }
 
@@ -115,16 +115,18 @@ BatchWork::_ChangeJournallingBeside(Group& group, size_t end)
 	Group next = _JournalGroup(group.end, end);
 	// The next group goes to the disk while this one is changed: its files change only
 	// once the sync has ended.
-	std::future<status_t> synced;
+	HelperThreads* syncer = NULL;
 	if (fJournal != NULL && next.start < next.end) {
 		BatchJournal* journal = fJournal;
-		if (journal->WritePending() == B_OK)
-			synced = std::async(std::launch::async, [journal] { return journal->Sync(); });
-		else
+		if (journal->WritePending() == B_OK) {
+			syncer = journal->Syncer();
+			syncer->Start([journal] { return journal->Sync(); });
+		} else {
 			_DropJournal();
+		}
 	}
 	_ChangeGroup(group);
-	if (synced.valid() && synced.get() != B_OK)
+	if (syncer != NULL && syncer->Wait() != B_OK)
 		_DropJournal();
 	return next;
 }
@@ -136,16 +138,16 @@ BatchWork::_ChangeJournallingAhead(Group& group, size_t end)
 	Group next;
 	BatchJournal* journal = fJournal;
 	size_t start = group.end;
-	std::future<status_t> ahead =
-	    std::async(std::launch::async, [this, journal, &next, start, end] {
-		    next = _JournalGroup(start, end);
-		    if (next.start == next.end)
-			    return (status_t)B_OK;
-		    status_t status = journal->WritePending();
-		    return status == B_OK ? journal->Sync() : status;
-	    });
+	HelperThreads* syncer = journal->Syncer();
+	syncer->Start([this, journal, &next, start, end] {
+		next = _JournalGroup(start, end);
+		if (next.start == next.end)
+			return (status_t)B_OK;
+		status_t status = journal->WritePending();
+		return status == B_OK ? journal->Sync() : status;
+	});
 	_ChangeGroup(group);
-	if (ahead.get() != B_OK)
+	if (syncer->Wait() != B_OK)
 		_DropJournal();
 	return next;
 }
@@ -159,7 +161,8 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 	group.files.assign(end - start, NULL);
 	group.records.assign(end - start, -1);
 	group.firstNumber = fJournal != NULL ? fJournal->NextNumber() : 0;
-	_PrepareGroup(start);
+	if (start < end)
+		PrepareGroup(start, end);
 	if (fJournal == NULL)
 		return group;
 	for (size_t i = start; i < end; i++) {
@@ -170,16 +173,6 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 			group.records[i - start] = number;
 	}
 	return group;
-}
-
-void
-BatchWork::_PrepareGroup(size_t start)
-{
-	size_t end = std::min(fEntries.size(), start + BatchJournal::kGroupSize);
-	if (start < fPrepared || start >= end)
-		return;
-	PrepareGroup(start, end);
-	fPrepared = end;
 }
 
 void

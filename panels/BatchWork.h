@@ -55,13 +55,13 @@ public:
 	int32 CountEntries() const { return (int32)fEntries.size(); }
 
 protected:
-	// B_OK when the entry got what the run asked for, or was passed over on purpose; an
-	// error when it could not be written.
 	// Opens the entry's file for the change, once for the journal and the change both;
 	// NULL for a run that changes no file's content. The default opens it for reading and
 	// writing.
 	virtual BFile* OpenEntry(const Entry& entry);
-	// file is what OpenEntry() gave, which may not have opened.
+	// B_OK when the entry got what the run asked for, or was passed over on purpose; an
+	// error when it could not be written. file is what OpenEntry() gave, which may not
+	// have opened.
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) = 0;
 	// Adds to the journal what ProcessEntry() is about to change in the entry's file;
 	// nothing for a file that the run passes over.
@@ -112,8 +112,6 @@ private:
 	// goes beside the change, and with JournalsAhead() the journalling too.
 	Group _ChangeJournallingBeside(Group& group, size_t end);
 	Group _ChangeJournallingAhead(Group& group, size_t end);
-	// PrepareGroup() for the group that starts at start, unless it has been prepared.
-	void _PrepareGroup(size_t start);
 	Group _JournalGroup(size_t start, size_t end);
 	void _ChangeGroup(Group& group);
 	void _DropJournal();
@@ -123,8 +121,6 @@ private:
 	int32 fFailed;
 	// The journal's record of the entry being changed, or -1.
 	int32 fRecord;
-	// The entries before this one have been through PrepareGroup().
-	size_t fPrepared;
 	std::set<std::string> fDeclaringTypes;
 };
 

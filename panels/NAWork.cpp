@@ -7,11 +7,11 @@
 #include <atomic>
 #include <set>
 #include <string>
-#include <thread>
 
 #include <Entry.h>
 #include <File.h>
 #include <Message.h>
+#include <OS.h>
 #include <StorageDefs.h>
 
 #include "core/AudioAttributes.h"
@@ -21,7 +21,9 @@
 #include "core/AudioFields.h"
 #include "panels/BatchJournal.h"
 
-NAWork::NAWork(direction way, const char* pattern) : fDirection(way), fPattern(CutText(pattern))
+NAWork::NAWork(direction way, const char* pattern)
+    : fDirection(way), fPattern(CutText(pattern)),
+      fPlanners(kRenamePlannerThreadName, _PlannerCount())
 {
 }
 
@@ -198,17 +200,24 @@ NAWork::PrepareGroup(size_t start, size_t end)
 	auto makePlans = [&] {
 		for (size_t index = next++; index < end; index = next++)
 			plans[index - start] = PlanRename(fPattern.String(), EntryAt(index).ref);
+		return (status_t)B_OK;
 	};
-	std::vector<std::thread> helpers;
-	size_t helperCount = std::min<size_t>(kPlanThreads - 1, (end - start) / 16);
-	for (size_t i = 0; i < helperCount; i++)
-		helpers.emplace_back(makePlans);
+	fPlanners.Start(makePlans, (int32)std::min<size_t>(fPlanners.Count(), (end - start) / 16));
 	makePlans();
-	for (std::thread& helper : helpers)
-		helper.join();
+	fPlanners.Wait();
 	std::lock_guard<std::mutex> guard(fPlansLock);
 	for (size_t index = start; index < end; index++)
 		fPlans[&EntryAt(index)] = plans[index - start];
+}
+
+// The thread that prepares the group makes plans too.
+int32
+NAWork::_PlannerCount()
+{
+	system_info info;
+	if (get_system_info(&info) != B_OK)
+		return 0;
+	return std::min(kPlanThreads, info.cpu_count) - 1;
 }
 
 NAWork::RenamePlan

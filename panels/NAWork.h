@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "panels/BatchWork.h"
+#include "panels/HelperThreads.h"
 
 class AudioAttributes;
 class BEntry;
@@ -92,9 +93,10 @@ protected:
 	virtual void Finish() override;
 
 private:
-	// How many threads make a group's rename plans at once.
-	static const int32 kPlanThreads = 4;
+	// How many threads make a group's rename plans at once, at most.
+	static constexpr int32 kPlanThreads = 4;
 
+	static int32 _PlannerCount();
 	// The plan made for the entry ahead of its group, else one made now.
 	RenamePlan _TakePlan(const Entry& entry, bool keep);
 	status_t _NameToAttributes(const Entry& entry, BFile* file) const;
@@ -107,6 +109,8 @@ private:
 	// group's plans are made and taken on another thread while this group's are used.
 	std::mutex fPlansLock;
 	std::map<const Entry*, RenamePlan> fPlans;
+	// Kept for the run; none is made for a run that plans no rename.
+	HelperThreads fPlanners;
 };
 
 #endif // NA_WORK_H

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <string.h>
 #include <time.h>
@@ -21,6 +22,7 @@
 #include <Locker.h>
 
 #include "ThreadLocks.h"
+#include "ThreadsPrivate.h"
 #include "Timeout.h"
 
 namespace {
@@ -42,6 +44,9 @@ struct ThreadRecord
 	status_t exitValue = B_OK;
 	// Spawned by the platform (waitable) rather than met as a foreign thread.
 	bool spawned = false;
+	// Kept until join_thread() has joined it.
+	bool joinable = false;
+	pthread_t handle{};
 	uint64 pendingSignals = 0;
 	std::condition_variable changed;
 };
@@ -82,6 +87,8 @@ bury(const std::shared_ptr<ThreadRecord>& record)
 		sThreads.erase(record->id);
 		return;
 	}
+	if (record->joinable)
+		return;
 	sZombies.push_back(record->id);
 	while (sZombies.size() > kMaxZombies) {
 		sThreads.erase(sZombies.front());
@@ -192,10 +199,14 @@ run_handler(int sig)
 	installed.sa_handler(sig);
 }
 
-} // namespace
+enum class ThreadEnding
+{
+	kDetached,
+	kJoined
+};
 
 thread_id
-spawn_thread(thread_func func, const char* name, int32 priority, void* data)
+start_thread(thread_func func, const char* name, void* data, ThreadEnding ending)
 {
 	if (func == nullptr)
 		return B_BAD_VALUE;
@@ -205,6 +216,11 @@ spawn_thread(thread_func func, const char* name, int32 priority, void* data)
 	record->func = func;
 	record->data = data;
 	record->spawned = true;
+	record->joinable = ending == ThreadEnding::kJoined;
+	// A joined thread serves the platform: it runs at once, and no signal meant for the
+	// process lands on it.
+	if (record->joinable)
+		record->state = ThreadState::kRunning;
 	{
 		std::lock_guard<std::mutex> guard(sTableLock);
 		sThreads[record->id] = record;
@@ -212,19 +228,36 @@ spawn_thread(thread_func func, const char* name, int32 priority, void* data)
 
 	pthread_attr_t attributes;
 	pthread_attr_init(&attributes);
-	pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+	if (!record->joinable)
+		pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+	sigset_t all;
+	sigset_t old;
+	sigfillset(&all);
+	if (record->joinable)
+		pthread_sigmask(SIG_SETMASK, &all, &old);
 	pthread_t thread;
 	auto* handle = new std::shared_ptr<ThreadRecord>(record);
 	int error = pthread_create(&thread, &attributes, thread_entry, handle);
+	if (record->joinable)
+		pthread_sigmask(SIG_SETMASK, &old, nullptr);
 	pthread_attr_destroy(&attributes);
+	std::lock_guard<std::mutex> guard(sTableLock);
 	if (error != 0) {
 		delete handle;
-		std::lock_guard<std::mutex> guard(sTableLock);
 		sThreads.erase(record->id);
 		return B_NO_MORE_THREADS;
 	}
+	record->handle = thread;
 	_debugPrintf("spawn_thread(%s) %d\n", record->name.c_str(), (int)record->id);
 	return record->id;
+}
+
+} // namespace
+
+thread_id
+spawn_thread(thread_func func, const char* name, int32 priority, void* data)
+{
+	return start_thread(func, name, data, ThreadEnding::kDetached);
 }
 
 status_t
@@ -273,6 +306,8 @@ wait_for_thread_etc(thread_id thread, uint32 flags, bigtime_t timeout, status_t*
 	}
 	if (exitValue != nullptr)
 		*exitValue = record->exitValue;
+	if (record->joinable)
+		return B_OK;
 	sThreads.erase(thread);
 	sZombies.erase(std::remove(sZombies.begin(), sZombies.end(), thread), sZombies.end());
 	return B_OK;
@@ -386,7 +421,46 @@ release_unused_memory()
 	malloc_trim(0);
 }
 
+status_t
+get_system_info(system_info* info)
+{
+	if (info == nullptr)
+		return B_BAD_VALUE;
+	// The processors this process may use, which a container or a CPU set may narrow.
+	cpu_set_t usable;
+	CPU_ZERO(&usable);
+	int count = sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : 0;
+	info->cpu_count = std::max(count, 1);
+	return B_OK;
+}
+
 namespace BPrivate {
+
+thread_id
+spawn_joinable_thread(thread_func func, const char* name, void* data)
+{
+	return start_thread(func, name, data, ThreadEnding::kJoined);
+}
+
+status_t
+join_thread(thread_id thread)
+{
+	pthread_t handle;
+	{
+		std::lock_guard<std::mutex> guard(sTableLock);
+		std::shared_ptr<ThreadRecord> record = find_record(thread);
+		if (record == nullptr || !record->joinable)
+			return B_BAD_THREAD_ID;
+		if (sCurrent.record == record)
+			return B_DONT_DO_THAT;
+		handle = record->handle;
+	}
+	if (pthread_join(handle, nullptr) != 0)
+		return B_BAD_THREAD_ID;
+	std::lock_guard<std::mutex> guard(sTableLock);
+	sThreads.erase(thread);
+	return B_OK;
+}
 
 void
 check_pending_signals()

@@ -51,6 +51,13 @@ bigtime_t system_time();
 // just freed far more than it keeps.
 void release_unused_memory();
 
+typedef struct
+{
+	int32 cpu_count; // the processors the process may run on, at least 1
+} system_info;
+
+status_t get_system_info(system_info* info);
+
 namespace BPrivate {
 
 // The platform call point: runs the pending signal handlers of the calling thread when it

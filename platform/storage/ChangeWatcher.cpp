@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -51,8 +52,9 @@ ChangeWatcher::Start(std::function<void()> stopAtExit)
 	fForks = sForks.load(std::memory_order_relaxed);
 	fStopping = false;
 	fPending.store(false);
-	if (fNotify < 0 || fWake < 0 ||
-	    !start_service_thread("qv-typewatch", &_Run, this, &fThread, this, std::move(stopAtExit))) {
+	if (fNotify >= 0 && fWake >= 0)
+		fThread = start_service_thread("qv-typewatch", &_Run, this, this, std::move(stopAtExit));
+	if (fNotify < 0 || fWake < 0 || fThread < 0) {
 		_debugPrintf("ChangeWatcher: no inotify (%s)\n", strerror(errno));
 		Stop();
 		return false;
@@ -82,7 +84,8 @@ ChangeWatcher::Stop()
 		uint64_t one = 1;
 		if (write(fWake, &one, sizeof(one)) < 0)
 			_debugPrintf("ChangeWatcher: cannot wake the thread (%s)\n", strerror(errno));
-		pthread_join(fThread, nullptr);
+		join_thread(fThread);
+		fThread = -1;
 		fThreadRunning = false;
 	}
 	if (fNotify >= 0)
@@ -156,11 +159,11 @@ ChangeWatcher::Drain(std::vector<std::string>* changed, bool* all)
 	fDrained.notify_all();
 }
 
-void*
+int32
 ChangeWatcher::_Run(void* watcher)
 {
 	static_cast<ChangeWatcher*>(watcher)->_Serve();
-	return nullptr;
+	return 0;
 }
 
 // Raises the flag when events arrive, then waits until the owner has read them, so that

@@ -1,7 +1,6 @@
 #ifndef _CHANGE_WATCHER_H
 #define _CHANGE_WATCHER_H
 
-#include <pthread.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -11,6 +10,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <OS.h>
 
 namespace BPrivate {
 
@@ -43,14 +44,14 @@ public:
 	void Drain(std::vector<std::string>* changed, bool* all);
 
 private:
-	static void* _Run(void* watcher);
+	static int32 _Run(void* watcher);
 	void _Serve();
 
 	int fNotify = -1;
 	int fWake = -1;
 	// The process's count of forks when started: a forked child has no such thread.
 	int fForks = -1;
-	pthread_t fThread;
+	thread_id fThread = -1;
 	bool fThreadRunning = false;
 	std::map<int, std::string> fWatches;
 

@@ -1,6 +1,5 @@
 #include "MimeSniffer.h"
 
-#include <pthread.h>
 #include <string.h>
 
 #include <condition_variable>
@@ -51,13 +50,13 @@ private:
 		bool done = false;
 	};
 
-	static void* _Run(void* sniffer);
+	static int32 _Run(void* sniffer);
 	void _Serve();
 
 	std::mutex fLock;
 	std::condition_variable fChanged;
 	std::deque<Request*> fQueue;
-	pthread_t fThread;
+	thread_id fThread = -1;
 	bool fStarted = false;
 	bool fReady = false;
 	bool fStopping = false;
@@ -71,8 +70,8 @@ Sniffer::Sniff(const void* data, size_t size)
 	request.size = size;
 	std::unique_lock<std::mutex> lock(fLock);
 	if (!fStarted && !fStopping) {
-		fStarted =
-		    start_service_thread("qv-sniffer", &_Run, this, &fThread, this, [this] { Stop(); });
+		fThread = start_service_thread("qv-sniffer", &_Run, this, this, [this] { Stop(); });
+		fStarted = fThread >= 0;
 		fStopping = !fStarted;
 	}
 	fChanged.wait(lock, [this] { return fReady || fStopping; });
@@ -100,14 +99,14 @@ Sniffer::Stop()
 		fQueue.clear();
 	}
 	fChanged.notify_all();
-	pthread_join(fThread, nullptr);
+	join_thread(fThread);
 }
 
-void*
+int32
 Sniffer::_Run(void* sniffer)
 {
 	static_cast<Sniffer*>(sniffer)->_Serve();
-	return nullptr;
+	return 0;
 }
 
 void

@@ -1,11 +1,11 @@
 #include "ServiceThreads.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <stdlib.h>
 
 #include <map>
 #include <mutex>
+
+#include <ThreadsPrivate.h>
 
 namespace BPrivate {
 
@@ -40,25 +40,19 @@ stop_all()
 
 } // namespace
 
-bool
-start_service_thread(const char* name, void* (*function)(void*), void* argument, pthread_t* thread,
-                     const void* owner, std::function<void()> stop)
+thread_id
+start_service_thread(const char* name, thread_func function, void* argument, const void* owner,
+                     std::function<void()> stop)
 {
 	std::lock_guard<std::mutex> guard(sLock);
 	if (sExiting)
-		return false;
-	sigset_t all;
-	sigset_t old;
-	sigfillset(&all);
-	pthread_sigmask(SIG_SETMASK, &all, &old);
-	bool started = pthread_create(thread, nullptr, function, argument) == 0;
-	pthread_sigmask(SIG_SETMASK, &old, nullptr);
-	if (!started)
-		return false;
-	pthread_setname_np(*thread, name);
+		return B_NOT_ALLOWED;
+	thread_id thread = spawn_joinable_thread(function, name, argument);
+	if (thread < 0)
+		return thread;
 	sThreads[owner] = std::move(stop);
 	atexit(&stop_all);
-	return true;
+	return thread;
 }
 
 void

@@ -1,7 +1,7 @@
 #ifndef _SERVICE_THREADS_H
 #define _SERVICE_THREADS_H
 
-#include <pthread.h>
+#include <ThreadsPrivate.h>
 
 #include <functional>
 
@@ -10,11 +10,12 @@ namespace BPrivate {
 // The platform's own service threads (the content sniffer, the type database's watcher)
 // end at the process's exit, before its static objects go.
 
-// Starts a thread named name (at most 15 bytes) with every signal blocked, so that no
-// signal meant for the process lands on it, and registers how it is stopped at the exit,
-// under owner. Once the process exits, none starts.
-bool start_service_thread(const char* name, void* (*function)(void*), void* argument,
-                          pthread_t* thread, const void* owner, std::function<void()> stop);
+// Starts a platform thread named name (at most 15 bytes, as ps shows it) with every signal
+// blocked, so that no signal meant for the process lands on it, and registers how it is
+// stopped at the exit, under owner. Once the process exits, none starts. The thread, to be
+// joined by join_thread(), or an error.
+thread_id start_service_thread(const char* name, thread_func function, void* argument,
+                               const void* owner, std::function<void()> stop);
 // When its thread is ended before the exit.
 void remove_service_thread(const void* owner);
 // Exit handlers run in the reverse order of registration: a thread that uses objects built

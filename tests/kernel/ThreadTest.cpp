@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include <OS.h>
+#include <ThreadsPrivate.h>
 
 namespace {
 
@@ -128,4 +129,52 @@ TEST(Thread, SystemTimeAdvancesAcrossSnooze)
 	bigtime_t start = system_time();
 	EXPECT_EQ(snooze(10000), B_OK);
 	EXPECT_GE(system_time() - start, 10000);
+}
+
+namespace {
+
+struct EndNote
+{
+	std::atomic<bool>* ended = nullptr;
+	~EndNote()
+	{
+		if (ended != nullptr)
+			ended->store(true);
+	}
+};
+
+thread_local EndNote sEndNote;
+
+int32
+note_end_at_exit(void* data)
+{
+	sEndNote.ended = static_cast<std::atomic<bool>*>(data);
+	return 0;
+}
+
+} // namespace
+
+TEST(Thread, AJoinedThreadIsNamedAndGoneWholeOnceJoined)
+{
+	std::atomic<bool> ended{false};
+	std::atomic<bool> go{false};
+	thread_id waiter = BPrivate::spawn_joinable_thread(wait_for_flag, "Joined waiter", &go);
+	ASSERT_GT(waiter, 0);
+	// It runs without a resume, known by its name.
+	EXPECT_EQ(find_thread("Joined waiter"), waiter);
+	go = true;
+	EXPECT_EQ(BPrivate::join_thread(waiter), B_OK);
+	EXPECT_EQ(find_thread("Joined waiter"), B_NAME_NOT_FOUND);
+	EXPECT_EQ(BPrivate::join_thread(waiter), B_BAD_THREAD_ID);
+
+	// Its thread-local objects are destroyed before the join returns.
+	thread_id thread = BPrivate::spawn_joinable_thread(note_end_at_exit, "Joined", &ended);
+	ASSERT_GT(thread, 0);
+	EXPECT_EQ(BPrivate::join_thread(thread), B_OK);
+	EXPECT_TRUE(ended.load());
+	// A thread spawned to be waited for is not joined.
+	std::atomic<int> runs{0};
+	thread_id plain = spawn_thread(record_and_return, "Plain", B_NORMAL_PRIORITY, &runs);
+	EXPECT_EQ(BPrivate::join_thread(plain), B_BAD_THREAD_ID);
+	wait_for_thread(plain, NULL);
 }

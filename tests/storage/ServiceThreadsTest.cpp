@@ -13,6 +13,7 @@
 
 #include <Node.h>
 #include <NodeInfo.h>
+#include <OS.h>
 #include <StorageDefs.h>
 
 #include "common/TempDir.h"
@@ -60,7 +61,26 @@ look_up(const std::string& path)
 	BNodeInfo(&node).GetType(type);
 }
 
+std::string
+unnamed_file(const TempDir& dir)
+{
+	// Neither its name nor its type attribute says anything, so its content is sniffed.
+	std::string path = dir.File("unnamed");
+	FILE* file = fopen(path.c_str(), "wb");
+	fwrite("ID3\x03\0\0\0\0\0\0", 1, 10, file);
+	fclose(file);
+	return path;
+}
+
 } // namespace
+
+TEST(ServiceThreads, AServiceThreadIsAPlatformThreadThatFindThreadKnows)
+{
+	FreshSettings settings;
+	TempDir dir;
+	look_up(unnamed_file(dir));
+	EXPECT_GT(find_thread("qv-sniffer"), 0);
+}
 
 TEST(ServiceThreadsDeathTest, EveryServiceThreadEndsBeforeTheStaticObjectsGo)
 {
@@ -68,11 +88,7 @@ TEST(ServiceThreadsDeathTest, EveryServiceThreadEndsBeforeTheStaticObjectsGo)
 	GTEST_FLAG_SET(death_test_style, "fast");
 	FreshSettings settings;
 	TempDir dir;
-	// Neither its name nor its type attribute says anything, so its content is sniffed.
-	std::string path = dir.File("unnamed");
-	FILE* file = fopen(path.c_str(), "wb");
-	fwrite("ID3\x03\0\0\0\0\0\0", 1, 10, file);
-	fclose(file);
+	std::string path = unnamed_file(dir);
 	EXPECT_EXIT(
 	    {
 		    atexit(&exit_with_service_thread_count);
