@@ -1,0 +1,97 @@
+#include "core/HiddenCopy.h"
+
+#include <stdio.h>
+
+#include <random>
+
+#include <Entry.h>
+#include <File.h>
+#include <Path.h>
+
+static const int kNameTries = 8;
+
+HiddenCopy::HiddenCopy(const char* path) : fStatus(B_NO_INIT), fReplaced(false)
+{
+	fStatus = _Create(path);
+}
+
+HiddenCopy::~HiddenCopy()
+{
+	if (fFile != nullptr && !fReplaced)
+		BEntry(fCopyPath.c_str()).Remove();
+}
+
+status_t
+HiddenCopy::Replace(BFile* original)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	status_t status = _MakeLike(original);
+	if (status == B_OK)
+		status = fFile->Sync();
+	if (status == B_OK)
+		status = BEntry(fCopyPath.c_str()).Rename(fLeaf.c_str(), true);
+	fReplaced = status == B_OK;
+	return status;
+}
+
+std::unique_ptr<BFile>
+HiddenCopy::Detach()
+{
+	return std::move(fFile);
+}
+
+status_t
+HiddenCopy::_Create(const char* path)
+{
+	BPath original(path);
+	BPath folder;
+	if (original.InitCheck() != B_OK || original.GetParent(&folder) != B_OK)
+		return B_BAD_VALUE;
+	fLeaf = original.Leaf();
+
+	// Seeded once: a device read for every file would cost more than the name is worth.
+	thread_local std::minstd_rand random(std::random_device{}());
+	for (int attempt = 0; attempt < kNameTries; attempt++) {
+		char name[B_FILE_NAME_LENGTH];
+		snprintf(name, sizeof(name), ".%.200s.%08x.tmp", fLeaf.c_str(), (unsigned int)random());
+		BPath copyPath(folder.Path(), name);
+		std::unique_ptr<BFile> copy(
+		    new BFile(copyPath.Path(), B_READ_WRITE | B_CREATE_FILE | B_FAIL_IF_EXISTS));
+		status_t status = copy->InitCheck();
+		if (status == B_FILE_EXISTS)
+			continue;
+		if (status != B_OK)
+			return status;
+		fCopyPath = copyPath.Path();
+		fFile = std::move(copy);
+		return B_OK;
+	}
+	return B_FILE_EXISTS;
+}
+
+// The copy is to be the same file to everyone: its attributes, group, owner and mode. A
+// file of another owner that cannot be given back to them is not replaced.
+status_t
+HiddenCopy::_MakeLike(BFile* original)
+{
+	status_t status = original->CopyAttrsTo(fFile.get());
+	if (status != B_OK)
+		return status;
+	uid_t owner;
+	gid_t group;
+	mode_t permissions;
+	if (original->GetOwner(&owner) != B_OK || original->GetGroup(&group) != B_OK ||
+	    original->GetPermissions(&permissions) != B_OK) {
+		return B_IO_ERROR;
+	}
+	uid_t copyOwner;
+	gid_t copyGroup;
+	if (fFile->GetOwner(&copyOwner) != B_OK || fFile->GetGroup(&copyGroup) != B_OK)
+		return B_IO_ERROR;
+	if (copyGroup != group && (status = fFile->SetGroup(group)) != B_OK)
+		return status;
+	if (copyOwner != owner && (status = fFile->SetOwner(owner)) != B_OK)
+		return status;
+	return fFile->SetPermissions(permissions);
+}
