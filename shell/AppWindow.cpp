@@ -21,8 +21,9 @@
 #include "shell/AppView.h"
 #include "shell/Application.h"
 
+#include "Version.h"
+
 static const char* const kTitle = "The Quorvane (2003 Remix)";
-static const char* const kVersion = "3.2.0";
 static const char* const kSettingsFileName = "window";
 static const window_type kType = B_TITLED_WINDOW;
 static const uint32 kFlags = B_ASYNCHRONOUS_CONTROLS;
