@@ -49,6 +49,10 @@ enum
 	MSG_UNDO_FINISHED = '050',
 	// AppView to its window: a batch started or ended.
 	MSG_BATCH_STATE_CHANGED = '051',
+	// Clear List given by its key, which asks before a list of more than one entry goes.
+	MSG_CLEAR_LIST_KEY = '052',
+	// The answer of the alert that asks ("which" 1: clear).
+	MSG_CLEAR_LIST_ANSWERED = '053',
 
 	// The view switcher's menu items.
 	MSG_PICK_VIEW = 'item',
