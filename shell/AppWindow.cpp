@@ -15,6 +15,7 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <OS.h>
+#include <StatusBar.h>
 #include <String.h>
 
 #include "core/MessageCodes.h"
@@ -152,6 +153,9 @@ AppWindow::QuitRequested()
 	// when it ends.
 	if (fAppView->IsBusy()) {
 		fQuitWhenWorkFinished = true;
+		BStatusBar* statusBar = dynamic_cast<BStatusBar*>(FindView("statusBar"));
+		if (statusBar != NULL)
+			statusBar->SetTrailingText("Quits when the batch ends");
 		return false;
 	}
 	if (be_app != NULL && typeid(*be_app) == typeid(Application)) {
