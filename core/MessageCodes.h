@@ -60,6 +60,10 @@ enum
 	// ("index" the row, "field" the value's field number, "text").
 	MSG_ROWS_SHOWN = '056',
 	MSG_EDIT_VALUE = '057',
+	// Clear List given by its key, which asks before a list of more than one entry goes.
+	MSG_CLEAR_LIST_KEY = '060',
+	// The answer of the alert that asks ("which" 1: clear).
+	MSG_CLEAR_LIST_ANSWERED = '061',
 
 	// The view switcher's menu items.
 	MSG_PICK_VIEW = 'item',

@@ -2,6 +2,7 @@
 
 #include <Box.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <RadioButton.h>
 #include <StringView.h>
 #include <TextControl.h>
@@ -17,13 +18,14 @@ static const char* const kLegend[] = {"Artist = /a",  "Album = /n", "Title = /t"
                                       "Comment = /c", "Track = /k", "Genre = /g", "Wildcard = /*"};
 static const char* const kPatternLabel = "Pattern:";
 
-NAView::NAView(BRect frame) : AddOnView(frame, kNameAttributesTitle)
+NAView::NAView(BRect frame) : AddOnView(frame, kNameAttributesTitle), fPreview(NULL)
 {
 	InitView();
 }
 
 NAView::~NAView()
 {
+	delete fPreview;
 }
 
 void
@@ -75,6 +77,22 @@ NAView::SelectionChanged(BList* selection)
 {
 	AddOnView::SelectionChanged(selection);
 	WidgetsSetEnabled();
+	// A batch's end comes here too, so the preview shows what the files are now.
+	if (fPreview != NULL && fPreview->IsValid()) {
+		BMessage refs(RenamePreviewWindow::kShowRefs);
+		_AddSelectedRefs(&refs);
+		fPreview->SendMessage(&refs);
+	}
+}
+
+void
+NAView::_AddSelectedRefs(BMessage* message)
+{
+	for (int32 i = 0; i < CountSelected(); i++) {
+		EntryRefItem* item = SelectedAt(i);
+		if (item != NULL && item->EntryRef() != NULL)
+			message->AddRef(kRefsField, item->EntryRef());
+	}
 }
 
 void
@@ -100,16 +118,18 @@ NAView::Reset()
 void
 NAView::PreviewRenames()
 {
+	BMessage selected;
+	_AddSelectedRefs(&selected);
 	std::vector<entry_ref> refs;
-	for (int32 i = 0; i < CountSelected(); i++) {
-		EntryRefItem* item = SelectedAt(i);
-		if (item != NULL && item->EntryRef() != NULL)
-			refs.push_back(*item->EntryRef());
-	}
+	entry_ref ref;
+	for (int32 i = 0; selected.FindRef(kRefsField, i, &ref) == B_OK; i++)
+		refs.push_back(ref);
 	NAWork::direction way = fAttributesToNameRadioButton->Value() == B_CONTROL_ON
 	                            ? NAWork::kAttributesToName
 	                            : NAWork::kNameToAttributes;
 	RenamePreviewWindow* window = new RenamePreviewWindow(way, fPatternControl->Text(), refs);
+	delete fPreview;
+	fPreview = new BMessenger(window);
 	window->Show();
 }
 

@@ -4,6 +4,8 @@
 #include "panels/AddOnView.h"
 
 class BBox;
+class BMessage;
+class BMessenger;
 class BRadioButton;
 class BStringView;
 class BTextControl;
@@ -38,6 +40,9 @@ private:
 		kLegendLines = 8
 	};
 
+	// The selected files' refs, as "refs".
+	void _AddSelectedRefs(BMessage* message);
+
 	void InitView();
 	BBox* _BuildDirectionBox();
 	void WidgetsSetValues();
@@ -50,6 +55,8 @@ private:
 	BStringView* fLegendLines[kLegendLines];
 	BTextControl* fPatternControl;
 	BBox* fDirectionBox;
+	// The preview opened last, which follows the selection while it is open.
+	BMessenger* fPreview;
 };
 
 #endif // NA_VIEW_H

@@ -6,6 +6,8 @@
 #include <Message.h>
 #include <ScrollView.h>
 
+#include "core/MessageCodes.h"
+
 // Asks the window's own thread to fill the list.
 static const uint32 kFillList = 'fill';
 static const BRect kFrame(240, 240, 840, 640);
@@ -21,13 +23,20 @@ RenamePreviewWindow::RenamePreviewWindow(NAWork::direction way, const char* patt
 	frame.bottom -= kScrollBarWidth;
 	fListView = new BListView(frame, "previewList", B_SINGLE_SELECTION_LIST, B_FOLLOW_ALL);
 	AddChild(new BScrollView("previewScrollView", fListView, B_FOLLOW_ALL, 0, true, true));
+	AddShortcut(B_ESCAPE, 0, new BMessage(B_QUIT_REQUESTED));
 	PostMessage(kFillList);
 }
 
 RenamePreviewWindow::~RenamePreviewWindow()
 {
-	// The list view only shows its items. They leave it in one step, as the main list's
-	// do: one at a time from the front takes time that grows with the square of the list.
+	_Empty();
+}
+
+// The list view only shows its items. They leave it in one step, as the main list's do: one
+// at a time from the front takes time that grows with the square of the list.
+void
+RenamePreviewWindow::_Empty()
+{
 	std::vector<BListItem*> items;
 	items.reserve(fListView->CountItems());
 	for (int32 i = 0; i < fListView->CountItems(); i++)
@@ -43,6 +52,9 @@ RenamePreviewWindow::MessageReceived(BMessage* message)
 	switch (message->what) {
 		case kFillList:
 			_Fill();
+			break;
+		case kShowRefs:
+			_ShowRefs(message);
 			break;
 		default:
 			BWindow::MessageReceived(message);
@@ -72,4 +84,15 @@ RenamePreviewWindow::_Fill()
 	for (const NAWork::PreviewLine& line : lines)
 		items.AddItem(new BStringItem(LineFor(line).String()));
 	fListView->AddList(&items);
+}
+
+void
+RenamePreviewWindow::_ShowRefs(BMessage* message)
+{
+	fRefs.clear();
+	entry_ref ref;
+	for (int32 i = 0; message->FindRef(kRefsField, i, &ref) == B_OK; i++)
+		fRefs.push_back(ref);
+	_Empty();
+	_Fill();
 }

@@ -24,8 +24,14 @@ public:
 	// The line that shows one file's fate.
 	static BString LineFor(const NAWork::PreviewLine& line);
 
+	// Shows the files given as refs ("refs") in place of the ones shown: the preview
+	// follows the list's selection, and what a batch has changed.
+	static const uint32 kShowRefs = 'shrf';
+
 private:
 	void _Fill();
+	void _ShowRefs(BMessage* message);
+	void _Empty();
 
 	NAWork::direction fDirection;
 	BString fPattern;

@@ -194,9 +194,9 @@ UndoWork::ReportText(int32 restored, int32 leftAlone, int32 missing)
 {
 	char text[256];
 	snprintf(text, sizeof(text),
-	         "The last batch is undone.\n\n%d files restored, %d left alone (changed since), "
+	         "The last batch is undone.\n\n%d %s restored, %d left alone (changed since), "
 	         "%d missing.",
-	         (int)restored, (int)leftAlone, (int)missing);
+	         (int)restored, restored == 1 ? "file" : "files", (int)leftAlone, (int)missing);
 	return BString(text);
 }
 

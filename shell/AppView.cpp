@@ -65,13 +65,25 @@ static const char* const kColumnsField = "columns";
 
 namespace {
 
-// Nothing half-done is shown as done: a batch that could not write every file says so.
+// What a batch did, said at its end; nothing half-done is shown as done.
 BString
-failed_text(int32 failed)
+batch_report(int32 entries, int32 failed)
+{
+	char text[96];
+	if (failed > 0)
+		snprintf(text, sizeof(text), "%d written, %d could not be written",
+		         (int)(entries > failed ? entries - failed : 0), (int)failed);
+	else
+		snprintf(text, sizeof(text), "%d %s written", (int)entries,
+		         entries == 1 ? "file" : "files");
+	return BString(text);
+}
+
+BString
+undo_report(int32 restored)
 {
 	char text[64];
-	snprintf(text, sizeof(text), "%d %s could not be written", (int)failed,
-	         failed == 1 ? "file" : "files");
+	snprintf(text, sizeof(text), "%d %s restored", (int)restored, restored == 1 ? "file" : "files");
 	return BString(text);
 }
 
@@ -101,7 +113,8 @@ AppView::AppView(BRect frame)
     : BView(frame, "AppView", B_FOLLOW_ALL, B_WILL_DRAW | B_NAVIGABLE_JUMP | B_FRAME_EVENTS),
       fPickListView(NULL), fListView(NULL), fScrollView(NULL), fSelectedStringView(NULL),
       fApplyButton(NULL), fResetButton(NULL), fStatusBar(NULL), fBusy(false),
-      fListedRefs(new ListedRefs), fValueReaders(NULL), fValuesFrom(ValueReaders::kAttributes)
+      fListedRefs(new ListedRefs), fBatchEntries(0), fRestored(-1), fValueReaders(NULL),
+      fValuesFrom(ValueReaders::kAttributes)
 {
 }
 
@@ -134,10 +147,12 @@ AppView::MessageReceived(BMessage* message)
 			_WorkFinished(message->GetInt32(kFailedField, 0));
 			break;
 		case MSG_SELECTION_CHANGED:
+			_ClearBatchReport();
 			SelectionChanged();
 			break;
 		case MSG_PROGRESS_MAX:
-			fStatusBar->SetMaxValue((float)message->GetInt32(kMaxValueField, 0));
+			fBatchEntries = message->GetInt32(kMaxValueField, 0);
+			fStatusBar->SetMaxValue((float)fBatchEntries);
 			break;
 		case MSG_PROGRESS_STEP:
 			fStatusBar->Update(1.0);
@@ -461,6 +476,7 @@ AppView::PreviewRenames()
 void
 AppView::_UndoFinished(BMessage* message)
 {
+	fRestored = message->GetInt32(kRestoredField, 0);
 	_RenamedBack(message);
 	// An undo may restore any listed file, selected or not.
 	_ReadValues(true);
@@ -504,7 +520,9 @@ void
 AppView::_WorkStarted()
 {
 	fBusy = true;
-	// The last batch's line about files it could not write gives way to the progress.
+	fBatchEntries = 0;
+	fRestored = -1;
+	// The last batch's report gives way to the progress.
 	fStatusBar->Reset("0%", "100%");
 	fStatusBar->Show();
 	_SetButtonsEnabled(false);
@@ -516,8 +534,9 @@ void
 AppView::_WorkFinished(int32 failed)
 {
 	fStatusBar->Hide();
-	if (failed > 0)
-		fStatusBar->Reset(failed_text(failed).String(), "");
+	// Said until the next batch or selection change.
+	BString report = fRestored >= 0 ? undo_report(fRestored) : batch_report(fBatchEntries, failed);
+	fStatusBar->Reset(report.String(), "");
 	_SetButtonsEnabled(true);
 	fBusy = false;
 	// What the batch wrote shows in its rows.
@@ -535,6 +554,13 @@ AppView::_WorkFinished(int32 failed)
 	SelectionChanged();
 	if (Window() != NULL)
 		Window()->PostMessage(MSG_BATCH_STATE_CHANGED);
+}
+
+void
+AppView::_ClearBatchReport()
+{
+	if (!fBusy && strcmp(fStatusBar->Label(), "0%") != 0)
+		fStatusBar->Reset("0%", "100%");
 }
 
 void

@@ -91,6 +91,7 @@ private:
 	void _BuildButtons(float spacing);
 	void _WorkStarted();
 	void _WorkFinished(int32 failed);
+	void _ClearBatchReport();
 	void _EntryRenamed(BMessage* message);
 	void _UndoFinished(BMessage* message);
 	void _RenamedBack(BMessage* message);
@@ -121,6 +122,9 @@ private:
 	BStatusBar* fStatusBar;
 	bool fBusy;
 	ListedRefs* fListedRefs;
+	// The running or last batch: its entries, and the files an undo restored (-1: none).
+	int32 fBatchEntries;
+	int32 fRestored;
 	// The running adding threads; under the window's lock.
 	std::vector<thread_id> fAddingThreads;
 	ValueReaders* fValueReaders;

@@ -1,17 +1,21 @@
 #include "shell/AppWindow.h"
 
 #include <signal.h>
+#include <stdio.h>
 
 #include <typeinfo>
 
 #include <Alert.h>
 #include <Application.h>
 #include <Archivable.h>
+#include <Invoker.h>
+#include <ListView.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
 #include <Message.h>
 #include <OS.h>
+#include <StatusBar.h>
 #include <String.h>
 
 #include "core/MessageCodes.h"
@@ -21,8 +25,9 @@
 #include "shell/AppView.h"
 #include "shell/Application.h"
 
+#include "Version.h"
+
 static const char* const kTitle = "The Quorvane (2003 Remix)";
-static const char* const kVersion = "3.2.0";
 static const char* const kSettingsFileName = "window";
 static const window_type kType = B_TITLED_WINDOW;
 static const uint32 kFlags = B_ASYNCHRONOUS_CONTROLS;
@@ -33,6 +38,7 @@ static const float kMinHeight = 400;
 static const float kMaxHeight = 2000;
 // The file list gets at least this width beside the panels when the window opens.
 static const float kMinListWidth = 220;
+static const char kClearListKey = 'K';
 
 AppWindow::AppWindow()
     : BWindow(kDefaultFrame, kTitle, kType, kFlags, B_CURRENT_WORKSPACE), fAppView(NULL),
@@ -101,6 +107,12 @@ AppWindow::MessageReceived(BMessage* message)
 		case MSG_CLEAR_LIST:
 			fAppView->ClearList();
 			break;
+		case MSG_CLEAR_LIST_KEY:
+			_AskToClearList();
+			break;
+		case MSG_CLEAR_LIST_ANSWERED:
+			_ClearListAnswered(message);
+			break;
 		case MSG_SAVE_WINDOW_SETTINGS:
 			SaveWindowSettings();
 			break;
@@ -153,6 +165,9 @@ AppWindow::QuitRequested()
 	// when it ends.
 	if (fAppView->IsBusy()) {
 		fQuitWhenWorkFinished = true;
+		BStatusBar* statusBar = dynamic_cast<BStatusBar*>(FindView("statusBar"));
+		if (statusBar != NULL)
+			statusBar->SetTrailingText("Quits when the batch ends");
 		return false;
 	}
 	if (be_app != NULL && typeid(*be_app) == typeid(Application)) {
@@ -175,6 +190,33 @@ AppWindow::_BatchStateChanged()
 	Flush();
 	if (fQuitWhenWorkFinished && !fAppView->IsBusy())
 		PostMessage(B_QUIT_REQUESTED);
+}
+
+void
+AppWindow::_AskToClearList()
+{
+	BListView* list = dynamic_cast<BListView*>(FindView("listView"));
+	if (fAppView->IsBusy() || list == NULL)
+		return;
+	int32 count = list->CountItems();
+	if (count <= 1) {
+		fAppView->ClearList();
+		return;
+	}
+	char text[160];
+	snprintf(text, sizeof(text),
+	         "Remove all %d entries from the list?\n\nThe files themselves stay as they are.",
+	         (int)count);
+	BAlert* alert = new BAlert("Clear List", text, "Cancel", "Clear List", NULL, B_WIDTH_AS_USUAL,
+	                           B_WARNING_ALERT);
+	alert->Go(new BInvoker(new BMessage(MSG_CLEAR_LIST_ANSWERED), this));
+}
+
+void
+AppWindow::_ClearListAnswered(BMessage* message)
+{
+	if (message->GetInt32("which", 0) == 1)
+		fAppView->ClearList();
 }
 
 void
@@ -201,6 +243,8 @@ AppWindow::InitWindow()
 	BMenuBar* menuBar = _BuildMenuBar();
 	AddChild(menuBar);
 	SetKeyMenuBar(menuBar);
+	// A key pressed by mistake must not empty a long list: by its key, Clear List asks.
+	AddShortcut(kClearListKey, B_COMMAND_KEY, new BMessage(MSG_CLEAR_LIST_KEY));
 
 	float menuHeight = menuBar->Bounds().Height() + 1;
 	BRect frame = Bounds();
@@ -287,7 +331,7 @@ AppWindow::_BuildFileListMenu()
 	menu->AddSeparatorItem();
 	menu->AddItem(new BMenuItem("Select All", new BMessage(MSG_SELECT_ALL), 'A'));
 	menu->AddSeparatorItem();
-	menu->AddItem(new BMenuItem("Clear List", new BMessage(MSG_CLEAR_LIST), 'K'));
+	menu->AddItem(new BMenuItem("Clear List", new BMessage(MSG_CLEAR_LIST), kClearListKey));
 	menu->AddSeparatorItem();
 	fShowValuesItem = new BMenuItem("Show Values in the List", new BMessage(MSG_SHOW_VALUES));
 	menu->AddItem(fShowValuesItem);

@@ -36,6 +36,8 @@ private:
 	BMenu* _BuildEditMenu();
 	BMenu* _BuildFileListMenu();
 	BMenu* _BuildViewMenu();
+	void _AskToClearList();
+	void _ClearListAnswered(BMessage* message);
 	void _StopAdding();
 	void _MakeRoomForList();
 	void _UpdateUndoItem();

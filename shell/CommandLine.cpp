@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "Version.h"
+
 static const int kRefused = 2;
 
 CommandLine::CommandLine(const char* program, const char* usage)
@@ -42,7 +44,7 @@ CommandLine::_Option(const char* argument, FILE* output, FILE* errors)
 		      "      --         end the options: every argument after it is a file\n",
 		      output);
 	} else if (strcmp(argument, "--version") == 0) {
-		fprintf(output, "%s %s\n", fProgram, QUORVANE_VERSION);
+		fprintf(output, "%s %s\n", fProgram, kVersion);
 	} else {
 		fprintf(errors, "%s: unknown option '%s' (see %s --help)\n", fProgram, argument, fProgram);
 		fExitStatus = kRefused;

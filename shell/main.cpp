@@ -12,7 +12,14 @@ static const char* const kUsage =
     "Usage: quorvane [OPTION]... [FILE]...\n"
     "Edit Artist, Album, Title, Year, Comment, Track and Genre of many audio files at once,\n"
     "in their extended attributes and in the ID3v1 tags of MP3s. Every FILE is listed when it\n"
-    "is an audio file, and every folder with the audio files inside it.\n";
+    "is an audio file, and every folder with the audio files inside it.\n"
+    "\n"
+    "The Editor writes typed values, Tags & Attributes copies between tags and attributes,\n"
+    "Name & Attributes fills attributes from names or renames files by a pattern; Edit >\n"
+    "Preview Renames shows the new names first. Edit > Undo Last Batch (Ctrl+Z) takes the\n"
+    "last batches back. In Edit > Preferences,\n"
+    "\"Also use ID3v2, Vorbis comment and MP4 tags\" makes \"Tags\" mean each file's own\n"
+    "tag format. See quorvane(1).\n";
 
 int
 main(int argc, char** argv)

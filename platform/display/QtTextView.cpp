@@ -1,7 +1,9 @@
 #include "QtTextView.h"
 
 #include <algorithm>
+#include <memory>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -15,11 +17,58 @@
 
 namespace BPrivate {
 
+namespace {
+
+// A line edit that answers whether it edits with a key, by trying it where no one sees.
+class KeyProbe : public QLineEdit
+{
+public:
+	bool Takes(const QKeyEvent* key, bool readOnly)
+	{
+		setReadOnly(readOnly);
+		clear();
+		QKeyEvent press(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+		keyPressEvent(&press);
+		return press.isAccepted();
+	}
+};
+
+// A field keeps every key it edits with from the window's shortcuts. Qt's line edit claims
+// only some of them before the shortcuts see the key (Ctrl+Z, Ctrl+A), and would leave
+// others it edits with (Ctrl+K, Ctrl+U) to a window command of the same key.
+class FieldEdit : public QLineEdit
+{
+public:
+	FieldEdit(QWidget* parent) : QLineEdit(parent) {}
+
+protected:
+	virtual bool event(QEvent* event) override
+	{
+		if (event->type() == QEvent::ShortcutOverride && _Edits(static_cast<QKeyEvent*>(event))) {
+			event->accept();
+			return true;
+		}
+		return QLineEdit::event(event);
+	}
+
+private:
+	bool _Edits(const QKeyEvent* key)
+	{
+		if (fProbe == nullptr)
+			fProbe = std::make_unique<KeyProbe>();
+		return fProbe->Takes(key, isReadOnly());
+	}
+
+	std::unique_ptr<KeyProbe> fProbe;
+};
+
+} // namespace
+
 QtTextView::QtTextView(QtWindow* window, BTextView* view, QWidget* parent)
     : QtViewMirror(window, view), fSingleLine(dynamic_cast<BTextControl*>(view->Parent()) != NULL)
 {
 	if (fSingleLine) {
-		QLineEdit* field = new QLineEdit(parent);
+		QLineEdit* field = new FieldEdit(parent);
 		field->setFrame(true);
 		// Files dropped here go to the window like anywhere else, not into the text.
 		field->setAcceptDrops(false);
@@ -65,7 +114,10 @@ QtTextView::SyncState(BView* view)
 		QLineEdit* field = static_cast<QLineEdit*>(Widget());
 		field->setReadOnly(!editable);
 		field->setEnabled(control == NULL || control->IsEnabled());
-		field->setMaxLength(textView->MaxBytes() > 0 ? textView->MaxBytes() : 32767);
+		// Setting the length sets the text anew, and with it the field's undo history.
+		int maxLength = textView->MaxBytes() > 0 ? textView->MaxBytes() : 32767;
+		if (field->maxLength() != maxLength)
+			field->setMaxLength(maxLength);
 		return;
 	}
 	QPlainTextEdit* edit = static_cast<QPlainTextEdit*>(Widget());

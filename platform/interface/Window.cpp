@@ -1,5 +1,6 @@
 #include <Window.h>
 
+#include <ctype.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -802,6 +803,8 @@ BWindow::_ApplyWindowShortcut(int32 key, uint32 modifiers)
 int32
 BWindow::_ShortcutIndex(uint32 key, uint32 modifiers) const
 {
+	// A letter's shortcut is the same key in either case, as a menu item's is.
+	key = key < 0x80 ? uint32(tolower(int(key))) : key;
 	for (size_t i = 0; i < fShortcuts.size(); i++) {
 		if (fShortcuts[i].key == key && fShortcuts[i].modifiers == (modifiers & kShortcutModifiers))
 			return int32(i);
@@ -815,6 +818,7 @@ BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
 	if (message == NULL)
 		return;
 	RemoveShortcut(key, modifiers);
+	key = key < 0x80 ? uint32(tolower(int(key))) : key;
 	fShortcuts.push_back({key, modifiers & kShortcutModifiers, message});
 }
 

@@ -13,3 +13,10 @@ xvfb_run(const std::string& serverArguments)
 		command += "-s '" + serverArguments + "' ";
 	return command;
 }
+
+std::string
+xvfb_run_with_window_manager(const std::string& serverArguments)
+{
+	return xvfb_run(serverArguments) + "'" QUORVANE_SOURCE_DIR
+	                                   "/tests/common/with_window_manager.sh' ";
+}

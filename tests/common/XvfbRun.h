@@ -12,4 +12,7 @@ constexpr const char* kSessionRuntimeDir = "QUORVANE_SESSION_RUNTIME_DIR";
 // turns on a lock in the session's runtime folder.
 std::string xvfb_run(const std::string& serverArguments = "");
 
+// The same, with a window manager beside the command, as on a desktop.
+std::string xvfb_run_with_window_manager(const std::string& serverArguments = "");
+
 #endif // XVFB_RUN_H

@@ -88,6 +88,10 @@ TEST_F(InstallTest, DesktopEntriesPassTheValidatorAndShowTheInstalledIcon)
 		EXPECT_EQ(complaints, "");
 		EXPECT_NE(contents_of(path).find("\nIcon=quorvane\n"), std::string::npos);
 	}
+	// Menus that sort editors apart list the program among them.
+	EXPECT_NE(contents_of(Installed("share/applications/quorvane.desktop"))
+	              .find("\nCategories=AudioVideo;Audio;AudioVideoEditing;\n"),
+	          std::string::npos);
 	EXPECT_TRUE(exists(Installed("share/icons/hicolor/scalable/apps/quorvane.svg")));
 	for (int size : {16, 24, 32, 48, 64, 128, 256}) {
 		std::string name = std::to_string(size) + "x" + std::to_string(size);
@@ -126,13 +130,35 @@ TEST_F(InstallTest, FoldersStayWithTheFileManager)
 		SCOPED_TRACE(std::string(test.type) + " in " + test.dataDirs + ": " + answer);
 		EXPECT_EQ(answer.find("quorvane") != std::string::npos, test.answersOurs);
 	}
-	// Folders are offered as a file manager's action only.
+}
+
+// A file manager's "Open With" lists every entry that names the type, hidden or not: one
+// entry for audio files, and the folder action for folders alone.
+TEST_F(InstallTest, FilesOfferOneEntryAndFoldersTheAction)
+{
+	int status;
+	std::string output = run_command(
+	    "update-desktop-database '" + Installed("share/applications") + "' 2>&1", &status);
+	ASSERT_EQ(status, 0) << output;
+	std::string cache = contents_of(Installed("share/applications/mimeinfo.cache"));
+	for (const char* type : {"audio/mpeg", "audio/flac", "audio/x-vorbis+ogg"})
+		EXPECT_NE(cache.find(std::string("\n") + type + "=quorvane.desktop;\n"), std::string::npos)
+		    << cache;
+	EXPECT_EQ(cache.find("quorvane_open.desktop"), std::string::npos) << cache;
+
 	std::string action =
 	    contents_of(Installed("share/file-manager/actions/quorvane-open-folder.desktop"));
 	EXPECT_NE(action.find("\nType=Action\n"), std::string::npos) << action;
-	EXPECT_NE(action.find("\nMimeTypes=inode/directory;\nExec=quorvane-open %F\n"),
-	          std::string::npos)
-	    << action;
+	size_t profile = action.find("\n[X-Action-Profile folders]\n");
+	ASSERT_NE(profile, std::string::npos) << action;
+	// The conditions hold for the action as a whole and for its one profile, which is
+	// labelled as the action is.
+	for (size_t start : {size_t(0), profile}) {
+		std::string group = action.substr(start, action.find("\n[", start + 1) - start);
+		EXPECT_NE(group.find("\nMimeTypes=inode/directory;\n"), std::string::npos) << group;
+		EXPECT_NE(group.find("\nName=Open in Quorvane\n"), std::string::npos) << group;
+	}
+	EXPECT_NE(action.find("\nExec=quorvane-open %F\n", profile), std::string::npos) << action;
 }
 
 TEST_F(InstallTest, MetainfoPassesAppStreamWithAScreenshotFromTheDocs)

@@ -295,6 +295,23 @@ TEST(Window, AWindowShortcutPostsItsMessageUntilReplacedOrRemoved)
 	quit_window(window);
 }
 
+TEST(Window, AWindowShortcutOfALetterTakesTheKeyInEitherCaseBeforeTheMenu)
+{
+	RecordingWindow* window = new RecordingWindow();
+	BMenuBar* bar = new BMenuBar(BRect(0, 0, 0, 0), "bar");
+	BMenu* menu = new BMenu("File");
+	menu->AddItem(new BMenuItem("Clear", new BMessage('menu'), 'K'));
+	bar->AddItem(menu);
+	window->AddChild(bar);
+	window->SetKeyMenuBar(bar);
+	window->AddShortcut('K', B_COMMAND_KEY, new BMessage('key_'));
+	window->Show();
+	ASSERT_EQ(user_key(window, 'k', B_COMMAND_KEY), B_OK);
+	ASSERT_EQ(user_key(window, 'K', B_COMMAND_KEY), B_OK);
+	EXPECT_EQ(window->Whats(), (std::vector<uint32>{'key_', 'key_'}));
+	quit_window(window);
+}
+
 TEST(Window, MovedAndResizedByTheUser)
 {
 	BWindow* window = new BWindow(BRect(10, 10, 210, 110), "w", B_TITLED_WINDOW, 0);

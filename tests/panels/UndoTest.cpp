@@ -849,3 +849,21 @@ TEST_F(UndoTest, FilesOfSeveralGroupsEachGetTheirOwnValuesAndComeBack)
 		EXPECT_EQ(snapshot(fDir.Path()), before);
 	}
 }
+
+TEST(UndoReport, CountsReadAsEnglish)
+{
+	struct Case
+	{
+		int32 restored;
+		const char* text;
+	} cases[] = {
+	    {1,
+	     "The last batch is undone.\n\n1 file restored, 0 left alone (changed since), 0 missing."},
+	    {0,
+	     "The last batch is undone.\n\n0 files restored, 0 left alone (changed since), 0 missing."},
+	    {2,
+	     "The last batch is undone.\n\n2 files restored, 0 left alone (changed since), 0 missing."},
+	};
+	for (const Case& c : cases)
+		EXPECT_STREQ(UndoWork::ReportText(c.restored, 0, 0).String(), c.text);
+}

@@ -159,11 +159,49 @@ TEST_F(AppViewTest, StatusBarFollowsTheBatchMessages)
 	Settle();
 	fWindow->Lock();
 	EXPECT_EQ(bar->CurrentValue(), 0);
-	EXPECT_STREQ(bar->Label(), "0%");
-	EXPECT_STREQ(bar->TrailingLabel(), "100%");
+	// The batch's end says what it did, until the selection changes.
+	EXPECT_STREQ(bar->Label(), "4 files written");
+	EXPECT_STREQ(bar->TrailingLabel(), "");
 	// The layout keeps room for it, and it stays in sight between batches.
 	EXPECT_FALSE(bar->IsHidden());
 	fWindow->Unlock();
+
+	fWindow->PostMessage(MSG_SELECTION_CHANGED, fAppView);
+	Settle();
+	fWindow->Lock();
+	EXPECT_STREQ(bar->Label(), "0%");
+	EXPECT_STREQ(bar->TrailingLabel(), "100%");
+	fWindow->Unlock();
+}
+
+TEST_F(AppViewTest, TheBatchsEndCountsWhatWasWrittenAndWhatCouldNotBe)
+{
+	struct Case
+	{
+		int32 entries;
+		int32 failed;
+		const char* report;
+	} cases[] = {
+	    {12, 0, "12 files written"},
+	    {1, 0, "1 file written"},
+	    {12, 2, "10 written, 2 could not be written"},
+	    {2, 2, "0 written, 2 could not be written"},
+	};
+	for (const Case& test : cases) {
+		BMessage max(MSG_PROGRESS_MAX);
+		max.AddInt32("maxValue", test.entries);
+		BMessage finished(MSG_WORK_FINISHED);
+		if (test.failed > 0)
+			finished.AddInt32("failed", test.failed);
+		fWindow->PostMessage(MSG_WORK_STARTED, fAppView);
+		fWindow->PostMessage(&max, fAppView);
+		fWindow->PostMessage(&finished, fAppView);
+		Settle();
+		fWindow->Lock();
+		EXPECT_STREQ(dynamic_cast<BStatusBar*>(fWindow->FindView("statusBar"))->Label(),
+		             test.report);
+		fWindow->Unlock();
+	}
 }
 
 TEST_F(AppViewTest, ResetSelectsEverything)
@@ -249,6 +287,7 @@ TEST_F(AppViewTest, QuittingDuringABatchKeepsTheWindowUntilTheBatchEnds)
 	EXPECT_FALSE(fWindow->IsHidden());
 	BStatusBar* bar = dynamic_cast<BStatusBar*>(fWindow->FindView("statusBar"));
 	EXPECT_EQ(bar->CurrentValue(), 1);
+	EXPECT_STREQ(bar->TrailingText(), "Quits when the batch ends");
 	fWindow->Unlock();
 
 	int32 token = fWindow->Token();

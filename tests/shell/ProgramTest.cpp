@@ -172,4 +172,10 @@ TEST_F(ProgramTest, OptionsAreAnsweredWithoutOpeningAWindow)
 			EXPECT_EQ(output.find("display"), std::string::npos) << output;
 		}
 	}
+	// The help names what a newcomer looks for first.
+	int status;
+	std::string help = run_command("'" + kShell + "quorvane' --help", &status);
+	for (const char* topic : {"Preferences", "Also use ID3v2, Vorbis comment and MP4 tags",
+	                          "Undo Last Batch", "Preview Renames"})
+		EXPECT_NE(help.find(topic), std::string::npos) << topic << " in " << help;
 }

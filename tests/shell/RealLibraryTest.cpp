@@ -144,7 +144,7 @@ TEST_F(RealLibraryTest, ThePanelsInTheirFirstStateChangeNothing)
 		for (const Stream& stream : kStreams)
 			EXPECT_TRUE(read_file(File(stream.name)) == fBefore[stream.name]) << stream.name;
 		ExpectOtherStreamsWhole();
-		EXPECT_EQ(StatusLabel(), "0%");
+		EXPECT_EQ(StatusLabel().find("could not"), std::string::npos) << StatusLabel();
 	}
 	std::map<std::string, std::string> tags = mutagen_tags(File("Tagged.mp3"));
 	EXPECT_EQ(tags["artist"], "Bj\xc3\xb6rk");
@@ -178,12 +178,12 @@ TEST_F(RealLibraryTest, TheEditorTagsOnlyMpegAudio)
 	ExpectOtherStreamsWhole();
 	for (const Stream& stream : kStreams)
 		EXPECT_EQ(getfattr_text(File(stream.name), "Audio:Artist"), "Sigur R\xc3\xb3s");
-	EXPECT_EQ(StatusLabel(), "6 files could not be written");
+	EXPECT_EQ(StatusLabel(), "3 written, 6 could not be written");
 
-	// The next batch shows its progress again, and writes every file.
+	// The next batch writes every file.
 	SetTicked("Also Apply To Tags", false);
 	Apply();
-	EXPECT_EQ(StatusLabel(), "0%");
+	EXPECT_EQ(StatusLabel(), "9 files written");
 }
 
 // A link dropped or met in a folder is listed as the file it names, so refusing links when
@@ -199,7 +199,7 @@ TEST_F(RealLibraryTest, ALinkIsListedAndWrittenAsItsTarget)
 	ASSERT_EQ(user_type(EditorText("Artist"), "Band"), B_OK);
 	Apply();
 	EXPECT_EQ(mutagen_tags(File("Fresh.mp3"))["artist"], "Band");
-	EXPECT_EQ(StatusLabel(), "0%");
+	EXPECT_EQ(StatusLabel(), "1 file written");
 }
 
 // An entry swapped for a link after it was listed leads no write and no rename into the
@@ -220,7 +220,7 @@ TEST_F(RealLibraryTest, AnEntrySwappedForALinkIsNotWrittenThrough)
 	Apply();
 	EXPECT_TRUE(read_file(victim) == before) << "the link's target changed";
 	EXPECT_EQ(getfattr_text(victim, "Audio:Artist"), "(none)");
-	EXPECT_EQ(StatusLabel(), "1 file could not be written");
+	EXPECT_EQ(StatusLabel(), "0 written, 1 could not be written");
 
 	write_string_attribute(victim, "Audio:Artist", "Victim");
 	write_string_attribute(victim, "Audio:Title", "Secret");

@@ -135,3 +135,55 @@ TEST_F(UndoMenuTest, PreviewRenamesListsTheSelectionsNewNames)
 	if (window->Lock())
 		window->Quit();
 }
+
+// The preview follows the list: a new selection, and what a batch did to the files; Escape
+// closes it.
+TEST_F(UndoMenuTest, PreviewRenamesFollowsTheListAndEscapeClosesIt)
+{
+	std::string first = make_mp3(Path("first.mp3"));
+	std::string second = make_mp3(Path("second.mp3"));
+	write_string_attribute(first, "Audio:Title", "One");
+	write_string_attribute(second, "Audio:Title", "Two");
+	Drop({first, second});
+	SetUpRenaming("/t.mp3");
+	fWindow->Lock();
+	BMenuItem* preview = fWindow->KeyMenuBar()->FindItem("Preview Renames");
+	fWindow->Unlock();
+	ASSERT_EQ(user_choose(preview), B_OK);
+	BWindow* window = WaitForWindow("Preview Renames");
+	ASSERT_NE(window, nullptr);
+	auto shows = [&](const Strings& wanted) {
+		Strings lines;
+		for (bigtime_t end = system_time() + kWaitLimit; system_time() < end; snooze(5000)) {
+			if (!window->Lock())
+				return false;
+			BListView* list = dynamic_cast<BListView*>(window->FindView("previewList"));
+			lines.clear();
+			for (int32 i = 0; i < list->CountItems(); i++)
+				lines.push_back(static_cast<BStringItem*>(list->ItemAt(i))->Text());
+			window->Unlock();
+			if (lines == wanted)
+				return true;
+		}
+		ADD_FAILURE() << "the preview shows " << testing::PrintToString(lines);
+		return false;
+	};
+	EXPECT_TRUE(shows({"first.mp3  ->  One.mp3", "second.mp3  ->  Two.mp3"}));
+
+	SelectRows({1});
+	EXPECT_TRUE(shows({"second.mp3  ->  Two.mp3"}));
+
+	ASSERT_EQ(user_shortcut(fWindow, 'M'), B_OK);
+	WaitForBatch();
+	EXPECT_TRUE(shows({"Two.mp3  keeps its name: has this name already"}));
+
+	int32 token = window->Token();
+	ASSERT_EQ(user_key(window, B_ESCAPE), B_OK);
+	BLooper* gone = nullptr;
+	bigtime_t end = system_time() + kWaitLimit;
+	while (lock_looper_by_token(token, &gone) && system_time() < end) {
+		gone->Unlock();
+		snooze(5000);
+	}
+	EXPECT_FALSE(lock_looper_by_token(token, &gone)) << "Escape left the preview open";
+}

@@ -1,0 +1,277 @@
+// The main window on a real X server beside a window manager, driven by real key presses and
+// clicks: which keys reach a text field and which the window's commands, and how the window
+// fits the screen. The test program runs itself again under xvfb-run for these.
+#include "ShellTest.h"
+
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWidget>
+
+#include <Alert.h>
+#include <ListView.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <TextControl.h>
+#include <TextView.h>
+#include <UserInput.h>
+
+#include "common/RunCommand.h"
+#include "common/XvfbRun.h"
+#include "platform/display/Display.h"
+#include "platform/display/QtDisplay.h"
+#include "shell/AppWindow.h"
+
+using namespace BPrivate;
+
+namespace {
+
+bool
+on_desktop()
+{
+	const char* platform = getenv("QT_QPA_PLATFORM");
+	return platform != NULL && strcmp(platform, "xcb") == 0 && getenv("DISPLAY") != NULL;
+}
+
+std::string
+this_program()
+{
+	char self[4096];
+	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+	return length > 0 ? std::string(self, length) : std::string();
+}
+
+// Each group of the desktop's tests, on a screen of its own.
+TEST(Desktop, RunsTheDesktopTestsUnderXvfbWithAWindowManager)
+{
+	if (on_desktop())
+		GTEST_SKIP() << "already on the desktop";
+	struct Case
+	{
+		const char* filter;
+		const char* screen;
+		const char* environment;
+	} cases[] = {
+	    {"OnDesktop.*", "-screen 0 1280x1024x24", ""},
+	    {"OnSmallScreen.*", "-screen 0 1024x700x24", "QT_SCALE_FACTOR=2"},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.filter);
+		int status;
+		std::string output =
+		    run_command(xvfb_run_with_window_manager(test.screen) + "env QT_QPA_PLATFORM=xcb " +
+		                    test.environment + " '" + this_program() +
+		                    "' --gtest_filter=" + test.filter + " 2>&1",
+		                &status);
+		EXPECT_EQ(status, 0) << output;
+		EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
+		EXPECT_EQ(output.find("FAILED"), std::string::npos) << output;
+	}
+}
+
+// The main window shown on the X server, as the program shows it.
+class OnDesktop : public ShellTest
+{
+protected:
+	static void SetUpTestSuite() { use_display(); }
+
+	virtual void SetUp() override
+	{
+		if (!on_desktop())
+			GTEST_SKIP() << "runs under xvfb-run, started by Desktop.*";
+		ShellTest::SetUp();
+		ASSERT_TRUE(PumpUntil([&] {
+			QWidget* widget = Widget(fList);
+			return widget != nullptr && widget->window()->isActiveWindow();
+		})) << "the window manager gave the window no focus";
+	}
+
+	QWidget* Widget(BView* view) { return QtDisplay::Default()->WidgetForView(view); }
+
+	// Runs the display until the condition holds, at most 10 seconds.
+	bool PumpUntil(const std::function<bool()>& condition)
+	{
+		QElapsedTimer timer;
+		timer.start();
+		while (timer.elapsed() < 10000) {
+			Settle();
+			flush_display();
+			QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+			if (condition())
+				return true;
+		}
+		return false;
+	}
+
+	// Keys as xdotool names them ("ctrl+z"), pressed on the X server's keyboard.
+	void Press(const std::string& keys)
+	{
+		int status;
+		std::string output = run_command("xdotool key --delay 20 " + keys + " 2>&1", &status);
+		ASSERT_EQ(status, 0) << output;
+		// The keys are in once the window has handled what followed them.
+		Settle();
+		PumpUntil([] { return true; });
+	}
+	void Type(const std::string& text)
+	{
+		int status;
+		std::string output =
+		    run_command("xdotool type --delay 20 " + shell_quoted(text) + " 2>&1", &status);
+		ASSERT_EQ(status, 0) << output;
+	}
+
+	// A click in the middle of the view's widget, as the mouse gives it.
+	void Click(BView* view)
+	{
+		QWidget* widget = Widget(view);
+		ASSERT_NE(widget, nullptr);
+		QPoint where = widget->mapToGlobal(widget->rect().center());
+		int status;
+		run_command("xdotool mousemove " + std::to_string(where.x()) + " " +
+		                std::to_string(where.y()) + " click 1",
+		            &status);
+		ASSERT_EQ(status, 0);
+		// A list with value columns takes the focus in its table, inside the view's widget.
+		ASSERT_TRUE(PumpUntil([&] {
+			QWidget* focus = QApplication::focusWidget();
+			return focus != nullptr && (focus == widget || widget->isAncestorOf(focus));
+		}));
+	}
+
+	BTextControl* Pattern()
+	{
+		fWindow->Lock();
+		BTextControl* pattern =
+		    dynamic_cast<BTextControl*>(find_control(fWindow->FindView("pickListView"), "Pattern"));
+		fWindow->Unlock();
+		return pattern;
+	}
+	// The field as the model holds it, once the display shows the same.
+	std::string FieldText(BTextControl* control)
+	{
+		QLineEdit* field = dynamic_cast<QLineEdit*>(Widget(control->TextView()));
+		std::string text;
+		PumpUntil([&] {
+			fWindow->Lock();
+			text = control->Text();
+			fWindow->Unlock();
+			return field != nullptr && field->text().toStdString() == text;
+		});
+		return text;
+	}
+
+	void ListThreeFiles()
+	{
+		Drop({make_mp3(Path("a.mp3")), make_mp3(Path("b.mp3")), make_mp3(Path("c.mp3"))});
+	}
+
+	// The alert that is up and has the focus, if one comes up.
+	BAlert* WaitForAlert(const char* name)
+	{
+		BAlert* alert = nullptr;
+		PumpUntil([&] {
+			thread_id thread = find_thread(name);
+			alert = thread >= 0 ? dynamic_cast<BAlert*>(BLooper::LooperForThread(thread)) : nullptr;
+			// Keys reach it once the window manager has given it the focus.
+			QWidget* text = alert != nullptr ? Widget(alert->TextView()) : nullptr;
+			return text != nullptr && text->window()->isActiveWindow();
+		});
+		return alert;
+	}
+};
+
+TEST_F(OnDesktop, AFieldsEditingKeysEditTheFieldAndTheRestGoToTheWindow)
+{
+	ListThreeFiles();
+	ASSERT_EQ(user_shortcut(fWindow, '3'), B_OK);
+	BTextControl* pattern = Pattern();
+	ASSERT_NE(pattern, nullptr);
+	Click(pattern->TextView());
+
+	// Typing, then the field's own undo: the typing is taken back, word by word or whole,
+	// across the syncs that came between.
+	Press("ctrl+a BackSpace");
+	Type("/a - /t");
+	ASSERT_EQ(FieldText(pattern), "/a - /t");
+	Press("ctrl+z");
+	EXPECT_NE(FieldText(pattern), "/a - /t");
+	Press("ctrl+shift+z");
+	EXPECT_EQ(FieldText(pattern), "/a - /t");
+
+	// Ctrl+A selects the field's text and Ctrl+K cuts it to the end of the line: the list
+	// keeps its entries and its selection.
+	Press("Home ctrl+k");
+	EXPECT_EQ(FieldText(pattern), "");
+	EXPECT_EQ(Listed().size(), 3u);
+	EXPECT_EQ(Selected().size(), 3u);
+
+	// A key the field has no use for is the window's: Ctrl+L goes to the last entry.
+	Press("ctrl+l");
+	EXPECT_EQ(Selected(), (std::vector<int32>{2}));
+}
+
+TEST_F(OnDesktop, ClearListByItsKeyAsksFirstAndTheMenuItemDoesNot)
+{
+	ListThreeFiles();
+	Click(fList);
+	Press("ctrl+k");
+	BAlert* alert = WaitForAlert("Clear List");
+	ASSERT_NE(alert, nullptr);
+	EXPECT_EQ(Listed().size(), 3u);
+	ASSERT_EQ(user_dismiss_alert(alert, 0), B_OK);
+	ASSERT_TRUE(PumpUntil([] { return find_thread("Clear List") < 0; }));
+	EXPECT_EQ(Listed().size(), 3u);
+
+	Press("ctrl+k");
+	ASSERT_NE(WaitForAlert("Clear List"), nullptr);
+	Press("Return");
+	EXPECT_TRUE(PumpUntil([&] { return Listed().empty(); }));
+
+	// One entry goes without a question; so does the list when the menu item is chosen.
+	Drop({make_mp3(Path("d.mp3"))});
+	Press("ctrl+k");
+	EXPECT_TRUE(PumpUntil([&] { return Listed().empty(); }));
+	ListThreeFiles();
+	fWindow->Lock();
+	BMenuItem* item = fWindow->KeyMenuBar()->FindItem("Clear List");
+	fWindow->Unlock();
+	ASSERT_EQ(user_choose(item), B_OK);
+	EXPECT_TRUE(PumpUntil([&] { return Listed().empty(); }));
+	EXPECT_LT(find_thread("Clear List"), 0);
+}
+
+TEST_F(OnDesktop, CtrlZOutsideAFieldUndoesTheLastBatch)
+{
+	std::string song = make_mp3(Path("song.mp3"));
+	Drop({song});
+	ASSERT_EQ(user_shortcut(fWindow, '3'), B_OK);
+	fWindow->Lock();
+	BControl* direction = find_control(fWindow->FindView("pickListView"), "Attributes -> Name");
+	fWindow->Unlock();
+	ASSERT_EQ(user_click(direction), B_OK);
+	ASSERT_EQ(user_type(Pattern(), "renamed.mp3"), B_OK);
+	ASSERT_EQ(user_shortcut(fWindow, 'M'), B_OK);
+	WaitForBatch();
+	ASSERT_EQ(Listed(), std::vector<std::string>{"renamed.mp3"});
+
+	Click(fList);
+	Press("ctrl+z");
+	EXPECT_NE(WaitForAlert("Undo Last Batch"), nullptr);
+	EXPECT_TRUE(PumpUntil([&] { return Listed() == std::vector<std::string>{"song.mp3"}; }));
+}
+
+class OnSmallScreen : public OnDesktop
+{
+};
+
+} // namespace
