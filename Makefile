@@ -11,7 +11,7 @@ DESTDIR ?=
 REFRESH_DESKTOP = [ -n "$(DESTDIR)" ] || ! command -v update-desktop-database >/dev/null || \
 	update-desktop-database -q "$(PREFIX)/share/applications" || true
 
-.PHONY: all setup build run test bench install uninstall deb clean
+.PHONY: all setup build run test bench soak install uninstall deb clean
 
 all: build
 
@@ -33,6 +33,11 @@ test: build
 bench: build
 	@scripts/setup scripts/bench-packages.txt
 	scripts/bench $(BUILD) $(STEPS)
+
+# Batches killed at random moments and undone; not part of CI (see scripts/soak --help).
+soak: build
+	@scripts/setup scripts/soak-packages.txt
+	scripts/soak $(BUILD)
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip

@@ -22,10 +22,14 @@
 //   workloads close FOLDER                 lists FOLDER, then closes the main window with its
 //                                          entries, all selected
 //   workloads startup                      process start to the first window shown
+//   workloads [--headless] undo            "Undo Last Batch" from the Edit menu, until its alert;
+//                                          prints "alert TEXT", or "nothing" when the item is
+//                                          disabled
 //
-// --headless leaves the display out (the model alone), for comparison. Each prints lines
-// of "key value" ("seconds S", "entries N", "row PATH", ...) and exits with 1 when the
-// work did not end as it should.
+// --headless leaves the display out (the model alone), for comparison. --announce prints
+// "started" as soon as a batch or an undo is under way, for scripts/soak to kill it. Each
+// prints lines of "key value" ("seconds S", "entries N", "row PATH", ...) and exits with 1
+// when the work did not end as it should.
 #include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -39,6 +43,7 @@
 #include <thread>
 #include <vector>
 
+#include <Alert.h>
 #include <Application.h>
 #include <Button.h>
 #include <CheckBox.h>
@@ -53,6 +58,7 @@
 #include <Path.h>
 #include <RadioButton.h>
 #include <TextControl.h>
+#include <TextView.h>
 #include <UserInput.h>
 #include <Window.h>
 
@@ -74,7 +80,19 @@ const char kAlbum[] = "Floor Album";
 const char kYear[] = "1999";
 const char kGenre[] = "Rock";
 const char kPattern[] = "/a - /n - /k - /t.mp3";
+const char kUndoAlertName[] = "Undo Last Batch";
 const bigtime_t kPollInterval = 200;
+bool sAnnounce = false;
+
+// The soak kills the process from here on: the worker runs, or is about to.
+void
+announce_start()
+{
+	if (!sAnnounce)
+		return;
+	printf("started\n");
+	fflush(stdout);
+}
 
 double
 now()
@@ -167,6 +185,7 @@ public:
 
 	BView* Panel(const char* title);
 	BWindow* Window() const { return fWindow; }
+	AppView* MainView() const { return fAppView; }
 	BListView* FileList() const;
 	// Prints the path of every listed entry, in the list's order.
 	void PrintRows();
@@ -254,6 +273,7 @@ Session::ApplyAndWait(const char* threadName)
 		return B_ERROR;
 	// The click returns once the window has handled it, so the worker is running or done.
 	BPrivate::user_click(apply);
+	announce_start();
 	wait_for_threads(threadName, fWindow);
 	return fAppView->IsBusy() ? B_ERROR : B_OK;
 }
@@ -572,13 +592,69 @@ run_startup(const char* self)
 	return 0;
 }
 
+// The alert of this name, once its window runs.
+BAlert*
+find_alert(const char* name)
+{
+	thread_id thread = find_thread(name);
+	return thread >= 0 ? dynamic_cast<BAlert*>(BLooper::LooperForThread(thread)) : NULL;
+}
+
+bool
+undo_enabled(BWindow* window)
+{
+	if (!window->Lock())
+		return false;
+	BMenuItem* undo = window->KeyMenuBar()->FindItem(kUndoAlertName);
+	bool enabled = undo != NULL && undo->IsEnabled();
+	window->Unlock();
+	return enabled;
+}
+
+// Undo Last Batch by its shortcut, as a user takes back a batch after a restart; it is done
+// when its alert shows the counts.
+int
+run_undo(Session& session)
+{
+	BWindow* window = session.Window();
+	if (!undo_enabled(window)) {
+		printf("nothing\n");
+		return 0;
+	}
+	BPrivate::user_shortcut(window, 'Z');
+	announce_start();
+	BAlert* alert = NULL;
+	for (;;) {
+		if ((alert = find_alert(kUndoAlertName)) != NULL)
+			break;
+		BPrivate::wait_until_idle(window);
+		if (!window->Lock())
+			return fail("the window is gone");
+		bool busy = session.MainView()->IsBusy();
+		window->Unlock();
+		if (!busy && (alert = find_alert(kUndoAlertName)) == NULL)
+			return fail("the undo ended without its alert");
+		snooze(kPollInterval);
+	}
+	if (!alert->Lock())
+		return fail("the alert is gone");
+	std::string text = alert->TextView()->Text();
+	alert->Unlock();
+	std::replace(text.begin(), text.end(), '\n', ' ');
+	printf("alert %s\n", text.c_str());
+	return 0;
+}
+
 int
 usage()
 {
 	fprintf(stderr, "usage: workloads [--headless] "
 	                "list|editor|owneditor|tags|owntags|totag|fromtag|memory FOLDER\n"
 	                "       workloads click|clear|close FOLDER\n"
-	                "       workloads startup\n");
+	                "       workloads [--headless] undo\n"
+	                "       workloads startup\n"
+	                "--announce (after --headless) prints \"started\" once the work is under "
+	                "way\n");
 	return 2;
 }
 
@@ -587,6 +663,8 @@ static const char* const kNoJournalVariable = "QUORVANE_BENCH_NO_JOURNAL";
 int
 run_workload(Session& session, const std::string& workload, const char* folder)
 {
+	if (workload == "undo")
+		return run_undo(session);
 	if (workload == "list")
 		return run_list(session, folder);
 	if (workload == "memory")
@@ -620,14 +698,21 @@ run(int argc, char** argv)
 		argc--;
 		argv++;
 	}
+	sAnnounce = argc > 1 && strcmp(argv[1], "--announce") == 0;
+	if (sAnnounce) {
+		argc--;
+		argv++;
+	}
 	const char* const workloads[] = {"list",    "editor", "owneditor", "tags",  "owntags", "totag",
 	                                 "fromtag", "memory", "click",     "clear", "close"};
-	if (argc != 3 || std::find_if(std::begin(workloads), std::end(workloads), [&](const char* w) {
-		                 return strcmp(w, argv[1]) == 0;
-	                 }) == std::end(workloads))
+	bool undo = argc == 2 && strcmp(argv[1], "undo") == 0;
+	if (!undo &&
+	    (argc != 3 || std::find_if(std::begin(workloads), std::end(workloads), [&](const char* w) {
+		                  return strcmp(w, argv[1]) == 0;
+	                  }) == std::end(workloads)))
 		return usage();
 	std::string workload = argv[1];
-	std::string folder = argv[2];
+	std::string folder = undo ? "" : argv[2];
 	if (!headless)
 		BPrivate::use_display();
 	Session* session = new Session();
