@@ -18,9 +18,11 @@
 #include <vector>
 
 #include <Debug.h>
+#include <FindDirectory.h>
 #include <Looper.h>
 #include <Message.h>
 #include <OS.h>
+#include <Path.h>
 
 #include "LaunchMessages.h"
 
@@ -73,21 +75,28 @@ is_private_folder(const std::string& path)
 	       (st.st_mode & 07777) == 0700;
 }
 
-// The user's runtime folder, used only when it is private: in a shared one another user
-// could hold the signature's lock or socket.
+// The user's runtime folder when it is private; otherwise, and without one (a session
+// started without a login manager, sudo, a container), a private folder of the user's own
+// in the temporary folder, made when missing. A folder of that name that someone else made
+// is not used: every launch then runs on its own.
 static bool
 runtime_folder(std::string* folder)
 {
 	const char* runtime = getenv("XDG_RUNTIME_DIR");
-	if (runtime == nullptr || runtime[0] != '/')
+	if (runtime != nullptr && runtime[0] == '/') {
+		*folder = runtime;
+		while (folder->size() > 1 && folder->back() == '/')
+			folder->pop_back();
+		if (is_private_folder(*folder))
+			return true;
+		_debugPrintf("launch: the runtime folder %s is not private, not used\n", runtime);
+	}
+	BPath temporary;
+	if (find_directory(B_SYSTEM_TEMP_DIRECTORY, &temporary) != B_OK)
 		return false;
-	*folder = runtime;
-	while (folder->size() > 1 && folder->back() == '/')
-		folder->pop_back();
-	if (is_private_folder(*folder))
-		return true;
-	_debugPrintf("launch: the runtime folder %s is not private, not used\n", runtime);
-	return false;
+	*folder = std::string(temporary.Path()) + "/quorvane-" + std::to_string(geteuid());
+	mkdir(folder->c_str(), 0700);
+	return is_private_folder(*folder);
 }
 
 // The socket of a signature in the user's runtime folder, one per display the user has

@@ -57,6 +57,8 @@ protected:
 	void SetUp() override
 	{
 		Keep("XDG_RUNTIME_DIR", fRuntime.Path());
+		// Where a launch without a private runtime folder makes one.
+		Keep("TMPDIR", fTemporary.Path());
 		Keep("DISPLAY", kDisplay);
 		Keep("WAYLAND_DISPLAY", nullptr);
 	}
@@ -86,6 +88,10 @@ protected:
 	static std::string SocketIn(const std::string& folder)
 	{
 		return folder + "/application-x-vnd.quorvane-launch-test@:launch-test.launch";
+	}
+	std::string FallbackFolder() const
+	{
+		return std::string(fTemporary.Path()) + "/quorvane-" + std::to_string(geteuid());
 	}
 	static int Connect(const std::string& path)
 	{
@@ -126,6 +132,7 @@ protected:
 	}
 
 	TempDir fRuntime;
+	TempDir fTemporary;
 	TempDir fFiles;
 	std::vector<std::pair<std::string, std::pair<bool, std::string>>> fKept;
 };
@@ -241,7 +248,8 @@ TEST_F(Launch, ALaunchGivesUpOnAProgramThatTakesNoConnection)
 }
 
 // A runtime folder that others can enter, or a link, could be another user's: a launch
-// keeps out of it.
+// keeps out of it and meets the others in a private folder of its own. A folder of that
+// name that is not private is not used either.
 TEST_F(Launch, ARuntimeFolderThatIsNotPrivateIsNotUsed)
 {
 	std::string shared = fFiles.File("shared");
@@ -254,11 +262,33 @@ TEST_F(Launch, ARuntimeFolderThatIsNotPrivateIsNotUsed)
 	const char* alone[] = {"program"};
 	for (const std::string& runtime : {shared, link}) {
 		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-		EXPECT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
+		ASSERT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
+		EXPECT_EQ(access(SocketIn(FallbackFolder()).c_str(), F_OK), 0) << runtime;
 		BPrivate::stop_serving_launches();
 	}
 	EXPECT_TRUE(std::filesystem::is_empty(shared));
 	EXPECT_TRUE(std::filesystem::is_empty(target));
+
+	unsetenv("XDG_RUNTIME_DIR");
+	ASSERT_EQ(chmod(FallbackFolder().c_str(), 0755), 0);
+	EXPECT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
+	EXPECT_NE(access(SocketIn(FallbackFolder()).c_str(), F_OK), 0);
+}
+
+// Without a runtime folder (a session started without a login manager, sudo), a second
+// launch joins the first all the same.
+TEST_F(Launch, WithoutARuntimeFolderLaunchesMeetInAPrivateOne)
+{
+	unsetenv("XDG_RUNTIME_DIR");
+	const char* alone[] = {"program"};
+	ASSERT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
+	struct stat st;
+	ASSERT_EQ(lstat(FallbackFolder().c_str(), &st), 0);
+	EXPECT_TRUE(S_ISDIR(st.st_mode));
+	EXPECT_EQ(st.st_mode & 07777, 0700u);
+	RefsApplication* app = new RefsApplication;
+	EXPECT_TRUE(RunWithSecondLaunch(app, {"program"}));
+	delete app;
 }
 
 // The other user's side of the test below, run by it as another program.
