@@ -1,7 +1,5 @@
 #include "settings/Preferences.h"
 
-#include <math.h>
-
 #include <Button.h>
 #include <CheckBox.h>
 #include <Menu.h>
@@ -22,7 +20,6 @@ static const char* kTitle = "The Quorvane Preferences";
 static const window_type kType = B_MODAL_WINDOW;
 static const uint32 kFlags = B_ASYNCHRONOUS_CONTROLS;
 static const BRect kDefaultFrame(100, 100, 475, 250);
-static const char* kWindowFrameField = "_frame";
 
 static const char* kFunctionField = "prefFunction";
 static const char* kPatternField = "prefNAPattern";
@@ -251,17 +248,10 @@ Preferences::_BuildViews()
 	SetDefaultButton(fApplyButton);
 }
 
-// The platform's window archive keeps the frame under this name; a file without a usable
-// one gives the window its default frame, not the platform's.
+// A file without a usable frame gives the window its default frame, not the platform's.
 BMessage*
 Preferences::_WithUsableFrame(BMessage* archive)
 {
-	BRect frame;
-	if (archive->FindRect(kWindowFrameField, &frame) == B_OK && isfinite(frame.left) &&
-	    isfinite(frame.top) && isfinite(frame.right) && isfinite(frame.bottom) && frame.IsValid()) {
-		return archive;
-	}
-	archive->RemoveName(kWindowFrameField);
-	archive->AddRect(kWindowFrameField, kDefaultFrame);
+	BPrivate::use_default_frame_unless_usable(archive, kDefaultFrame);
 	return archive;
 }

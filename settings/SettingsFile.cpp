@@ -13,7 +13,8 @@
 
 static const char* kCompanyFolder = "Dunmarrow Software (no longer...)";
 static const char* kProgramFolder = "Quorvane";
-static const mode_t kFolderMode = 0755;
+// Settings are the user's own: nobody else may list or read them.
+static const mode_t kFolderMode = 0700;
 
 // Tries before giving up on finding a free temporary name.
 static const int kTemporaryNameTries = 8;

@@ -61,11 +61,13 @@ AppWindow::~AppWindow()
 AppWindow*
 AppWindow::CreateWindow()
 {
-	// Only an archive of this window is taken; anything else opens the default frame.
+	// Only an archive of this window is taken; anything else, and a frame no window can
+	// have, opens the default frame.
 	BMessage archive;
 	if (SettingsFile(kSettingsFileName).Load(&archive) == B_OK &&
 	    validate_instantiation(&archive, "AppWindow")) {
 		_RemoveArchivedViews(&archive);
+		BPrivate::use_default_frame_unless_usable(&archive, kDefaultFrame);
 		return new AppWindow(&archive);
 	}
 	return new AppWindow();

@@ -16,8 +16,9 @@ void post_launch_messages(BLooper* application, int argc, const char* const* arg
 // runs for the same user, hands it this launch's arguments, which it posts to its
 // application as post_launch_messages() does, and returns true: the caller ends. Otherwise
 // this process claims the signature and returns false; once its BApplication runs, later
-// launches reach it. Without $XDG_RUNTIME_DIR, or when the running program does not answer,
-// every launch runs on its own.
+// launches reach it. They meet in $XDG_RUNTIME_DIR when it is the user's own and mode 0700,
+// otherwise in such a folder made in the temporary folder; when neither can be had, or the
+// running program does not answer, every launch runs on its own.
 bool hand_launch_to_running(const char* signature, int argc, const char* const* argv);
 
 } // namespace BPrivate

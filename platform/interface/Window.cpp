@@ -34,6 +34,7 @@ const char* const kSizeLimitsField = "_limits";
 const char* const kViewsField = "_views";
 
 const float kNoSizeLimit = 32768;
+const BRect kArchiveDefaultFrame(100, 100, 400, 300);
 
 bool
 is_input(uint32 what)
@@ -56,7 +57,52 @@ is_input(uint32 what)
 	return false;
 }
 
+// Coordinates beyond the size limit fit no screen and overflow the display's integers.
+bool
+is_usable_length(float value)
+{
+	return isfinite(value) && fabsf(value) <= kNoSizeLimit;
+}
+
+bool
+is_usable_frame(BRect frame)
+{
+	return is_usable_length(frame.left) && is_usable_length(frame.top) &&
+	       is_usable_length(frame.right) && is_usable_length(frame.bottom) && frame.IsValid();
+}
+
+bool
+is_usable_size_limits(BRect limits)
+{
+	return is_usable_frame(limits) && limits.left >= 0 && limits.top >= 0;
+}
+
+window_type
+known_window_type(int32 type)
+{
+	switch (type) {
+		case B_UNTYPED_WINDOW:
+		case B_TITLED_WINDOW:
+		case B_MODAL_WINDOW:
+		case B_DOCUMENT_WINDOW:
+		case B_BORDERED_WINDOW:
+		case B_FLOATING_WINDOW:
+			return window_type(type);
+	}
+	return B_TITLED_WINDOW;
+}
+
 } // namespace
+
+void
+BPrivate::use_default_frame_unless_usable(BMessage* archive, BRect defaultFrame)
+{
+	BRect frame;
+	if (archive->FindRect(kFrameField, &frame) == B_OK && is_usable_frame(frame))
+		return;
+	archive->RemoveName(kFrameField);
+	archive->AddRect(kFrameField, defaultFrame);
+}
 
 BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace)
     : BLooper(title)
@@ -67,14 +113,16 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 BWindow::BWindow(BMessage* archive)
     : BLooper(archive != NULL ? archive->GetString(kTitleField, NULL) : NULL)
 {
-	BRect frame(100, 100, 400, 300);
-	archive->FindRect(kFrameField, &frame);
+	// The archive may come from a file: a value no window can have is not taken.
+	BRect frame;
+	if (archive->FindRect(kFrameField, &frame) != B_OK || !is_usable_frame(frame))
+		frame = kArchiveDefaultFrame;
 	_InitData(frame, archive->GetString(kTitleField, ""),
-	          window_type(archive->GetInt32(kTypeField, B_TITLED_WINDOW)),
+	          known_window_type(archive->GetInt32(kTypeField, B_TITLED_WINDOW)),
 	          uint32(archive->GetInt32(kFlagsField, 0)),
 	          uint32(archive->GetInt32(kWorkspacesField, B_CURRENT_WORKSPACE)));
 	BRect limits;
-	if (archive->FindRect(kSizeLimitsField, &limits) == B_OK)
+	if (archive->FindRect(kSizeLimitsField, &limits) == B_OK && is_usable_size_limits(limits))
 		SetSizeLimits(limits.left, limits.right, limits.top, limits.bottom);
 	_InstantiateViews(archive);
 }

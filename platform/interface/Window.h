@@ -159,4 +159,14 @@ private:
 	std::vector<Shortcut> fShortcuts;
 };
 
+namespace BPrivate {
+
+// For an archive read from a file before BWindow(BMessage*) is built from it: a frame that
+// is missing or that no window can take (not finite, left past right, far beyond any
+// screen) is replaced with defaultFrame. The constructor itself refuses such a frame too,
+// and takes its own default.
+void use_default_frame_unless_usable(BMessage* archive, BRect defaultFrame);
+
+} // namespace BPrivate
+
 #endif // _WINDOW_H

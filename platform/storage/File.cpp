@@ -19,6 +19,9 @@ using BPrivate::status_for_errno;
 namespace {
 
 const uint32 kOpenFlags = O_ACCMODE | O_CREAT | O_TRUNC | O_EXCL | O_APPEND;
+// A file made here holds the user's settings, journals or a copy of a file: nobody else can
+// open it from its first byte. Whoever means to share it sets its mode afterwards.
+const mode_t kCreatedMode = 0600;
 
 // Only regular files are opened: a FIFO or a device could block or act on its own.
 status_t
@@ -44,7 +47,7 @@ reopen_after_failure(int folder, const char* name, int flags, bool follow, statu
 		if (*status != B_OK)
 			return -1;
 		if (error == EWOULDBLOCK) {
-			int fd = openat(folder, name, flags & ~O_NONBLOCK, 0666);
+			int fd = openat(folder, name, flags & ~O_NONBLOCK, kCreatedMode);
 			*status = fd >= 0 ? B_OK : status_for_errno(errno);
 			return fd;
 		}
@@ -134,7 +137,7 @@ BFile::_Open(int folder, const char* name, uint32 openMode)
 	if (!follow)
 		flags |= O_NOFOLLOW;
 	status_t status = B_OK;
-	int fd = openat(folder, name, flags, 0666);
+	int fd = openat(folder, name, flags, kCreatedMode);
 	if (fd < 0)
 		fd = reopen_after_failure(folder, name, flags, follow, &status);
 	struct stat st;

@@ -9,7 +9,8 @@ class BEntry;
 struct entry_ref;
 
 // A regular file opened for reading and/or writing. Links are followed only when it is opened
-// for reading alone; an open for writing refuses a link (B_BAD_TYPE).
+// for reading alone; an open for writing refuses a link (B_BAD_TYPE). A file it creates is
+// private to the user (mode 0600).
 class BFile : public BNode, public BPositionIO
 {
 public:

@@ -72,7 +72,7 @@ find_directory(directory_which which, BPath* path, bool createIt, BVolume* volum
 	if (folder.empty())
 		return B_ENTRY_NOT_FOUND;
 	if (createIt) {
-		status_t status = create_directory(folder.c_str(), 0755);
+		status_t status = create_directory(folder.c_str(), 0700);
 		if (status != B_OK)
 			return status;
 	}

@@ -155,7 +155,7 @@ make_folder(const std::string& path)
 		return true;
 	if (lstat(path.c_str(), &st) == 0 && !move_aside(path))
 		return false;
-	return create_directory(path.c_str(), 0755) == B_OK && is_folder(path);
+	return create_directory(path.c_str(), 0700) == B_OK && is_folder(path);
 }
 
 // Names that are not records: temporary files of a write in progress and what was moved
@@ -633,10 +633,10 @@ MimeDatabase::_Write(const std::string& type, const BMessage& record)
 	std::string file = _FileFor(type);
 	std::string temporary =
 	    fRoot + "/" + supertype + "/." + type.substr(supertype.size() + 1) + ".XXXXXX";
+	// Made 0600, as the user's other settings: the record is never open to others.
 	int fd = mkostemp(temporary.data(), O_CLOEXEC);
 	if (fd < 0)
 		return status_for_errno(errno);
-	fchmod(fd, 0644);
 	status = write_all(fd, data.data(), data.size());
 	close(fd);
 	if (status == B_OK && rename(temporary.c_str(), file.c_str()) != 0)

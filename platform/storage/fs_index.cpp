@@ -38,7 +38,7 @@ index_folder(dev_t device, std::string* folder)
 	char leaf[32];
 	snprintf(leaf, sizeof(leaf), "%llu", (unsigned long long)device);
 	*folder = std::string(settings.Path()) + "/beos_index/" + leaf;
-	return create_directory(folder->c_str(), 0755);
+	return create_directory(folder->c_str(), 0700);
 }
 
 status_t
@@ -112,7 +112,7 @@ fs_create_index(dev_t device, const char* name, int type, uint32 flags)
 	status_t status = index_file(device, name, &file);
 	if (status != B_OK)
 		return fail(status);
-	int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+	int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
 	if (fd < 0)
 		return BPrivate::status_for_errno(errno);
 	char text[16];

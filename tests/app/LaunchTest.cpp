@@ -2,15 +2,20 @@
 // a socket in the user's runtime folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +26,7 @@
 #include <OS.h>
 
 #include "LaunchServer.h"
+#include "common/FinishesWithin.h"
 #include "common/TempDir.h"
 
 namespace {
@@ -51,6 +57,8 @@ protected:
 	void SetUp() override
 	{
 		Keep("XDG_RUNTIME_DIR", fRuntime.Path());
+		// Where a launch without a private runtime folder makes one.
+		Keep("TMPDIR", fTemporary.Path());
 		Keep("DISPLAY", kDisplay);
 		Keep("WAYLAND_DISPLAY", nullptr);
 	}
@@ -76,10 +84,26 @@ protected:
 			unsetenv(name);
 	}
 
-	std::string SocketPath() const
+	std::string SocketPath() const { return SocketIn(fRuntime.Path()); }
+	static std::string SocketIn(const std::string& folder)
 	{
-		return std::string(fRuntime.Path()) +
-		       "/application-x-vnd.quorvane-launch-test@:launch-test.launch";
+		return folder + "/application-x-vnd.quorvane-launch-test@:launch-test.launch";
+	}
+	std::string FallbackFolder() const
+	{
+		return std::string(fTemporary.Path()) + "/quorvane-" + std::to_string(geteuid());
+	}
+	static int Connect(const std::string& path)
+	{
+		int connection = socket(AF_UNIX, SOCK_STREAM, 0);
+		sockaddr_un address = {};
+		address.sun_family = AF_UNIX;
+		snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+		if (connect(connection, (sockaddr*)&address, sizeof(address)) != 0) {
+			close(connection);
+			return -1;
+		}
+		return connection;
 	}
 
 	// Runs the application while another thread does the work, until the work is done.
@@ -108,6 +132,7 @@ protected:
 	}
 
 	TempDir fRuntime;
+	TempDir fTemporary;
 	TempDir fFiles;
 	std::vector<std::pair<std::string, std::pair<bool, std::string>>> fKept;
 };
@@ -159,6 +184,113 @@ TEST_F(Launch, TheSocketOfAProgramThatDiedIsTakenOver)
 	delete app;
 }
 
+// A program that makes no launch, or trickles one in, keeps no other launch out: each
+// connection has a short time for its whole launch, and several are read at once. More are
+// held here than the program reads at once.
+TEST_F(Launch, HeldConnectionsDoNotKeepALaunchOut)
+{
+	const char* alone[] = {"program"};
+	ASSERT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
+	RefsApplication* app = new RefsApplication;
+	std::vector<int> held;
+	bool handed = false;
+	RunBeside(app, [&] {
+		for (int i = 0; i < 20; i++) {
+			int connection = Connect(SocketPath());
+			if (connection >= 0 && send(connection, "\x10", 1, MSG_NOSIGNAL) == 1)
+				held.push_back(connection);
+		}
+		const char* argv[] = {"program", "/"};
+		handed = BPrivate::hand_launch_to_running(kSignature, 2, argv);
+	});
+	for (int connection : held)
+		close(connection);
+	EXPECT_EQ(held.size(), 20u);
+	EXPECT_TRUE(handed);
+	EXPECT_EQ(app->fRefs.size(), 1u);
+	delete app;
+}
+
+// A program that holds the signature but takes no connection (it hangs, its queue is full)
+// does not keep a launch waiting for ever: the launch gives up and runs on its own.
+TEST_F(Launch, ALaunchGivesUpOnAProgramThatTakesNoConnection)
+{
+	int lock = open((SocketPath() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+	ASSERT_EQ(flock(lock, LOCK_EX), 0);
+	int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_un address = {};
+	address.sun_family = AF_UNIX;
+	snprintf(address.sun_path, sizeof(address.sun_path), "%s", SocketPath().c_str());
+	ASSERT_EQ(bind(listening, (sockaddr*)&address, sizeof(address)), 0);
+	ASSERT_EQ(listen(listening, 0), 0);
+	std::vector<int> queued;
+	for (int i = 0; i < 100; i++) {
+		int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+		if (connect(connection, (sockaddr*)&address, sizeof(address)) != 0) {
+			close(connection);
+			break;
+		}
+		queued.push_back(connection);
+	}
+
+	auto handed = std::make_shared<std::atomic<int>>(-1);
+	bool ended = finishes_within(30, [handed] {
+		const char* alone[] = {"program"};
+		*handed = BPrivate::hand_launch_to_running(kSignature, 1, alone) ? 1 : 0;
+	});
+	// Lets a launch that still waits go.
+	close(listening);
+	for (int connection : queued)
+		close(connection);
+	close(lock);
+	EXPECT_TRUE(ended);
+	EXPECT_EQ(*handed, 0);
+}
+
+// A runtime folder that others can enter, or a link, could be another user's: a launch
+// keeps out of it and meets the others in a private folder of its own. A folder of that
+// name that is not private is not used either.
+TEST_F(Launch, ARuntimeFolderThatIsNotPrivateIsNotUsed)
+{
+	std::string shared = fFiles.File("shared");
+	ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+	ASSERT_EQ(chmod(shared.c_str(), 0711), 0);
+	std::string target = fFiles.File("private");
+	ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+	std::string link = fFiles.File("link");
+	ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+	const char* alone[] = {"program"};
+	for (const std::string& runtime : {shared, link}) {
+		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+		ASSERT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
+		EXPECT_EQ(access(SocketIn(FallbackFolder()).c_str(), F_OK), 0) << runtime;
+		BPrivate::stop_serving_launches();
+	}
+	EXPECT_TRUE(std::filesystem::is_empty(shared));
+	EXPECT_TRUE(std::filesystem::is_empty(target));
+
+	unsetenv("XDG_RUNTIME_DIR");
+	ASSERT_EQ(chmod(FallbackFolder().c_str(), 0755), 0);
+	EXPECT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
+	EXPECT_NE(access(SocketIn(FallbackFolder()).c_str(), F_OK), 0);
+}
+
+// Without a runtime folder (a session started without a login manager, sudo), a second
+// launch joins the first all the same.
+TEST_F(Launch, WithoutARuntimeFolderLaunchesMeetInAPrivateOne)
+{
+	unsetenv("XDG_RUNTIME_DIR");
+	const char* alone[] = {"program"};
+	ASSERT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
+	struct stat st;
+	ASSERT_EQ(lstat(FallbackFolder().c_str(), &st), 0);
+	EXPECT_TRUE(S_ISDIR(st.st_mode));
+	EXPECT_EQ(st.st_mode & 07777, 0700u);
+	RefsApplication* app = new RefsApplication;
+	EXPECT_TRUE(RunWithSecondLaunch(app, {"program"}));
+	delete app;
+}
+
 // The other user's side of the test below, run by it as another program.
 TEST(LaunchAsAnotherUser, IsNotHandedOver)
 {
@@ -181,8 +313,9 @@ TEST_F(Launch, AnotherUsersLaunchIsNotHandedOver)
 		GTEST_SKIP() << "needs to run a launch as another user";
 	const char* alone[] = {"program"};
 	ASSERT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
-	// Open to everyone, so that only the check of the peer's user keeps the other out.
-	chmod(fRuntime.Path(), 0777);
+	// The other user's own, and the socket open to everyone, so that only the check of the
+	// peer's user keeps the other out.
+	ASSERT_EQ(chown(fRuntime.Path(), 65534, 65534), 0);
 	chmod(SocketPath().c_str(), 0666);
 	chmod((SocketPath() + ".lock").c_str(), 0666);
 	RefsApplication* app = new RefsApplication;

@@ -12,6 +12,7 @@
 #include <Window.h>
 
 #include <cxxabi.h>
+#include <math.h>
 #include <stdlib.h>
 
 #include <memory>
@@ -221,4 +222,24 @@ TEST(WindowArchive, DeepRoundTripRebuildsTheWindowsViews)
 	EXPECT_EQ(copy, artist->Window());
 	EXPECT_NE(nullptr, dynamic_cast<BButton*>(copy->FindView("ok")));
 	copy->Quit();
+}
+
+// An archive may come from a file: a frame, type or size limits no window can have are not
+// taken, and the window is what it would be without them.
+TEST(WindowArchive, ValuesNoWindowCanHaveAreNotTaken)
+{
+	BMessage archive;
+	archive.AddRect("_frame", BRect(300, 100, 100, 300));
+	archive.AddInt32("_type", 77);
+	archive.AddRect("_limits", BRect(NAN, 0, -5, 100));
+	BWindow* window = new BWindow(&archive);
+	window->Lock();
+	EXPECT_EQ(B_TITLED_WINDOW, window->Type());
+	EXPECT_EQ(BRect(100, 100, 400, 300), window->Frame());
+	float minWidth, maxWidth, minHeight, maxHeight;
+	window->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
+	EXPECT_EQ(0, minWidth);
+	EXPECT_EQ(0, minHeight);
+	EXPECT_LT(300, maxWidth);
+	window->Quit();
 }

@@ -80,8 +80,8 @@ public:
 			return;
 		const uid_t kNobody = 65534;
 		fDropped = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
-		if (!fDropped)
-			setegid(0);
+		if (!fDropped && setegid(0) != 0)
+			ADD_FAILURE() << "could not take the group back";
 		fBinds = fDropped;
 	}
 

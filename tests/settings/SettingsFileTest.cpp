@@ -38,13 +38,20 @@ TEST_F(SettingsFileTest, FolderIsUnderTheUserSettingsDirectory)
 
 TEST_F(SettingsFileTest, SaveCreatesTheFolderAndLoadGivesTheMessageBack)
 {
-	ASSERT_EQ(B_OK, SettingsFile("window").Save(Sample("first")));
+	// The settings are the user's own whatever the mask: the folders are made 0700 and the
+	// file 0600.
+	mode_t mask = umask(0);
+	status_t saved = SettingsFile("window").Save(Sample("first"));
+	umask(mask);
+	ASSERT_EQ(B_OK, saved);
 
 	struct stat info;
 	for (const std::filesystem::path& folder : {company_folder(), settings_folder()}) {
 		ASSERT_EQ(0, stat(folder.c_str(), &info)) << folder;
-		EXPECT_EQ(0755u, info.st_mode & 0777) << folder;
+		EXPECT_EQ(0700u, info.st_mode & 07777) << folder;
 	}
+	ASSERT_EQ(0, stat(settings_path("window").c_str(), &info));
+	EXPECT_EQ(0600u, info.st_mode & 07777);
 	EXPECT_EQ(std::vector<std::string>{"window"}, folder_names(settings_folder()));
 
 	BMessage loaded;

@@ -1,6 +1,10 @@
 // The main window: its attributes, menus, the "window" settings file and the About alert.
 #include "ShellTest.h"
 
+#include <math.h>
+
+#include <filesystem>
+
 #include <Alert.h>
 #include <Application.h>
 #include <Button.h>
@@ -132,6 +136,34 @@ TEST_F(AppWindowTest, DamagedSettingsOpenTheDefaultFrame)
 	SettingsFile("window").Save(notAWindow);
 	Open();
 	EXPECT_EQ(Frame().LeftTop(), kDefaultFrame.LeftTop());
+}
+
+// A frame no window can have, in a file that is otherwise this window's archive, opens the
+// default frame as a damaged file does.
+TEST_F(AppWindowTest, AFrameNoWindowCanHaveOpensTheDefaultFrame)
+{
+	std::filesystem::remove(SettingsPath());
+	Open();
+	BRect expected = Frame();
+	Close();
+	const struct
+	{
+		const char* what;
+		BRect frame;
+	} cases[] = {{"left past right", BRect(700, 200, 200, 600)},
+	             {"top below bottom", BRect(200, 600, 700, 200)},
+	             {"not a number", BRect(NAN, 200, 700, 600)},
+	             {"infinite", BRect(200, 200, INFINITY, 600)},
+	             {"far beyond any screen", BRect(1e30f, 1e30f, 1e30f, 1e30f)}};
+	for (const auto& c : cases) {
+		BMessage archive;
+		archive.AddString("class", "AppWindow");
+		archive.AddRect("_frame", c.frame);
+		ASSERT_EQ(SettingsFile("window").Save(archive), B_OK);
+		Open();
+		EXPECT_EQ(Frame(), expected) << c.what;
+		Close();
+	}
 }
 
 TEST_F(AppWindowTest, ViewsArchivedInTheSettingsAreNotRebuilt)

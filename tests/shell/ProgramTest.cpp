@@ -75,20 +75,30 @@ TEST_F(ProgramTest, ProgramShowsItsWindowUnderXAndQuitsOnCtrlQ)
 	EXPECT_NE(IconSizes().find(" 128x128 "), std::string::npos) << fOutput;
 }
 
+// Each case is the environment the two launches share.
 TEST_F(ProgramTest, ASecondLaunchHandsItsFilesToTheRunningProgramAndEnds)
 {
 	// The user's runtime folder, where the running program is found.
 	std::string runtime = make_folder(std::string(fDir.Path()) + "/runtime");
 	chmod(runtime.c_str(), 0700);
-	std::string command = xvfb_run() + "env XDG_RUNTIME_DIR='" + runtime + "' " + kSecondLaunch +
-	                      " '" + kShell + "quorvane' '" + Folder() + "/Song.mp3' 2>&1";
-	int status;
-	fOutput = run_command(command, &status);
-	if (fOutput.find("no main window appeared") != std::string::npos)
+	// Without one (startx without a login manager, sudo), both meet in a folder of the
+	// user's own in the temporary folder.
+	std::string temporary = make_folder(std::string(fDir.Path()) + "/tmp");
+	std::string song = Folder() + "/Song.mp3";
+	const std::string environments[] = {"XDG_RUNTIME_DIR='" + runtime + "'",
+	                                    "-u XDG_RUNTIME_DIR TMPDIR='" + temporary + "'"};
+	for (const std::string& environment : environments) {
+		std::string command = xvfb_run() + "env " + environment + " " + kSecondLaunch + " '" +
+		                      kShell + "quorvane' '" + song + "' 2>&1";
+		int status;
 		fOutput = run_command(command, &status);
-	EXPECT_EQ(status, 0) << fOutput;
-	EXPECT_NE(fOutput.find("windows 1\n"), std::string::npos) << fOutput;
-	EXPECT_NE(fOutput.find("listed yes\n"), std::string::npos) << fOutput;
+		if (fOutput.find("no main window appeared") != std::string::npos)
+			fOutput = run_command(command, &status);
+		EXPECT_EQ(status, 0) << environment << "\n" << fOutput;
+		EXPECT_NE(fOutput.find("windows 1\n"), std::string::npos) << environment << "\n" << fOutput;
+		EXPECT_NE(fOutput.find("listed yes\n"), std::string::npos) << environment << "\n"
+		                                                           << fOutput;
+	}
 }
 
 TEST_F(ProgramTest, HostOpensTheAddOnsWindowAndEndsAfterIt)

@@ -164,9 +164,9 @@ TEST(Entry, TraverseGivesTheFinalTargetAndRefusesABrokenLink)
 	TempDir dir;
 	mkdir(dir.File("sub").c_str(), 0755);
 	write_file(dir.File("sub/target"), "");
-	symlink("sub/target", dir.File("first").c_str());
-	symlink("first", dir.File("second").c_str());
-	symlink("nowhere", dir.File("broken").c_str());
+	ASSERT_EQ(symlink("sub/target", dir.File("first").c_str()), 0);
+	ASSERT_EQ(symlink("first", dir.File("second").c_str()), 0);
+	ASSERT_EQ(symlink("nowhere", dir.File("broken").c_str()), 0);
 
 	BEntry entry(dir.File("second").c_str(), true);
 	ASSERT_EQ(entry.InitCheck(), B_OK);

@@ -3,9 +3,12 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include <TypeConstants.h>
 #include <fs_index.h>
@@ -51,6 +54,25 @@ TEST(Index, CreatedOnceListedByNameAndRemoved)
 	EXPECT_NE(fs_remove_index(kDevice, "Audio:Track"), 0);
 	EXPECT_EQ(errno, ENOENT);
 	EXPECT_EQ(index_names(kDevice), (std::set<std::string>{"Audio:Artist", "odd/100%"}));
+}
+
+// The lists are the user's own whatever the mask: folders 0700, each index 0600.
+TEST(Index, ListsArePrivateToTheUser)
+{
+	FreshSettings settings;
+	mode_t mask = umask(0);
+	int created = fs_create_index(kDevice, "Audio:Artist", B_STRING_TYPE, 0);
+	umask(mask);
+	ASSERT_EQ(created, 0);
+	std::string folder = std::string(getenv("XDG_CONFIG_HOME")) + "/beos_index";
+	std::string device = folder + "/" + std::to_string(kDevice);
+	for (const auto& [path, mode] : {std::pair<std::string, mode_t>{folder, 0700},
+	                                 {device, 0700},
+	                                 {device + "/Audio:Artist", 0600}}) {
+		struct stat st;
+		ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
+		EXPECT_EQ(st.st_mode & 07777, mode) << path;
+	}
 }
 
 TEST(Index, NamesThatCannotBeIndexesAreRefused)

@@ -303,6 +303,30 @@ TEST(MimeType, WritesLeaveNoTemporaryFiles)
 	                 "x-test\nx-wav\nx-wavpack\n");
 }
 
+// The database is the user's own whatever the mask: its folders 0700, each record 0600,
+// seeded or written.
+TEST(MimeType, TheDatabaseIsPrivateToTheUser)
+{
+	FreshSettings settings;
+	mode_t mask = umask(0);
+	status_t installed = BMimeType("audio/x-test").Install();
+	umask(mask);
+	ASSERT_EQ(installed, B_OK);
+	struct Case
+	{
+		std::string path;
+		mode_t mode;
+	} cases[] = {{settings.Database(""), 0700},
+	             {settings.Database("audio"), 0700},
+	             {settings.Database("audio/x-test"), 0600},
+	             {settings.Database("audio/x-mpeg"), 0600}};
+	for (const Case& c : cases) {
+		struct stat st;
+		ASSERT_EQ(stat(c.path.c_str(), &st), 0) << c.path;
+		EXPECT_EQ(st.st_mode & 07777, c.mode) << c.path;
+	}
+}
+
 namespace {
 
 std::string
