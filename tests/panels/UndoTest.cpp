@@ -140,8 +140,7 @@ protected:
 		UndoWork undo(latest_journal().c_str());
 		undo.Run();
 		EXPECT_EQ(undo.Status(), B_OK);
-		return {undo.Count(UndoWork::kRestored), undo.Count(UndoWork::kLeftAlone),
-		        undo.Count(UndoWork::kMissing)};
+		return {undo.Count(UndoWork::kRestored), undo.LeftAlone(), undo.Count(UndoWork::kMissing)};
 	}
 
 	// A batch as an earlier version journalled it: the file's own tag fields under these
@@ -848,4 +847,169 @@ TEST_F(UndoTest, FilesOfSeveralGroupsEachGetTheirOwnValuesAndComeBack)
 		EXPECT_EQ(counts, (std::vector<int32>{kCount, 0, 0}));
 		EXPECT_EQ(snapshot(fDir.Path()), before);
 	}
+}
+
+namespace {
+
+// The five kinds of batch a user steps back through, in every order.
+struct BatchKind
+{
+	const char* name;
+	std::function<BatchWork*()> make;
+};
+
+EditorWork*
+own_tags_editor_work(bool formatTags)
+{
+	// Each run writes values of its own, so that a batch of the same kind changes files too.
+	static int sRun = 0;
+	std::string run = std::to_string(++sRun);
+	EditorWork* work = new EditorWork;
+	work->SetStores(true, true);
+	work->SetFormatTags(formatTags);
+	// Long enough that some files' own tags no longer fit in place and go through a copy.
+	const std::pair<int32, std::string> texts[] = {{AudioFields::kArtist, "New Artist " + run},
+	                                               {AudioFields::kYear, "2024"},
+	                                               {AudioFields::kComment, std::string(300, 'c')},
+	                                               {AudioFields::kGenre, "Jazz"}};
+	for (const auto& [field, text] : texts) {
+		work->SetText(field, text.c_str());
+		work->SetChosen(field, true);
+	}
+	return work;
+}
+
+TAWork*
+tags_to_attributes_work(bool formatTags)
+{
+	TAWork* work = ta_work(TAWork::kTagsToAttributes);
+	work->SetFormatTags(formatTags);
+	return work;
+}
+
+const BatchKind kBatchKinds[] = {
+    {"The Editor", [] { return own_tags_editor_work(false); }},
+    {"The Editor with own tags", [] { return own_tags_editor_work(true); }},
+    {"Tags -> Attributes", [] { return tags_to_attributes_work(false); }},
+    {"Tags -> Attributes with own tags", [] { return tags_to_attributes_work(true); }},
+    {"Attributes -> Name", [] { return new NAWork(NAWork::kAttributesToName, "/t - /a"); }},
+};
+
+// Puts the folder back as the snapshot has it, attributes and all.
+void
+restore_folder(const std::string& folder, const FolderState& state)
+{
+	for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+		fs::remove(entry.path());
+	for (const auto& [name, file] : state) {
+		std::string path = folder + "/" + name;
+		write_file(path, file.bytes);
+		for (const auto& [attribute, value] : file.attributes)
+			ASSERT_EQ(lsetxattr(path.c_str(), attribute.c_str(), value.data(), value.size(), 0), 0);
+	}
+}
+
+std::vector<std::string>
+listed_names(const std::string& folder)
+{
+	std::vector<std::string> names;
+	for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+		names.push_back(entry.path().filename().string());
+	return names;
+}
+
+} // namespace
+
+class UndoEveryPathTest : public UndoTest
+{
+protected:
+	// Two files of each of the five formats, tagged by mutagen; every file has a title
+	// attribute to be renamed by, half of them an artist attribute and an ID3v1 tag for
+	// the MP3s.
+	void MakeLibrary(int copies = 2)
+	{
+		const EncodedFormat formats[] = {EncodedFormat::kMp3, EncodedFormat::kOgg,
+		                                 EncodedFormat::kFlac, EncodedFormat::kOpus,
+		                                 EncodedFormat::kM4a};
+		for (EncodedFormat format : formats) {
+			for (int copy = 0; copy < copies; copy++) {
+				std::string n = std::string(extension_of(format)) + std::to_string(copy);
+				std::string path = Path(("song " + n + "." + extension_of(format)).c_str());
+				std::string bytes = encoded_audio(format);
+				ASSERT_FALSE(bytes.empty()) << "no encoder for " << extension_of(format);
+				if (format == EncodedFormat::kMp3 && copy % 2 == 1)
+					bytes += id3v1_tag(("V1 " + n).c_str(), "V1 Artist", "", "1990", "", 2, 8);
+				write_file(path, bytes);
+				mutagen_write_format_tags(
+				    path, {{"title", "Tag " + n}, {"artist", "Tag Artist"}, {"date", "1980"}});
+				write_string_attribute(path, "Audio:Title", ("Attr " + n).c_str());
+				if (copy % 2 == 1)
+					write_string_attribute(path, "Audio:Artist", "Attr Artist");
+			}
+		}
+	}
+
+	void RunOn(BatchWork* work) { Run(work, listed_names(fDir.Path())); }
+
+	// Undoes the newest batch and checks that every file it changed was found.
+	void UndoAll()
+	{
+		std::vector<int32> counts = Undo();
+		EXPECT_EQ(counts[1], 0) << "files left alone";
+		EXPECT_EQ(counts[2], 0) << "files missing";
+	}
+};
+
+TEST_F(UndoEveryPathTest, EveryPairOfBatchKindsComesBackWholeAfterTwoUndos)
+{
+	MakeLibrary();
+	ASSERT_FALSE(HasFatalFailure());
+	const FolderState before = snapshot(fDir.Path());
+	for (const BatchKind& first : kBatchKinds) {
+		for (const BatchKind& second : kBatchKinds) {
+			SCOPED_TRACE(std::string(first.name) + ", then " + second.name);
+			restore_folder(fDir.Path(), before);
+			const int journalsBefore = count_journals();
+			std::map<std::string, ino_t> nodes;
+			for (const std::string& name : listed_names(fDir.Path()))
+				nodes[name] = node_of(Path(name.c_str()));
+			RunOn(first.make());
+			FolderState afterFirst = snapshot(fDir.Path());
+			ASSERT_NE(afterFirst, before) << "the first batch changed nothing";
+			if (&first == &kBatchKinds[1]) {
+				int copies = 0;
+				for (const auto& [name, node] : nodes)
+					copies += node_of(Path(name.c_str())) != node ? 1 : 0;
+				ASSERT_GT(copies, 0) << "no tag went through a copy";
+				ASSERT_LT(copies, (int)nodes.size()) << "no tag was written in place";
+			}
+			// Tags -> Attributes or a rename done twice finds nothing more to change.
+			int journals = count_journals();
+			RunOn(second.make());
+			if (count_journals() > journals) {
+				UndoAll();
+				EXPECT_TRUE(snapshot(fDir.Path()) == afterFirst) << "the first undo went wrong";
+			}
+			UndoAll();
+			EXPECT_TRUE(snapshot(fDir.Path()) == before);
+			EXPECT_EQ(count_journals(), journalsBefore);
+		}
+	}
+}
+
+TEST_F(UndoEveryPathTest, TenBatchesOfMixedKindsThenTenUndosBringBackTheFolder)
+{
+	MakeLibrary();
+	ASSERT_FALSE(HasFatalFailure());
+	const FolderState before = snapshot(fDir.Path());
+	const int journalsBefore = count_journals();
+	const int order[] = {1, 4, 0, 3, 1, 2, 4, 1, 3, 0};
+	for (int kind : order)
+		RunOn(kBatchKinds[kind].make());
+	for (size_t i = 0; i < std::size(order); i++) {
+		SCOPED_TRACE(kBatchKinds[order[std::size(order) - 1 - i]].name);
+		UndoAll();
+	}
+	EXPECT_TRUE(snapshot(fDir.Path()) == before);
+	EXPECT_EQ(count_journals(), journalsBefore);
 }
