@@ -923,6 +923,15 @@ listed_names(const std::string& folder)
 class UndoEveryPathTest : public UndoTest
 {
 protected:
+	// The journals of the tests before would be undone, or dropped by these ten.
+	void SetUp() override
+	{
+		BPath folder;
+		ASSERT_EQ(JournalFolder::GetFolder(&folder), B_OK);
+		for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+			fs::remove(entry.path());
+	}
+
 	// Two files of each of the five formats, tagged by mutagen; every file has a title
 	// attribute to be renamed by, half of them an artist attribute and an ID3v1 tag for
 	// the MP3s.
@@ -969,7 +978,6 @@ TEST_F(UndoEveryPathTest, EveryPairOfBatchKindsComesBackWholeAfterTwoUndos)
 		for (const BatchKind& second : kBatchKinds) {
 			SCOPED_TRACE(std::string(first.name) + ", then " + second.name);
 			restore_folder(fDir.Path(), before);
-			const int journalsBefore = count_journals();
 			std::map<std::string, ino_t> nodes;
 			for (const std::string& name : listed_names(fDir.Path()))
 				nodes[name] = node_of(Path(name.c_str()));
@@ -992,7 +1000,7 @@ TEST_F(UndoEveryPathTest, EveryPairOfBatchKindsComesBackWholeAfterTwoUndos)
 			}
 			UndoAll();
 			EXPECT_TRUE(snapshot(fDir.Path()) == before);
-			EXPECT_EQ(count_journals(), journalsBefore);
+			EXPECT_FALSE(JournalFolder::HasJournal());
 		}
 	}
 }
@@ -1002,7 +1010,6 @@ TEST_F(UndoEveryPathTest, TenBatchesOfMixedKindsThenTenUndosBringBackTheFolder)
 	MakeLibrary();
 	ASSERT_FALSE(HasFatalFailure());
 	const FolderState before = snapshot(fDir.Path());
-	const int journalsBefore = count_journals();
 	const int order[] = {1, 4, 0, 3, 1, 2, 4, 1, 3, 0};
 	for (int kind : order)
 		RunOn(kBatchKinds[kind].make());
@@ -1011,5 +1018,5 @@ TEST_F(UndoEveryPathTest, TenBatchesOfMixedKindsThenTenUndosBringBackTheFolder)
 		UndoAll();
 	}
 	EXPECT_TRUE(snapshot(fDir.Path()) == before);
-	EXPECT_EQ(count_journals(), journalsBefore);
+	EXPECT_FALSE(JournalFolder::HasJournal());
 }
