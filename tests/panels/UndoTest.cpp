@@ -928,7 +928,8 @@ protected:
 	{
 		BPath folder;
 		ASSERT_EQ(JournalFolder::GetFolder(&folder), B_OK);
-		for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+		std::error_code none;
+		for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path(), none))
 			fs::remove(entry.path());
 	}
 
@@ -1019,4 +1020,149 @@ TEST_F(UndoEveryPathTest, TenBatchesOfMixedKindsThenTenUndosBringBackTheFolder)
 	}
 	EXPECT_TRUE(snapshot(fDir.Path()) == before);
 	EXPECT_FALSE(JournalFolder::HasJournal());
+}
+
+// The kill tests' library and what their helper process runs in it.
+static const char* kKillFolderVariable = "QUORVANE_UNDO_KILL_FOLDER";
+static const char* kKillRunVariable = "QUORVANE_UNDO_KILL_RUN";
+static const int kKillFiles = 600;
+static const EncodedFormat kKillFormats[] = {EncodedFormat::kMp3, EncodedFormat::kOgg,
+                                             EncodedFormat::kFlac, EncodedFormat::kOpus,
+                                             EncodedFormat::kM4a};
+
+static std::string
+kill_name(int index)
+{
+	return std::to_string(index) + "." + extension_of(kKillFormats[index % 5]);
+}
+
+static EditorWork*
+kill_batch_work()
+{
+	EditorWork* work = new EditorWork;
+	work->SetStores(true, true);
+	work->SetFormatTags(true);
+	// Longer than most files' room: many tags go through a copy, the others in place.
+	work->SetText(AudioFields::kArtist, "New Artist");
+	work->SetChosen(AudioFields::kArtist, true);
+	work->SetText(AudioFields::kComment, std::string(200, 'c').c_str());
+	work->SetChosen(AudioFields::kComment, true);
+	return work;
+}
+
+// Not a test of its own: the process that the kill tests kill half-way, running the batch
+// or the undo of the latest journal.
+TEST(UndoKillHelper, DISABLED_RunsABatchOrItsUndo)
+{
+	const char* folder = getenv(kKillFolderVariable);
+	const char* run = getenv(kKillRunVariable);
+	ASSERT_NE(folder, nullptr);
+	ASSERT_NE(run, nullptr);
+	if (strcmp(run, "undo") == 0) {
+		UndoWork undo(latest_journal().c_str());
+		undo.Run();
+		return;
+	}
+	std::vector<std::unique_ptr<EntryRefItem>> items;
+	BList selection;
+	for (int i = 0; i < kKillFiles; i++) {
+		entry_ref ref;
+		ASSERT_EQ(get_ref_for_path((std::string(folder) + "/" + kill_name(i)).c_str(), &ref), B_OK);
+		items.push_back(std::make_unique<EntryRefItem>(&ref));
+		selection.AddItem(items.back().get());
+	}
+	EditorWork* work = kill_batch_work();
+	BView panel(BRect(0, 0, 10, 10), "panel", B_FOLLOW_NONE, 0);
+	work->TakeSelection(&panel, &selection);
+	work->Run();
+	delete work;
+}
+
+class UndoKillTest : public UndoEveryPathTest
+{
+protected:
+	// Files of the five formats; every other one has a tag of its own already.
+	void MakeKillLibrary()
+	{
+		for (int i = 0; i < kKillFiles; i++) {
+			std::string path = Path(kill_name(i).c_str());
+			write_file(path, encoded_audio(kKillFormats[i % 5]));
+			write_string_attribute(path, "Audio:Artist", "Attribute Artist");
+			if ((i / 5) % 2 == 1)
+				continue;
+			FormatTags tags(path.c_str());
+			tags.SetArtist("Old Artist");
+			tags.WriteArtist();
+			ASSERT_EQ(tags.Commit(), B_OK) << path;
+		}
+	}
+
+	int CountShowingNewArtist()
+	{
+		int count = 0;
+		for (int i = 0; i < kKillFiles; i += 10)
+			count += read_file(Path(kill_name(i).c_str())).find("New Artist") != std::string::npos;
+		return count;
+	}
+
+	// Runs the helper and kills it once done(showing) holds; false when the run ended
+	// before that.
+	bool RunAndKill(const char* run, const std::function<bool(int)>& done)
+	{
+		pid_t child = fork();
+		if (child == 0) {
+			setenv(kKillFolderVariable, fDir.Path(), 1);
+			setenv(kKillRunVariable, run, 1);
+			execl("/proc/self/exe", "helper", "--gtest_also_run_disabled_tests",
+			      "--gtest_filter=UndoKillHelper.DISABLED_RunsABatchOrItsUndo", (char*)NULL);
+			_exit(127);
+		}
+		bigtime_t end = system_time() + 60000000;
+		while (system_time() < end && !done(CountShowingNewArtist()))
+			snooze(1000);
+		kill(child, SIGKILL);
+		int status = 0;
+		waitpid(child, &status, 0);
+		return WIFSIGNALED(status);
+	}
+};
+
+TEST_F(UndoKillTest, TheEditorWithOwnTagsKilledHalfWayIsUndoneWhole)
+{
+	MakeKillLibrary();
+	ASSERT_FALSE(HasFatalFailure());
+	const FolderState before = snapshot(fDir.Path());
+	ASSERT_TRUE(RunAndKill("batch", [](int showing) { return showing >= 15; }))
+	    << "the batch ended before it was killed";
+	ASSERT_LT(CountShowingNewArtist(), kKillFiles / 10);
+
+	std::vector<int32> counts = Undo();
+	EXPECT_GE(counts[0], 15);
+	EXPECT_EQ(counts[1], 0) << "files left alone";
+	EXPECT_EQ(counts[2], 0) << "files missing";
+	FolderState after = snapshot(fDir.Path());
+	EXPECT_EQ(after.size(), before.size()) << "a hidden copy is left";
+	for (const auto& [name, state] : before)
+		EXPECT_TRUE(after[name] == state) << name;
+}
+
+TEST_F(UndoKillTest, AnUndoKilledHalfWayFinishesTheJobWhenDoneAgain)
+{
+	MakeKillLibrary();
+	ASSERT_FALSE(HasFatalFailure());
+	const FolderState before = snapshot(fDir.Path());
+	Run(kill_batch_work(), listed_names(fDir.Path()));
+	const int showing = CountShowingNewArtist();
+	ASSERT_EQ(showing, kKillFiles / 10);
+
+	ASSERT_TRUE(RunAndKill("undo", [showing](int now) { return now <= showing - 15; }))
+	    << "the undo ended before it was killed";
+	ASSERT_GT(CountShowingNewArtist(), 0);
+
+	// The files the first undo restored count as restored, none as missing.
+	EXPECT_EQ(Undo(), (std::vector<int32>{kKillFiles, 0, 0}));
+	FolderState after = snapshot(fDir.Path());
+	EXPECT_EQ(after.size(), before.size()) << "a hidden copy is left";
+	for (const auto& [name, state] : before)
+		EXPECT_TRUE(after[name] == state) << name;
 }
