@@ -1166,3 +1166,28 @@ TEST_F(UndoKillTest, AnUndoKilledHalfWayFinishesTheJobWhenDoneAgain)
 	for (const auto& [name, state] : before)
 		EXPECT_TRUE(after[name] == state) << name;
 }
+
+TEST(UndoReportTest, TheAlertCountsEachOutcomeAndSaysWhyFilesWereLeftAlone)
+{
+	struct Case
+	{
+		int32 restored, changedSince, nameTaken, notWritten, missing;
+		const char* says;
+	} cases[] = {
+	    {2, 0, 0, 0, 0, "2 files restored, 0 left alone (changed since), 0 missing."},
+	    {1, 1, 0, 0, 1, "1 file restored, 1 left alone (changed since), 1 missing."},
+	    {0, 0, 1, 0, 0, "0 files restored, 1 left alone (old name taken), 0 missing."},
+	    {3, 1, 0, 2, 0,
+	     "3 files restored, 3 left alone (1 changed since, 2 could not be written), 0 missing."},
+	};
+	for (const Case& test : cases) {
+		int32 counts[UndoWork::kOutcomeCount] = {};
+		counts[UndoWork::kRestored] = test.restored;
+		counts[UndoWork::kLeftAlone] = test.changedSince;
+		counts[UndoWork::kNameTaken] = test.nameTaken;
+		counts[UndoWork::kNotRestored] = test.notWritten;
+		counts[UndoWork::kMissing] = test.missing;
+		EXPECT_EQ(std::string(UndoWork::ReportText(counts).String()),
+		          std::string("The last batch is undone.\n\n") + test.says);
+	}
+}
