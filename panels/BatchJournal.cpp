@@ -84,9 +84,12 @@ BatchJournal::AddFile(const entry_ref& ref, BFile* file)
 }
 
 int32
-BatchJournal::AddFile(const entry_ref& ref, dev_t device, ino_t node)
+BatchJournal::AddFile(const entry_ref& ref, dev_t device, ino_t node, off_t size)
 {
-	return _Add(ref, NULL, (uint64)device, (uint64)node);
+	int32 number = _Add(ref, NULL, (uint64)device, (uint64)node);
+	if (number >= 0)
+		_PendingAt(number)->size = size;
+	return number;
 }
 
 int32
@@ -186,6 +189,15 @@ BatchJournal::AddRename(int32 number, const char* newLeaf)
 	change.after.present = true;
 	change.after.data = newLeaf;
 	record.changes.push_back(change);
+	if (pending->size < 0)
+		return;
+	JournalFormat::Change size;
+	size.kind = JournalFormat::kSizeChange;
+	size.before.present = true;
+	size.before.size = pending->size;
+	size.after = size.before;
+	size.afterWritten = true;
+	record.changes.push_back(size);
 }
 
 void

@@ -42,8 +42,9 @@ public:
 	// The file stays the caller's and open until the record's RecordAfter(): the journal
 	// reads through it what the file holds before and after the change.
 	int32 AddFile(const entry_ref& ref, BFile* file);
-	// The same for a file whose name alone is about to change, known by device and inode.
-	int32 AddFile(const entry_ref& ref, dev_t device, ino_t node);
+	// The same for a file whose name alone is about to change, known by device, inode and
+	// size.
+	int32 AddFile(const entry_ref& ref, dev_t device, ino_t node, off_t size);
 	void AddAttribute(int32 number, const char* name);
 	void AddTag(int32 number);
 	void AddRename(int32 number, const char* newLeaf);

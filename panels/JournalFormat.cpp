@@ -242,7 +242,7 @@ JournalFormat::ReadBefore(const std::string& body, uint32* number, FileRecord* f
 		change.name = record.Text();
 		change.before = record.Get();
 		change.after = record.Get();
-		if (change.kind < kAttributeChange || change.kind > kFieldChange)
+		if (change.kind < kAttributeChange || change.kind > kSizeChange)
 			break;
 		file->changes.push_back(change);
 	}

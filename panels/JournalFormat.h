@@ -24,7 +24,10 @@ public:
 		// The leaf name; before it the old one, after it the new one.
 		kNameChange = 3,
 		// A field of another tag format, by its name, as that format's writer gives it.
-		kFieldChange = 4
+		kFieldChange = 4,
+		// The file's size, which the batch leaves as it is: what tells a renamed file once
+		// a write of ours has put another node in its place. Journals made before have none.
+		kSizeChange = 5
 	};
 
 	enum record_type : uint8

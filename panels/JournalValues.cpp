@@ -131,13 +131,16 @@ namespace {
 
 // The fields of the file last read for the journal, which asks for them one by one before
 // a file is written and again after: one reading of the tags serves them all. Every write
-// of such tags by the program forgets them.
+// of such tags by the program forgets them. A node is known by its size and time of change
+// too: a node freed by a copy renamed over it is soon another file's.
 struct FieldCache
 {
 	std::mutex lock;
 	bool valid = false;
 	dev_t device = 0;
 	ino_t node = 0;
+	off_t size = 0;
+	struct timespec changed = {};
 	status_t status = B_OK;
 	bool present[AudioFields::kCount] = {};
 	std::string values[AudioFields::kCount];
@@ -167,7 +170,9 @@ JournalValues::ReadField(BFile* file, const char* name, JournalFormat::Value* va
 		return B_NOT_SUPPORTED;
 	std::lock_guard<std::mutex> guard(sFieldCache.lock);
 	FieldCache& cache = sFieldCache;
-	if (!cache.valid || cache.device != st.st_dev || cache.node != st.st_ino) {
+	if (!cache.valid || cache.device != st.st_dev || cache.node != st.st_ino ||
+	    cache.size != st.st_size || cache.changed.tv_sec != st.st_ctim.tv_sec ||
+	    cache.changed.tv_nsec != st.st_ctim.tv_nsec) {
 		FormatTags tags(file);
 		cache.status = tags.InitCheck() == B_OK ? B_OK : B_NOT_SUPPORTED;
 		for (int32 index = 0; index < AudioFields::kCount; index++) {
@@ -189,6 +194,8 @@ JournalValues::ReadField(BFile* file, const char* name, JournalFormat::Value* va
 		cache.valid = true;
 		cache.device = st.st_dev;
 		cache.node = st.st_ino;
+		cache.size = st.st_size;
+		cache.changed = st.st_ctim;
 	}
 	if (cache.status != B_OK)
 		return cache.status;
@@ -219,26 +226,48 @@ restore_tag_bytes(FormatTags* tags, const JournalFormat::Value& value)
 	return tags->RestoreTagBytes(bytes);
 }
 
+// The tag's bytes, where they were kept, bring back every field at once and exactly; the
+// fields go back by their values only where the bytes could not.
 status_t
-JournalValues::WriteField(const char* path, const char* name, const JournalFormat::Value& value)
+JournalValues::WriteFields(const char* path,
+                           const std::vector<const JournalFormat::Change*>& fields)
 {
-	bool own;
-	int32 field = field_for_label(name, &own);
 	ForgetFields();
 	// By its path, so that a tag that no longer fits in place can go into a new file.
 	FormatTags tags(path);
-	if (field < 0 || tags.InitCheck() != B_OK)
+	if (tags.InitCheck() != B_OK)
 		return B_NOT_SUPPORTED;
-	const char* text = value.present ? value.data.c_str() : NULL;
-	status_t status;
-	if (field == kOwnTag)
-		status = value.present ? B_OK : tags.RemoveOwnTag();
-	else if (field == kTagBytes || field == kMovieBytes)
-		status = restore_tag_bytes(&tags, value);
-	else if (own)
-		status = tags.RestoreOwnText(field, text);
-	else
-		status = AudioFields::SetAndWrite(&tags, field, text);
-	status_t written = tags.Commit();
-	return status != B_OK ? status : written;
+	bool own;
+	for (const JournalFormat::Change* change : fields) {
+		int32 field = field_for_label(change->name.c_str(), &own);
+		if (field != kTagBytes && field != kMovieBytes)
+			continue;
+		status_t status = restore_tag_bytes(&tags, change->before);
+		if (status != B_OK)
+			return status;
+	}
+	for (const JournalFormat::Change* change : fields) {
+		int32 field = field_for_label(change->name.c_str(), &own);
+		if (field < 0)
+			return B_NOT_SUPPORTED;
+		if (field == kTagBytes || field == kMovieBytes)
+			continue;
+		const JournalFormat::Value& value = change->before;
+		status_t status = B_OK;
+		if (field == kOwnTag) {
+			// Removed once its fields are back, as a tag the batch made.
+			if (!value.present && tags.HasOwnTag())
+				status = tags.RemoveOwnTag();
+		} else {
+			const char* text = value.present ? value.data.c_str() : NULL;
+			const char* now = own ? tags.OwnText(field) : AudioFields::Get(&tags, field);
+			if (text == NULL ? now == NULL : now != NULL && strcmp(now, text) == 0)
+				continue;
+			status = own ? tags.RestoreOwnText(field, text)
+			             : AudioFields::SetAndWrite(&tags, field, text);
+		}
+		if (status != B_OK)
+			return status;
+	}
+	return tags.Commit();
 }

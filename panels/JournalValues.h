@@ -1,6 +1,8 @@
 #ifndef JOURNAL_VALUES_H
 #define JOURNAL_VALUES_H
 
+#include <vector>
+
 #include "panels/JournalFormat.h"
 
 class BFile;
@@ -34,10 +36,11 @@ public:
 	// A field of the open file's own tags; B_NOT_SUPPORTED for a file or a name of no
 	// format the journal knows.
 	static status_t ReadField(BFile* file, const char* name, JournalFormat::Value* value);
-	// Puts a field back into the file at path, where its writer may put a new file in the
-	// old one's place.
-	static status_t WriteField(const char* path, const char* name,
-	                           const JournalFormat::Value& value);
+	// Puts the fields' values before back into the file at path in one write, where its
+	// writer may put a new file in the old one's place: the file has its old tag whole or
+	// keeps the one it has.
+	static status_t WriteFields(const char* path,
+	                            const std::vector<const JournalFormat::Change*>& fields);
 	// Forgets the fields last read, once a store of own tags may have written the file.
 	static void ForgetFields();
 };

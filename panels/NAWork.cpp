@@ -41,7 +41,7 @@ NAWork::NameFor(const char* pattern, AudioAttributes* attributes)
 NAWork::RenamePlan
 NAWork::PlanRename(const char* pattern, const entry_ref& ref)
 {
-	RenamePlan plan = {kUnreadable, BString(), 0, 0};
+	RenamePlan plan = {kUnreadable, BString(), 0, 0, 0};
 	{
 		// Reading is all this direction does to the file, so a read-only file is renamed
 		// from its values too. A file that cannot be read keeps its name rather than
@@ -53,6 +53,7 @@ NAWork::PlanRename(const char* pattern, const entry_ref& ref)
 			return plan;
 		plan.device = st.st_dev;
 		plan.node = st.st_ino;
+		plan.size = st.st_size;
 		AudioAttributes attributes(&file);
 		plan.name = NameFor(pattern, &attributes);
 		if (!HasValueFor(pattern, &attributes))
@@ -162,7 +163,7 @@ NAWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 		RenamePlan plan = _TakePlan(entry, true);
 		if (plan.outcome != kRename)
 			return;
-		int32 index = journal->AddFile(entry.ref, plan.device, plan.node);
+		int32 index = journal->AddFile(entry.ref, plan.device, plan.node, plan.size);
 		if (index >= 0)
 			journal->AddRename(index, plan.name.String());
 		return;

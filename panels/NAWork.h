@@ -56,6 +56,7 @@ public:
 		// The file that the plan was made for.
 		dev_t device;
 		ino_t node;
+		off_t size;
 	};
 	static RenamePlan PlanRename(const char* pattern, const entry_ref& ref);
 	// Why a file keeps its name, in words for the user; NULL for kRename.

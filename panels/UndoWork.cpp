@@ -3,9 +3,16 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <ctype.h>
+#include <string.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <Directory.h>
 #include <Entry.h>
 #include <File.h>
 #include <Message.h>
@@ -36,6 +43,32 @@ is_node(const std::string& path, uint64 device, uint64 node)
 	struct stat st;
 	BEntry entry(path.c_str());
 	return entry.GetStat(&st) == B_OK && (uint64)st.st_dev == device && (uint64)st.st_ino == node;
+}
+
+// Whether the record changes the file's content, not only its name.
+static bool
+restore_content_needed(const JournalFormat::FileRecord& record)
+{
+	for (const JournalFormat::Change& change : record.changes) {
+		if (change.kind != JournalFormat::kNameChange && change.kind != JournalFormat::kSizeChange)
+			return true;
+	}
+	return false;
+}
+
+// A renamed file that a write of ours has since put in a new node is known by its size,
+// which no write that was undone changed.
+static bool
+has_size(const std::string& path, const JournalFormat::FileRecord& record)
+{
+	struct stat st;
+	if (BEntry(path.c_str()).GetStat(&st) != B_OK || !S_ISREG(st.st_mode))
+		return false;
+	for (const JournalFormat::Change& change : record.changes) {
+		if (change.kind == JournalFormat::kSizeChange)
+			return change.before.size == (int64)st.st_size;
+	}
+	return false;
 }
 
 static status_t
@@ -99,61 +132,95 @@ restore(BFile* file, const JournalFormat::Change& change)
 	return B_BAD_VALUE;
 }
 
-// Restores the content of the file at path; B_OK when it is as before the batch.
+// Whether the journal knows that the batch changed the file: an undo cut short, done
+// again, then counts the files it restored before.
+static bool
+batch_changed(const JournalFormat::FileRecord& record)
+{
+	if (!record.afterKnown)
+		return false;
+	for (const JournalFormat::Change& change : record.changes) {
+		if (change.kind != JournalFormat::kNameChange && !change.after.SameData(change.before))
+			return true;
+	}
+	return false;
+}
+
+// Restores the content of the file at path. The file is the batch's when what it holds
+// is as the batch left it, whatever node holds it now: a write of ours, the batch's or a
+// later one's and its undo, may have put a copy in the old node's place.
 static UndoWork::file_outcome
 restore_content(const std::string& path, const JournalFormat::FileRecord& record)
 {
 	std::vector<const JournalFormat::Change*> changes;
 	for (const JournalFormat::Change& change : record.changes) {
-		if (change.kind != JournalFormat::kNameChange)
+		if (change.kind != JournalFormat::kNameChange && change.kind != JournalFormat::kSizeChange)
 			changes.push_back(&change);
 	}
 	if (changes.empty())
 		return UndoWork::kUnchanged;
 
 	BFile file(path.c_str(), B_READ_WRITE);
-	struct stat st;
-	if (file.InitCheck() != B_OK || file.GetStat(&st) != B_OK ||
-	    (uint64)st.st_dev != record.deviceAfter || (uint64)st.st_ino != record.nodeAfter)
-		return UndoWork::kLeftAlone;
+	if (file.InitCheck() != B_OK)
+		return UndoWork::kNotRestored;
 
 	// Every change is looked at before any is undone, so that a file is restored whole
-	// or not at all.
-	std::vector<JournalFormat::Value> current(changes.size());
+	// or not at all; a file found part restored by an undo cut short is finished.
 	std::vector<bool> toRestore(changes.size(), false);
+	std::vector<const JournalFormat::Change*> fields;
+	bool any = false;
 	for (size_t i = 0; i < changes.size(); i++) {
-		if (read_current(&file, *changes[i], &current[i]) != B_OK)
-			return UndoWork::kLeftAlone;
-		change_state state = state_of(*changes[i], current[i], record.afterKnown);
+		JournalFormat::Value current;
+		if (read_current(&file, *changes[i], &current) != B_OK)
+			return UndoWork::kNotRestored;
+		change_state state = state_of(*changes[i], current, record.afterKnown);
 		if (state == kChangedSince)
 			return UndoWork::kLeftAlone;
 		toRestore[i] = state == kToRestore;
+		any = any || toRestore[i];
+		if (toRestore[i] && changes[i]->kind == JournalFormat::kFieldChange)
+			fields.push_back(changes[i]);
 	}
-	// Tags of other formats first: their writer may put a new file in the old one's place,
-	// which the rest is then restored in.
-	bool restored = false;
-	for (size_t i = 0; i < changes.size(); i++) {
-		if (!toRestore[i] || changes[i]->kind != JournalFormat::kFieldChange)
-			continue;
-		if (JournalValues::WriteField(path.c_str(), changes[i]->name.c_str(), changes[i]->before) !=
-		    B_OK)
-			return UndoWork::kLeftAlone;
-		restored = true;
+	if (!any)
+		return batch_changed(record) ? UndoWork::kRestored : UndoWork::kUnchanged;
+
+	// Tags of other formats first, in one write: their writer may put a new file in the
+	// old one's place, which the rest is then restored in.
+	if (!fields.empty()) {
+		if (JournalValues::WriteFields(path.c_str(), fields) != B_OK ||
+		    file.SetTo(path.c_str(), B_READ_WRITE) != B_OK)
+			return UndoWork::kNotRestored;
 	}
-	if (restored && file.SetTo(path.c_str(), B_READ_WRITE) != B_OK)
-		return UndoWork::kLeftAlone;
 	for (size_t i = changes.size(); i-- > 0;) {
 		if (!toRestore[i] || changes[i]->kind == JournalFormat::kFieldChange)
 			continue;
 		if (restore(&file, *changes[i]) != B_OK)
-			return UndoWork::kLeftAlone;
-		restored = true;
+			return UndoWork::kNotRestored;
 	}
-	return restored ? UndoWork::kRestored : UndoWork::kUnchanged;
+	return UndoWork::kRestored;
+}
+
+// The hidden copies that a write of the program's own makes beside a file and renames
+// over it: ".LEAF.XXXXXXXX.tmp", the leaf cut to 200 bytes.
+static bool
+is_copy_of(const char* name, const std::string& leaf)
+{
+	size_t length = strlen(name);
+	size_t kept = std::min<size_t>(leaf.size(), 200);
+	if (length != kept + 14 || name[0] != '.' || strncmp(name + 1, leaf.c_str(), kept) != 0)
+		return false;
+	const char* tail = name + 1 + kept;
+	if (tail[0] != '.' || strcmp(tail + 9, ".tmp") != 0)
+		return false;
+	for (int i = 1; i <= 8; i++) {
+		if (!isxdigit((unsigned char)tail[i]))
+			return false;
+	}
+	return true;
 }
 
 UndoWork::UndoWork(const char* journalPath)
-    : fJournalPath(journalPath), fCounts{0, 0, 0, 0}, fStatus(B_NO_INIT)
+    : fJournalPath(journalPath), fCounts{}, fStatus(B_NO_INIT)
 {
 }
 
@@ -164,24 +231,37 @@ UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed)
 	std::string newPath = record.folder + "/" + record.LeafAfter();
 	bool wasRenamed = oldPath != newPath;
 
-	// Where the batch left the file; else where it was, if the rename never happened.
+	// Where the batch left the file; else where it was, if the rename never happened. A
+	// file whose content changed is known by that content, a renamed one by its node, or
+	// by its size once a write of ours gave it another node.
+	bool content = restore_content_needed(record);
 	std::string path;
-	if (is_node(newPath, record.deviceAfter, record.nodeAfter))
+	if (is_node(newPath, record.deviceAfter, record.nodeAfter) ||
+	    (content && BEntry(newPath.c_str()).Exists()))
 		path = newPath;
-	else if (wasRenamed && is_node(oldPath, record.device, record.node))
+	else if (wasRenamed && (is_node(oldPath, record.device, record.node) ||
+	                        (content && BEntry(oldPath.c_str()).Exists())))
+		path = oldPath;
+	else if (wasRenamed && has_size(newPath, record))
+		path = newPath;
+	else if (wasRenamed && has_size(oldPath, record))
 		path = oldPath;
 	else
 		return kMissing;
 
 	file_outcome outcome = restore_content(path, record);
-	if (outcome == kLeftAlone || path == oldPath)
+	if ((outcome != kRestored && outcome != kUnchanged) || path == oldPath)
 		return outcome;
 
 	BEntry entry(path.c_str());
 	entry_ref from;
 	entry_ref to;
-	if (entry.GetRef(&from) != B_OK || entry.Rename(record.leaf.c_str(), false) != B_OK)
-		return kLeftAlone;
+	if (entry.GetRef(&from) != B_OK)
+		return kNotRestored;
+	// Never over an entry that took the old name meanwhile.
+	status_t status = entry.Rename(record.leaf.c_str(), false);
+	if (status != B_OK)
+		return status == B_FILE_EXISTS ? kNameTaken : kNotRestored;
 	if (renamed != NULL && entry.GetRef(&to) == B_OK) {
 		renamed->AddRef(kFromField, &from);
 		renamed->AddRef(kRefField, &to);
@@ -189,15 +269,77 @@ UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed)
 	return kRestored;
 }
 
-BString
-UndoWork::ReportText(int32 restored, int32 leftAlone, int32 missing)
+// "1 file restored", "2 files restored".
+static std::string
+count_of(int32 count, const char* one, const char* many)
 {
-	char text[256];
-	snprintf(text, sizeof(text),
-	         "The last batch is undone.\n\n%d %s restored, %d left alone (changed since), "
-	         "%d missing.",
-	         (int)restored, restored == 1 ? "file" : "files", (int)leftAlone, (int)missing);
-	return BString(text);
+	return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+BString
+UndoWork::ReportText(const int32 counts[kOutcomeCount])
+{
+	struct Reason
+	{
+		file_outcome outcome;
+		const char* text;
+	} reasons[] = {{kLeftAlone, "changed since"},
+	               {kNameTaken, "old name taken"},
+	               {kNotRestored, "could not be written"}};
+	int32 leftAlone = 0;
+	int32 kinds = 0;
+	std::string why = reasons[0].text;
+	std::string each;
+	for (const Reason& reason : reasons) {
+		int32 count = counts[reason.outcome];
+		if (count == 0)
+			continue;
+		leftAlone += count;
+		kinds++;
+		why = reason.text;
+		each += (each.empty() ? "" : ", ") + std::to_string(count) + " " + reason.text;
+	}
+	std::string text = "The last batch is undone.\n\n" +
+	                   count_of(counts[kRestored], "file restored", "files restored") + ", " +
+	                   std::to_string(leftAlone) + " left alone (" + (kinds > 1 ? each : why) +
+	                   "), " + std::to_string(counts[kMissing]) + " missing.";
+	return BString(text.c_str());
+}
+
+int32
+UndoWork::LeftAlone() const
+{
+	return fCounts[kLeftAlone] + fCounts[kNameTaken] + fCounts[kNotRestored];
+}
+
+// A kill while a file's tag was written through a hidden copy leaves the copy behind; once
+// the batch's files are whole again, their copies go.
+void
+UndoWork::_RemoveCopies(const JournalReader& journal) const
+{
+	std::map<std::string, std::set<std::string>> leaves;
+	for (int32 i = 0; i < journal.CountFiles(); i++) {
+		const JournalFormat::FileRecord& record = journal.FileAt(i);
+		leaves[record.folder].insert(record.leaf);
+		leaves[record.folder].insert(record.LeafAfter());
+	}
+	for (const auto& [folder, names] : leaves) {
+		BDirectory directory(folder.c_str());
+		entry_ref ref;
+		std::vector<std::string> copies;
+		while (directory.GetNextRef(&ref) == B_OK) {
+			if (ref.name == NULL || ref.name[0] != '.')
+				continue;
+			for (const std::string& leaf : names) {
+				if (is_copy_of(ref.name, leaf)) {
+					copies.push_back(folder + "/" + ref.name);
+					break;
+				}
+			}
+		}
+		for (const std::string& copy : copies)
+			BEntry(copy.c_str()).Remove();
+	}
 }
 
 void
@@ -221,10 +363,9 @@ UndoWork::Run()
 	}
 
 	if (status == B_OK) {
+		_RemoveCopies(journal);
 		BEntry(fJournalPath.String()).Remove();
-		report.AddString(
-		    kTextField,
-		    ReportText(counts[kRestored], counts[kLeftAlone], counts[kMissing]).String());
+		report.AddString(kTextField, ReportText(counts).String());
 	} else {
 		// Put aside, so that the next undo steps back past it.
 		BPath path(fJournalPath.String());
@@ -235,7 +376,7 @@ UndoWork::Run()
 		report.AddString(kTextField, error.String());
 	}
 	report.AddInt32(kRestoredField, counts[kRestored]);
-	report.AddInt32(kLeftAloneField, counts[kLeftAlone]);
+	report.AddInt32(kLeftAloneField, LeftAlone());
 	report.AddInt32(kMissingField, counts[kMissing]);
 	Send(&report);
 	SendEnd(0);

@@ -7,12 +7,13 @@
 #include "panels/Worker.h"
 
 class BMessage;
+class JournalReader;
 
 // Takes back the batch of one journal, its files in the reverse order. A file is restored
-// only where it is still as the batch left it; one changed since is left alone and one
-// that is gone or moved away is missing. A rename is taken back without replacing an
-// entry. The run ends with MSG_UNDO_FINISHED before its '010' and '004', and the journal
-// goes: a journal that is not sound is refused and put aside, and no file is touched.
+// only where it is still as the batch left it, whichever node holds it now, and whole; one
+// changed since is left alone and one that is gone or moved away is missing. A rename is taken back
+// without replacing an entry. The run ends with MSG_UNDO_FINISHED before its '010' and '004', and
+// the journal goes: a journal that is not sound is refused and put aside, and no file is touched.
 class UndoWork : public Worker
 {
 public:
@@ -22,7 +23,12 @@ public:
 		kLeftAlone,
 		kMissing,
 		// Found as it was before the batch: the batch never changed it.
-		kUnchanged
+		kUnchanged,
+		// Left alone, its old name taken by another file meanwhile.
+		kNameTaken,
+		// Left alone, as it could not be read or written.
+		kNotRestored,
+		kOutcomeCount
 	};
 
 	UndoWork(const char* journalPath);
@@ -31,16 +37,21 @@ public:
 
 	// Restores one file of a journal; the new reference of a file named back in renamed.
 	static file_outcome UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed);
-	static BString ReportText(int32 restored, int32 leftAlone, int32 missing);
+	// The alert's text for how many files came out each way.
+	static BString ReportText(const int32 counts[kOutcomeCount]);
 
-	// After Run(): how many files came out each way.
+	// After Run(): how many files came out each way, and how many were left alone for
+	// any reason.
 	int32 Count(file_outcome outcome) const { return fCounts[outcome]; }
+	int32 LeftAlone() const;
 	// After Run(): B_OK unless the journal was refused.
 	status_t Status() const { return fStatus; }
 
 private:
+	void _RemoveCopies(const JournalReader& journal) const;
+
 	BString fJournalPath;
-	int32 fCounts[4];
+	int32 fCounts[kOutcomeCount];
 	status_t fStatus;
 };
 

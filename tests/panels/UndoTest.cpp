@@ -140,8 +140,7 @@ protected:
 		UndoWork undo(latest_journal().c_str());
 		undo.Run();
 		EXPECT_EQ(undo.Status(), B_OK);
-		return {undo.Count(UndoWork::kRestored), undo.Count(UndoWork::kLeftAlone),
-		        undo.Count(UndoWork::kMissing)};
+		return {undo.Count(UndoWork::kRestored), undo.LeftAlone(), undo.Count(UndoWork::kMissing)};
 	}
 
 	// A batch as an earlier version journalled it: the file's own tag fields under these
@@ -864,6 +863,352 @@ TEST(UndoReport, CountsReadAsEnglish)
 	    {2,
 	     "The last batch is undone.\n\n2 files restored, 0 left alone (changed since), 0 missing."},
 	};
-	for (const Case& c : cases)
-		EXPECT_STREQ(UndoWork::ReportText(c.restored, 0, 0).String(), c.text);
+	for (const Case& c : cases) {
+		int32 counts[UndoWork::kOutcomeCount] = {};
+		counts[UndoWork::kRestored] = c.restored;
+		EXPECT_STREQ(UndoWork::ReportText(counts).String(), c.text);
+	}
+}
+
+namespace {
+
+// The five kinds of batch a user steps back through, in every order.
+struct BatchKind
+{
+	const char* name;
+	std::function<BatchWork*()> make;
+};
+
+EditorWork*
+own_tags_editor_work(bool formatTags)
+{
+	// Each run writes values of its own, so that a batch of the same kind changes files too.
+	static int sRun = 0;
+	std::string run = std::to_string(++sRun);
+	EditorWork* work = new EditorWork;
+	work->SetStores(true, true);
+	work->SetFormatTags(formatTags);
+	// Long enough that some files' own tags no longer fit in place and go through a copy.
+	const std::pair<int32, std::string> texts[] = {{AudioFields::kArtist, "New Artist " + run},
+	                                               {AudioFields::kYear, "2024"},
+	                                               {AudioFields::kComment, std::string(300, 'c')},
+	                                               {AudioFields::kGenre, "Jazz"}};
+	for (const auto& [field, text] : texts) {
+		work->SetText(field, text.c_str());
+		work->SetChosen(field, true);
+	}
+	return work;
+}
+
+TAWork*
+tags_to_attributes_work(bool formatTags)
+{
+	TAWork* work = ta_work(TAWork::kTagsToAttributes);
+	work->SetFormatTags(formatTags);
+	return work;
+}
+
+const BatchKind kBatchKinds[] = {
+    {"The Editor", [] { return own_tags_editor_work(false); }},
+    {"The Editor with own tags", [] { return own_tags_editor_work(true); }},
+    {"Tags -> Attributes", [] { return tags_to_attributes_work(false); }},
+    {"Tags -> Attributes with own tags", [] { return tags_to_attributes_work(true); }},
+    {"Attributes -> Name", [] { return new NAWork(NAWork::kAttributesToName, "/t - /a"); }},
+};
+
+// Puts the folder back as the snapshot has it, attributes and all.
+void
+restore_folder(const std::string& folder, const FolderState& state)
+{
+	for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+		fs::remove(entry.path());
+	for (const auto& [name, file] : state) {
+		std::string path = folder + "/" + name;
+		write_file(path, file.bytes);
+		for (const auto& [attribute, value] : file.attributes)
+			ASSERT_EQ(lsetxattr(path.c_str(), attribute.c_str(), value.data(), value.size(), 0), 0);
+	}
+}
+
+std::vector<std::string>
+listed_names(const std::string& folder)
+{
+	std::vector<std::string> names;
+	for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+		names.push_back(entry.path().filename().string());
+	return names;
+}
+
+} // namespace
+
+class UndoEveryPathTest : public UndoTest
+{
+protected:
+	// The journals of the tests before would be undone, or dropped by these ten.
+	void SetUp() override
+	{
+		BPath folder;
+		ASSERT_EQ(JournalFolder::GetFolder(&folder), B_OK);
+		std::error_code none;
+		for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path(), none))
+			fs::remove(entry.path());
+	}
+
+	// Two files of each of the five formats, tagged by mutagen; every file has a title
+	// attribute to be renamed by, half of them an artist attribute and an ID3v1 tag for
+	// the MP3s.
+	void MakeLibrary(int copies = 2)
+	{
+		const EncodedFormat formats[] = {EncodedFormat::kMp3, EncodedFormat::kOgg,
+		                                 EncodedFormat::kFlac, EncodedFormat::kOpus,
+		                                 EncodedFormat::kM4a};
+		for (EncodedFormat format : formats) {
+			for (int copy = 0; copy < copies; copy++) {
+				std::string n = std::string(extension_of(format)) + std::to_string(copy);
+				std::string path = Path(("song " + n + "." + extension_of(format)).c_str());
+				std::string bytes = encoded_audio(format);
+				ASSERT_FALSE(bytes.empty()) << "no encoder for " << extension_of(format);
+				if (format == EncodedFormat::kMp3 && copy % 2 == 1)
+					bytes += id3v1_tag(("V1 " + n).c_str(), "V1 Artist", "", "1990", "", 2, 8);
+				write_file(path, bytes);
+				mutagen_write_format_tags(
+				    path, {{"title", "Tag " + n}, {"artist", "Tag Artist"}, {"date", "1980"}});
+				write_string_attribute(path, "Audio:Title", ("Attr " + n).c_str());
+				if (copy % 2 == 1)
+					write_string_attribute(path, "Audio:Artist", "Attr Artist");
+			}
+		}
+	}
+
+	void RunOn(BatchWork* work) { Run(work, listed_names(fDir.Path())); }
+
+	// Undoes the newest batch and checks that every file it changed was found.
+	void UndoAll()
+	{
+		std::vector<int32> counts = Undo();
+		EXPECT_EQ(counts[1], 0) << "files left alone";
+		EXPECT_EQ(counts[2], 0) << "files missing";
+	}
+};
+
+TEST_F(UndoEveryPathTest, EveryPairOfBatchKindsComesBackWholeAfterTwoUndos)
+{
+	MakeLibrary();
+	ASSERT_FALSE(HasFatalFailure());
+	const FolderState before = snapshot(fDir.Path());
+	for (const BatchKind& first : kBatchKinds) {
+		for (const BatchKind& second : kBatchKinds) {
+			SCOPED_TRACE(std::string(first.name) + ", then " + second.name);
+			restore_folder(fDir.Path(), before);
+			std::map<std::string, ino_t> nodes;
+			for (const std::string& name : listed_names(fDir.Path()))
+				nodes[name] = node_of(Path(name.c_str()));
+			RunOn(first.make());
+			FolderState afterFirst = snapshot(fDir.Path());
+			ASSERT_NE(afterFirst, before) << "the first batch changed nothing";
+			if (&first == &kBatchKinds[1]) {
+				int copies = 0;
+				for (const auto& [name, node] : nodes)
+					copies += node_of(Path(name.c_str())) != node ? 1 : 0;
+				ASSERT_GT(copies, 0) << "no tag went through a copy";
+				ASSERT_LT(copies, (int)nodes.size()) << "no tag was written in place";
+			}
+			// Tags -> Attributes or a rename done twice finds nothing more to change.
+			int journals = count_journals();
+			RunOn(second.make());
+			if (count_journals() > journals) {
+				UndoAll();
+				EXPECT_TRUE(snapshot(fDir.Path()) == afterFirst) << "the first undo went wrong";
+			}
+			UndoAll();
+			EXPECT_TRUE(snapshot(fDir.Path()) == before);
+			EXPECT_FALSE(JournalFolder::HasJournal());
+		}
+	}
+}
+
+TEST_F(UndoEveryPathTest, TenBatchesOfMixedKindsThenTenUndosBringBackTheFolder)
+{
+	MakeLibrary();
+	ASSERT_FALSE(HasFatalFailure());
+	const FolderState before = snapshot(fDir.Path());
+	const int order[] = {1, 4, 0, 3, 1, 2, 4, 1, 3, 0};
+	for (int kind : order)
+		RunOn(kBatchKinds[kind].make());
+	for (size_t i = 0; i < std::size(order); i++) {
+		SCOPED_TRACE(kBatchKinds[order[std::size(order) - 1 - i]].name);
+		UndoAll();
+	}
+	EXPECT_TRUE(snapshot(fDir.Path()) == before);
+	EXPECT_FALSE(JournalFolder::HasJournal());
+}
+
+// The kill tests' library and what their helper process runs in it.
+static const char* kKillFolderVariable = "QUORVANE_UNDO_KILL_FOLDER";
+static const char* kKillRunVariable = "QUORVANE_UNDO_KILL_RUN";
+static const int kKillFiles = 600;
+static const EncodedFormat kKillFormats[] = {EncodedFormat::kMp3, EncodedFormat::kOgg,
+                                             EncodedFormat::kFlac, EncodedFormat::kOpus,
+                                             EncodedFormat::kM4a};
+
+static std::string
+kill_name(int index)
+{
+	return std::to_string(index) + "." + extension_of(kKillFormats[index % 5]);
+}
+
+static EditorWork*
+kill_batch_work()
+{
+	EditorWork* work = new EditorWork;
+	work->SetStores(true, true);
+	work->SetFormatTags(true);
+	// Longer than most files' room: many tags go through a copy, the others in place.
+	work->SetText(AudioFields::kArtist, "New Artist");
+	work->SetChosen(AudioFields::kArtist, true);
+	work->SetText(AudioFields::kComment, std::string(200, 'c').c_str());
+	work->SetChosen(AudioFields::kComment, true);
+	return work;
+}
+
+// Not a test of its own: the process that the kill tests kill half-way, running the batch
+// or the undo of the latest journal.
+TEST(UndoKillHelper, DISABLED_RunsABatchOrItsUndo)
+{
+	const char* folder = getenv(kKillFolderVariable);
+	const char* run = getenv(kKillRunVariable);
+	ASSERT_NE(folder, nullptr);
+	ASSERT_NE(run, nullptr);
+	if (strcmp(run, "undo") == 0) {
+		UndoWork undo(latest_journal().c_str());
+		undo.Run();
+		return;
+	}
+	std::vector<std::unique_ptr<EntryRefItem>> items;
+	BList selection;
+	for (int i = 0; i < kKillFiles; i++) {
+		entry_ref ref;
+		ASSERT_EQ(get_ref_for_path((std::string(folder) + "/" + kill_name(i)).c_str(), &ref), B_OK);
+		items.push_back(std::make_unique<EntryRefItem>(&ref));
+		selection.AddItem(items.back().get());
+	}
+	EditorWork* work = kill_batch_work();
+	BView panel(BRect(0, 0, 10, 10), "panel", B_FOLLOW_NONE, 0);
+	work->TakeSelection(&panel, &selection);
+	work->Run();
+	delete work;
+}
+
+class UndoKillTest : public UndoEveryPathTest
+{
+protected:
+	// Files of the five formats; every other one has a tag of its own already.
+	void MakeKillLibrary()
+	{
+		for (int i = 0; i < kKillFiles; i++) {
+			std::string path = Path(kill_name(i).c_str());
+			write_file(path, encoded_audio(kKillFormats[i % 5]));
+			write_string_attribute(path, "Audio:Artist", "Attribute Artist");
+			if ((i / 5) % 2 == 1)
+				continue;
+			FormatTags tags(path.c_str());
+			tags.SetArtist("Old Artist");
+			tags.WriteArtist();
+			ASSERT_EQ(tags.Commit(), B_OK) << path;
+		}
+	}
+
+	int CountShowingNewArtist()
+	{
+		int count = 0;
+		for (int i = 0; i < kKillFiles; i += 10)
+			count += read_file(Path(kill_name(i).c_str())).find("New Artist") != std::string::npos;
+		return count;
+	}
+
+	// Runs the helper and kills it once done(showing) holds; false when the run ended
+	// before that.
+	bool RunAndKill(const char* run, const std::function<bool(int)>& done)
+	{
+		pid_t child = fork();
+		if (child == 0) {
+			setenv(kKillFolderVariable, fDir.Path(), 1);
+			setenv(kKillRunVariable, run, 1);
+			execl("/proc/self/exe", "helper", "--gtest_also_run_disabled_tests",
+			      "--gtest_filter=UndoKillHelper.DISABLED_RunsABatchOrItsUndo", (char*)NULL);
+			_exit(127);
+		}
+		bigtime_t end = system_time() + 60000000;
+		while (system_time() < end && !done(CountShowingNewArtist()))
+			snooze(1000);
+		kill(child, SIGKILL);
+		int status = 0;
+		waitpid(child, &status, 0);
+		return WIFSIGNALED(status);
+	}
+};
+
+TEST_F(UndoKillTest, TheEditorWithOwnTagsKilledHalfWayIsUndoneWhole)
+{
+	MakeKillLibrary();
+	ASSERT_FALSE(HasFatalFailure());
+	const FolderState before = snapshot(fDir.Path());
+	ASSERT_TRUE(RunAndKill("batch", [](int showing) { return showing >= 15; }))
+	    << "the batch ended before it was killed";
+	ASSERT_LT(CountShowingNewArtist(), kKillFiles / 10);
+
+	std::vector<int32> counts = Undo();
+	EXPECT_GE(counts[0], 15);
+	EXPECT_EQ(counts[1], 0) << "files left alone";
+	EXPECT_EQ(counts[2], 0) << "files missing";
+	FolderState after = snapshot(fDir.Path());
+	EXPECT_EQ(after.size(), before.size()) << "a hidden copy is left";
+	for (const auto& [name, state] : before)
+		EXPECT_TRUE(after[name] == state) << name;
+}
+
+TEST_F(UndoKillTest, AnUndoKilledHalfWayFinishesTheJobWhenDoneAgain)
+{
+	MakeKillLibrary();
+	ASSERT_FALSE(HasFatalFailure());
+	const FolderState before = snapshot(fDir.Path());
+	Run(kill_batch_work(), listed_names(fDir.Path()));
+	const int showing = CountShowingNewArtist();
+	ASSERT_EQ(showing, kKillFiles / 10);
+
+	ASSERT_TRUE(RunAndKill("undo", [showing](int now) { return now <= showing - 15; }))
+	    << "the undo ended before it was killed";
+	ASSERT_GT(CountShowingNewArtist(), 0);
+
+	// The files the first undo restored count as restored, none as missing.
+	EXPECT_EQ(Undo(), (std::vector<int32>{kKillFiles, 0, 0}));
+	FolderState after = snapshot(fDir.Path());
+	EXPECT_EQ(after.size(), before.size()) << "a hidden copy is left";
+	for (const auto& [name, state] : before)
+		EXPECT_TRUE(after[name] == state) << name;
+}
+
+TEST(UndoReportTest, TheAlertCountsEachOutcomeAndSaysWhyFilesWereLeftAlone)
+{
+	struct Case
+	{
+		int32 restored, changedSince, nameTaken, notWritten, missing;
+		const char* says;
+	} cases[] = {
+	    {2, 0, 0, 0, 0, "2 files restored, 0 left alone (changed since), 0 missing."},
+	    {1, 1, 0, 0, 1, "1 file restored, 1 left alone (changed since), 1 missing."},
+	    {0, 0, 1, 0, 0, "0 files restored, 1 left alone (old name taken), 0 missing."},
+	    {3, 1, 0, 2, 0,
+	     "3 files restored, 3 left alone (1 changed since, 2 could not be written), 0 missing."},
+	};
+	for (const Case& test : cases) {
+		int32 counts[UndoWork::kOutcomeCount] = {};
+		counts[UndoWork::kRestored] = test.restored;
+		counts[UndoWork::kLeftAlone] = test.changedSince;
+		counts[UndoWork::kNameTaken] = test.nameTaken;
+		counts[UndoWork::kNotRestored] = test.notWritten;
+		counts[UndoWork::kMissing] = test.missing;
+		EXPECT_EQ(std::string(UndoWork::ReportText(counts).String()),
+		          std::string("The last batch is undone.\n\n") + test.says);
+	}
 }
