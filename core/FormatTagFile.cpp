@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include <Debug.h>
 #include <Entry.h>
 #include <File.h>
 #include <Path.h>
@@ -10,7 +11,7 @@
 #include "core/TagStream.h"
 
 FormatTagFile::FormatTagFile(const char* path)
-    : fHasValue(), fID3v1IsPending(), fPending(false), fStale(false)
+    : fHasValue(), fID3v1IsPending(), fPending(false), fOwnChanged(false), fStale(false)
 {
 	if (path == nullptr)
 		return;
@@ -27,7 +28,7 @@ FormatTagFile::FormatTagFile(const char* path)
 }
 
 FormatTagFile::FormatTagFile(BFile* file)
-    : fHasValue(), fID3v1IsPending(), fPending(false), fStale(false)
+    : fHasValue(), fID3v1IsPending(), fPending(false), fOwnChanged(false), fStale(false)
 {
 	std::unique_ptr<TagStream> stream(new TagStream(file));
 	if (stream->IsUsable())
@@ -85,12 +86,20 @@ FormatTagFile::Write(int field)
 {
 	if (_Fresh() != B_OK || fStream->readOnly())
 		return B_NOT_ALLOWED;
+	if (!fFormat->ReadWhole()) {
+		_debugPrintf("FormatTagFile: %s: its tag was not read whole, it is left as it is\n",
+		             fStream->Path());
+		return B_NOT_ALLOWED;
+	}
 	std::string value = fHasValue[field] ? fValues[field] : std::string();
 	if (field == AudioFields::kYear || field == AudioFields::kTrack) {
 		long number = TagFormat::LeadingNumber(value);
 		value = number > 0 ? std::to_string(number) : std::string();
 	}
-	fFormat->SetOwnText(field, value);
+	if (!_Holds(field, value)) {
+		fFormat->SetOwnText(field, value);
+		fOwnChanged = true;
+	}
 	if (fFormat->KeepsID3v1())
 		fID3v1IsPending[field] = true;
 	fPending = true;
@@ -105,9 +114,12 @@ FormatTagFile::Commit()
 	fPending = false;
 	if (_Fresh() != B_OK)
 		return B_NO_INIT;
-	if (!fFormat->Save())
+	// What TagLib was shown in place of the file's bytes reaches the file only with a save.
+	bool changed = fOwnChanged;
+	fOwnChanged = false;
+	if (changed && !fFormat->Save())
 		return B_ERROR;
-	status_t status = fStream->IsChanged() ? fStream->Commit() : B_OK;
+	status_t status = changed && fStream->IsChanged() ? fStream->Commit() : B_OK;
 	if (status != B_OK) {
 		// Nothing of the write reaches the file, and the tag in memory no longer
 		// matches it: read it afresh.
@@ -143,6 +155,7 @@ FormatTagFile::RestoreOwnText(int field, const char* text)
 	fFormat->SetOwnText(field, std::string());
 	if (text != nullptr)
 		fFormat->SetOwnText(field, text);
+	fOwnChanged = true;
 	fPending = true;
 	return B_OK;
 }
@@ -152,8 +165,10 @@ FormatTagFile::RemoveOwnTag()
 {
 	if (_Fresh() != B_OK || fStream->readOnly())
 		return B_NOT_ALLOWED;
-	if (fFormat->EmptyOwnTag())
+	if (fFormat->EmptyOwnTag()) {
+		fOwnChanged = true;
 		fPending = true;
+	}
 	return B_OK;
 }
 
@@ -187,6 +202,8 @@ FormatTagFile::RestoreTagBytes(const std::string& bytes)
 		return B_NOT_ALLOWED;
 	if (!fFormat->AcceptsTagBytes(bytes, start))
 		return B_BAD_DATA;
+	// The bytes go where the file holds them, not where TagLib was shown them.
+	fStream->Revert();
 	status = fFormat->PrepareTagBytes(fStream.get(), bytes, length);
 	// The fields put back already are then all that is given back.
 	if (status == B_NOT_SUPPORTED)
@@ -282,6 +299,18 @@ FormatTagFile::_Fresh()
 		}
 	}
 	return fFormat != nullptr ? B_OK : B_NO_INIT;
+}
+
+// Whether the own tag holds the value already, as the field shows it: a date of the year
+// keeps its month and day, a track of the number its total, a list its values.
+bool
+FormatTagFile::_Holds(int field, const std::string& value) const
+{
+	std::string held = fFormat->OwnText(field);
+	if (field == AudioFields::kYear || field == AudioFields::kTrack)
+		return TagFormat::LeadingNumber(held) == TagFormat::LeadingNumber(value) &&
+		       (value.empty() == held.empty());
+	return held == value;
 }
 
 // A year or track shows as its number alone, a track with two digits at least.

@@ -47,6 +47,7 @@ private:
 	void _Open(std::unique_ptr<TagStream> stream);
 	void _Reopen();
 	status_t _Fresh();
+	bool _Holds(int field, const std::string& value) const;
 	void _Show(int field, const std::string& value);
 	status_t _WriteID3v1();
 
@@ -60,6 +61,8 @@ private:
 	bool fID3v1IsPending[AudioFields::kCount];
 	std::string fOwnText;
 	bool fPending;
+	// A pending write changes the own tag, not only the ID3v1 one.
+	bool fOwnChanged;
 	// The ID3v1 half changed the file behind TagLib's back: read it again before more.
 	bool fStale;
 };

@@ -82,6 +82,9 @@ enum
 #define kMissingField "missing"
 // MSG_WORK_FINISHED: how many entries could not be written (only when some could not).
 #define kFailedField "failed"
+// MSG_WORK_FINISHED: how many files carry tags of their own format that the batch left
+// aside, writing ID3v1 tags only (only when some do).
+#define kOwnTagsLeftField "ownTagsLeft"
 // MSG_VALUES_READ.
 #define kGenerationField "generation"
 #define kProblemField "problem"

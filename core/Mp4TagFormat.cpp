@@ -136,8 +136,7 @@ Mp4TagFormat::OwnText(int field) const
 	TagLib::MP4::Item item = tag->item(kItems[field]);
 	if (field == AudioFields::kTrack)
 		return std::to_string(item.toIntPair().first);
-	TagLib::StringList texts = item.toStringList();
-	return texts.isEmpty() ? std::string() : UTF8(texts.front());
+	return Joined(item.toStringList());
 }
 
 void
@@ -156,7 +155,7 @@ Mp4TagFormat::SetOwnText(int field, const std::string& value)
 		tag->setItem(key, TagLib::MP4::Item((int)LeadingNumber(value), total));
 		return;
 	}
-	tag->setItem(key, TagLib::MP4::Item(TagLib::StringList(TagText(value))));
+	tag->setItem(key, TagLib::MP4::Item(Split(value)));
 }
 
 bool

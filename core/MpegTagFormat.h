@@ -11,11 +11,17 @@ namespace TagLib {
 namespace MPEG {
 class File;
 }
+namespace ID3v2 {
+class CommentsFrame;
+}
 } // namespace TagLib
 
 // MPEG audio: its own tag is the ID3v2 tag at the file's start, and every write also goes
 // to the ID3v1 tag at its end, which ID3Tags keeps exactly as that store alone keeps it.
-// An existing ID3v2 tag keeps its version; a new one, and an ID3v2.2 one, are ID3v2.3.
+// An existing ID3v2 tag keeps its version; a new one, and an ID3v2.2 one, are ID3v2.3. A tag
+// appended at the end (found by its footer) is read, and saved at the start, where every
+// reader looks, leaving none behind. TagLib misreads an ID3v2.3
+// extended header, so it reads the tag without one.
 class MpegTagFormat : public TagFormat
 {
 public:
@@ -33,6 +39,7 @@ public:
 	virtual std::string ReadText(int field) const override;
 	virtual bool Save() override;
 
+	virtual bool ReadWhole() const override;
 	virtual bool HasOwnTag() const override;
 	virtual bool EmptyOwnTag() override;
 	virtual status_t TagBytesRange(BFile* file, off_t size, off_t* start, off_t* length) override;
@@ -42,10 +49,25 @@ public:
 	                            const bool written[]) override;
 
 private:
+	// The frame of COMM that the comment field stands for; NULL where there is none.
+	TagLib::ID3v2::CommentsFrame* _Comment() const;
+	void _SetComment(const std::string& value);
+	std::string _Genre() const;
+	// Gives TagLib a tag at the start that it reads whole, where the file's is at its end
+	// or has an ID3v2.3 extended header.
+	void _Present(TagStream* stream);
+	void _FindTagAtEnd(TagStream* stream);
+	void _DropExtendedHeader(TagStream* stream, const std::string& header);
+	bool _ReadsEveryFrame(TagStream* stream) const;
+
 	// known: TagLib's finding of the file's ID3v1 tag is still true.
 	void _ReadID3v1(BFile* file, bool known);
 
 	std::unique_ptr<TagLib::MPEG::File> fFile;
+	bool fWhole;
+	// The tag appended at the file's end, with its footer; -1 where the file has none.
+	off_t fEndTagStart;
+	off_t fEndTagLength;
 	// The version the ID3v2 tag is saved with: its own, or 3 for a new tag.
 	int fID3v2Version;
 	std::string fID3v1Values[AudioFields::kCount];

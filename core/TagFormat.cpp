@@ -7,11 +7,14 @@
 #include <File.h>
 
 #include <taglib/tstring.h>
+#include <taglib/tstringlist.h>
 
 #include "core/Mp4TagFormat.h"
 #include "core/MpegTagFormat.h"
 #include "core/String.h"
 #include "core/XiphTagFormat.h"
+
+const char* const TagFormat::kListSeparator = "; ";
 
 TagFormat::TagFormat(content kind) : fContent(kind)
 {
@@ -42,10 +45,27 @@ TagFormat::ForContent(BFile& file, TagFormat* current)
 	return nullptr;
 }
 
+bool
+TagFormat::CarriesOwnTag(BFile& file)
+{
+	content kind;
+	if (!_Sniff(file, &kind))
+		return false;
+	char head[3] = {};
+	return kind != kMpegContent ||
+	       (file.ReadAt(0, head, sizeof(head)) == 3 && memcmp(head, "ID3", 3) == 0);
+}
+
 std::string
 TagFormat::ReadText(int field) const
 {
 	return OwnText(field);
+}
+
+bool
+TagFormat::ReadWhole() const
+{
+	return true;
 }
 
 bool
@@ -118,6 +138,39 @@ TagLib::String
 TagFormat::TagText(const std::string& text)
 {
 	return TagLib::String(text, TagLib::String::UTF8);
+}
+
+// Values that are empty once trimmed show nothing.
+std::string
+TagFormat::Joined(const TagLib::StringList& values)
+{
+	std::string joined;
+	for (const TagLib::String& value : values) {
+		std::string text = UTF8(value);
+		if (text.empty())
+			continue;
+		if (!joined.empty())
+			joined += kListSeparator;
+		joined += text;
+	}
+	return joined;
+}
+
+TagLib::StringList
+TagFormat::Split(const std::string& text)
+{
+	TagLib::StringList values;
+	size_t separator = strlen(kListSeparator);
+	for (size_t at = 0;;) {
+		size_t next = text.find(kListSeparator, at);
+		std::string value = Trimmed(text.substr(at, next - at).c_str());
+		if (!value.empty())
+			values.append(TagText(value));
+		if (next == std::string::npos)
+			break;
+		at = next + separator;
+	}
+	return values;
 }
 
 std::string

@@ -10,7 +10,8 @@ class TagStream;
 
 namespace TagLib {
 class String;
-}
+class StringList;
+} // namespace TagLib
 
 // One family of tag formats in one file, read and written through TagLib over the file's
 // TagStream: the seven fields as the family's own tag holds them, the bytes that tag takes
@@ -35,6 +36,9 @@ public:
 	// The family of the file's content, NULL for content of none; current itself where it
 	// is of that content already, so that what it keeps from one reading to the next stays.
 	static TagFormat* ForContent(BFile& file, TagFormat* current);
+	// Whether the file's content carries a tag of its own format beside ID3v1: an ID3v2
+	// tag at an MPEG stream's start, or a format whose tag is always there.
+	static bool CarriesOwnTag(BFile& file);
 
 	content Content() const { return fContent; }
 
@@ -53,6 +57,10 @@ public:
 	virtual std::string ReadText(int field) const;
 	// Puts the tag in memory into the stream, and only the family's own tag.
 	virtual bool Save() = 0;
+
+	// Whether every part of the family's own tag was read: one that was not is never
+	// written over, as its save would lose what could not be read.
+	virtual bool ReadWhole() const;
 
 	// Whether the file has the family's own tag; a family that always gives a file one
 	// says true.
@@ -85,9 +93,15 @@ public:
 	// The number that text starts with, after blanks, as strtol reads it; 0 for none.
 	static long LeadingNumber(const std::string& text);
 
+	// What a field of several values shows, and is taken apart at when written back to a
+	// format that holds lists.
+	static const char* const kListSeparator;
+
 protected:
 	static std::string UTF8(const TagLib::String& text);
 	static TagLib::String TagText(const std::string& text);
+	static std::string Joined(const TagLib::StringList& values);
+	static TagLib::StringList Split(const std::string& text);
 	// The part of a track text after its number, such as "/12" of "3/12", kept when only
 	// the number is written.
 	static std::string TrackTotal(const std::string& text);

@@ -141,6 +141,23 @@ TagStream::Forget()
 }
 
 void
+TagStream::Substitute(const std::string& data, off_t start, off_t replaced)
+{
+	if (start < 0 || replaced < 0 || start + replaced > fSize)
+		return;
+	_Splice(start, replaced, data.data(), data.size());
+}
+
+void
+TagStream::Revert()
+{
+	fSize = fFileSize;
+	fPieces.clear();
+	if (fSize > 0)
+		fPieces.push_back(Piece{0, fSize, 0, std::string()});
+}
+
+void
 TagStream::_Splice(off_t start, off_t removed, const char* data, size_t length)
 {
 	size_t first = _SplitAt(start);
@@ -193,12 +210,8 @@ TagStream::_Reset()
 {
 	if (fFile->GetStat(&fRead) != B_OK)
 		memset(&fRead, 0, sizeof(fRead));
-	off_t size = fRead.st_size;
-	fFileSize = size;
-	fSize = size;
-	fPieces.clear();
-	if (size > 0)
-		fPieces.push_back(Piece{0, size, 0, std::string()});
+	fFileSize = fRead.st_size;
+	Revert();
 }
 
 bool

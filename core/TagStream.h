@@ -48,6 +48,11 @@ public:
 	const char* Path() const { return fPath.c_str(); }
 	// After a change made to the file from outside the stream.
 	void Forget();
+	// Shows TagLib other bytes in place of the file's, also on a stream only read from, so
+	// that a tag TagLib would misread reads as what it holds.
+	void Substitute(const std::string& data, off_t start, off_t replaced);
+	// Drops every change since the file was read.
+	void Revert();
 
 private:
 	struct Piece

@@ -7,6 +7,7 @@
 #include <taglib/flacfile.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/opusfile.h>
+#include <taglib/tstringlist.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/xiphcomment.h>
 
@@ -65,7 +66,7 @@ XiphTagFormat::OwnText(int field) const
 		found = fields.find("DESCRIPTION");
 	if (found == fields.end() || found->second.isEmpty())
 		return std::string();
-	return UTF8(found->second.front());
+	return field == AudioFields::kTrack ? UTF8(found->second.front()) : Joined(found->second);
 }
 
 void
@@ -78,8 +79,13 @@ XiphTagFormat::SetOwnText(int field, const std::string& value)
 	if (field == AudioFields::kTrack && !value.empty())
 		total = TrackTotal(OwnText(AudioFields::kTrack));
 	comment->removeFields(kNames[field]);
-	if (!value.empty())
-		comment->addField(kNames[field], TagText(value + total), true);
+	if (field == AudioFields::kTrack) {
+		if (!value.empty())
+			comment->addField(kNames[field], TagText(value + total), true);
+		return;
+	}
+	for (const TagLib::String& text : Split(value))
+		comment->addField(kNames[field], text, false);
 }
 
 bool

@@ -9,16 +9,19 @@
 #include <Message.h>
 #include <Path.h>
 
+#include <Debug.h>
+
 #include "core/AudioAttributes.h"
 #include "core/ID3Tags.h"
 #include "core/MessageCodes.h"
+#include "core/TagFormat.h"
 #include "core/AudioFields.h"
 #include "panels/BatchJournal.h"
 #include "panels/HelperThreads.h"
 #include "panels/JournalFolder.h"
 #include "shell/EntryRefItem.h"
 
-BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fRecord(-1)
+BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fOwnTagsLeft(0), fRecord(-1)
 {
 }
 
@@ -75,7 +78,7 @@ BatchWork::Run()
 	fJournal = NULL;
 
 	Finish();
-	SendEnd(fFailed);
+	SendEnd(fFailed, fOwnTagsLeft);
 }
 
 BatchJournal*
@@ -251,6 +254,21 @@ BatchWork::OpenEntry(const Entry& entry)
 void
 BatchWork::PrepareGroup(size_t, size_t)
 {
+}
+
+void
+BatchWork::NoteOwnTagsLeft(BFile* file)
+{
+	if (file != NULL && TagFormat::CarriesOwnTag(*file))
+		fOwnTagsLeft++;
+}
+
+status_t
+BatchWork::NoTagStore(const Entry& entry, const char* fileType) const
+{
+	_debugPrintf("%s: no tag store for \"%s\" (%s): not written\n", Name(), entry.ref.name,
+	             fileType[0] != '\0' ? fileType : "no type");
+	return B_NOT_SUPPORTED;
 }
 
 void

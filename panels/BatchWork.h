@@ -53,6 +53,10 @@ public:
 	virtual void Run() override;
 
 	int32 CountEntries() const { return (int32)fEntries.size(); }
+	// After Run(): the entries that could not be written, and those whose own format's
+	// tags were left aside.
+	int32 CountFailed() const { return fFailed; }
+	int32 CountOwnTagsLeft() const { return fOwnTagsLeft; }
 
 protected:
 	// Opens the entry's file for the change, once for the journal and the change both;
@@ -82,6 +86,12 @@ protected:
 	void NoteWritten(const AudioAttributes* store) const;
 	// The same for a store of tags; only an ID3v1 store knows what it wrote.
 	void NoteTagsWritten(AudioInfo* store) const;
+	// Without format tags: counts the file when it carries tags of its own format, which
+	// the run leaves aside, for the end to say so.
+	void NoteOwnTagsLeft(BFile* file);
+	// A file that "Tags" has no store for could not be written: the run was asked for
+	// what it cannot do.
+	status_t NoTagStore(const Entry& entry, const char* fileType) const;
 
 	// The journal's listing of the attributes of the entry being changed, for its store of
 	// attributes; NULL where there is none.
@@ -119,6 +129,7 @@ private:
 	std::vector<Entry> fEntries;
 	BatchJournal* fJournal;
 	int32 fFailed;
+	int32 fOwnTagsLeft;
 	// The journal's record of the entry being changed, or -1.
 	int32 fRecord;
 	std::set<std::string> fDeclaringTypes;

@@ -66,10 +66,14 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	}
 	if (!fWriteTags)
 		return status;
+	if (!_AnyChosen())
+		return status;
+	if (!fFormatTags)
+		NoteOwnTagsLeft(&file);
 	AudioInfo* tags =
 	    TagStores::NewTagStore(&file, &entry.ref, type, fFormatTags, false, JournalSize());
 	if (tags == NULL)
-		return status;
+		return NoTagStore(entry, type);
 	if (_WriteChosen(tags) != B_OK)
 		status = B_ERROR;
 	NoteTagsWritten(tags);

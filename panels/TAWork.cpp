@@ -38,8 +38,10 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	TagStores::GetFileType(&file, type);
 	AudioInfo* tags = TagStores::NewTagStore(&file, &entry.ref, type, fFormatTags,
 	                                         fDirection == kTagsToAttributes, JournalSize());
+	if (!fFormatTags)
+		NoteOwnTagsLeft(&file);
 	if (tags == NULL)
-		return B_OK;
+		return NoTagStore(entry, type);
 
 	AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes());
 	if (fDirection == kAttributesToTags) {

@@ -65,18 +65,27 @@ static const char* const kColumnsField = "columns";
 
 namespace {
 
-// What a batch did, said at its end; nothing half-done is shown as done.
+// What a batch did, said at its end; nothing half-done is shown as done. Files whose own
+// tags the batch left aside are told where to have them written too.
 BString
-batch_report(int32 entries, int32 failed)
+batch_report(int32 entries, int32 failed, int32 ownTagsLeft)
 {
-	char text[96];
+	char text[256];
 	if (failed > 0)
 		snprintf(text, sizeof(text), "%d written, %d could not be written",
 		         (int)(entries > failed ? entries - failed : 0), (int)failed);
 	else
 		snprintf(text, sizeof(text), "%d %s written", (int)entries,
 		         entries == 1 ? "file" : "files");
-	return BString(text);
+	BString report(text);
+	if (ownTagsLeft > 0) {
+		snprintf(text, sizeof(text),
+		         "; %d %s ID3v2, Vorbis or MP4 tags left as they were: Edit > Preferences, "
+		         "\"Also use ID3v2, Vorbis comment and MP4 tags\"",
+		         (int)ownTagsLeft, ownTagsLeft == 1 ? "file has" : "files have");
+		report += text;
+	}
+	return report;
 }
 
 BString
@@ -144,7 +153,8 @@ AppView::MessageReceived(BMessage* message)
 			_WorkStarted();
 			break;
 		case MSG_WORK_FINISHED:
-			_WorkFinished(message->GetInt32(kFailedField, 0));
+			_WorkFinished(message->GetInt32(kFailedField, 0),
+			              message->GetInt32(kOwnTagsLeftField, 0));
 			break;
 		case MSG_SELECTION_CHANGED:
 			_ClearBatchReport();
@@ -531,11 +541,12 @@ AppView::_WorkStarted()
 }
 
 void
-AppView::_WorkFinished(int32 failed)
+AppView::_WorkFinished(int32 failed, int32 ownTagsLeft)
 {
 	fStatusBar->Hide();
 	// Said until the next batch or selection change.
-	BString report = fRestored >= 0 ? undo_report(fRestored) : batch_report(fBatchEntries, failed);
+	BString report =
+	    fRestored >= 0 ? undo_report(fRestored) : batch_report(fBatchEntries, failed, ownTagsLeft);
 	fStatusBar->Reset(report.String(), "");
 	_SetButtonsEnabled(true);
 	fBusy = false;

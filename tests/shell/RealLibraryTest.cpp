@@ -178,7 +178,11 @@ TEST_F(RealLibraryTest, TheEditorTagsOnlyMpegAudio)
 	ExpectOtherStreamsWhole();
 	for (const Stream& stream : kStreams)
 		EXPECT_EQ(getfattr_text(File(stream.name), "Audio:Artist"), "Sigur R\xc3\xb3s");
-	EXPECT_EQ(StatusLabel(), "3 written, 6 could not be written");
+	// The Ogg, Opus, FLAC and M4A streams carry tags of their own, which the user is told
+	// where to have written.
+	EXPECT_EQ(StatusLabel(), "3 written, 6 could not be written; 4 files have ID3v2, Vorbis or "
+	                         "MP4 tags left as they were: Edit > Preferences, \"Also use "
+	                         "ID3v2, Vorbis comment and MP4 tags\"");
 
 	// The next batch writes every file.
 	SetTicked("Also Apply To Tags", false);
