@@ -60,6 +60,12 @@ enum
 	// ("index" the row, "field" the value's field number, "text").
 	MSG_ROWS_SHOWN = '056',
 	MSG_EDIT_VALUE = '057',
+	// Sent by a batch worker before its MSG_WORK_FINISHED when the batch's journal failed:
+	// why ("text"), and whether the batch was stopped on the way ("stopped", bool) after
+	// how many of its files ("done", int32) or never changed a file. The alert's answer
+	// comes back to AppView with its "which".
+	MSG_JOURNAL_FAILED = '060',
+	MSG_JOURNAL_ALERT_ANSWERED = '061',
 
 	// The view switcher's menu items.
 	MSG_PICK_VIEW = 'item',
@@ -78,6 +84,9 @@ enum
 #define kMissingField "missing"
 // MSG_WORK_FINISHED: how many entries could not be written (only when some could not).
 #define kFailedField "failed"
+// MSG_JOURNAL_FAILED.
+#define kStoppedField "stopped"
+#define kDoneField "done"
 // MSG_VALUES_READ.
 #define kGenerationField "generation"
 #define kProblemField "problem"

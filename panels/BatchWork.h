@@ -53,6 +53,9 @@ public:
 	virtual void Run() override;
 
 	int32 CountEntries() const { return (int32)fEntries.size(); }
+	// Whether the run keeps a journal, as it does unless the user chose to apply without
+	// undo: a journalled run that cannot begin its journal changes no file.
+	void SetJournalled(bool journalled) { fJournalled = journalled; }
 
 protected:
 	// B_OK when the entry got what the run asked for, or was passed over on purpose; an
@@ -96,7 +99,7 @@ protected:
 	off_t JournalSize() const;
 
 private:
-	BatchJournal* _BeginJournal() const;
+	BatchJournal* _BeginJournal(BString* error) const;
 	// A group of entries: their open files and their journal records' numbers, or -1.
 	struct Group
 	{
@@ -116,10 +119,18 @@ private:
 	void _PrepareGroup(size_t start);
 	Group _JournalGroup(size_t start, size_t end);
 	void _ChangeGroup(Group& group);
-	void _DropJournal();
+	// The journal failed: no file of a group not yet synced may change.
+	void _StopJournalling();
+	static void _CloseFiles(Group& group);
+	void _ReportJournalFailure(const char* why, bool stopped) const;
 
 	std::vector<Entry> fEntries;
 	BatchJournal* fJournal;
+	bool fJournalled;
+	// Whether the journal failed, which stops the batch before the next group.
+	bool fStopped;
+	// How many entries went through ProcessEntry().
+	int32 fDone;
 	int32 fFailed;
 	// The journal's record of the entry being changed, or -1.
 	int32 fRecord;

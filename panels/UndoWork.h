@@ -32,16 +32,22 @@ public:
 	// Restores one file of a journal; the new reference of a file named back in renamed.
 	static file_outcome UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed);
 	static BString ReportText(int32 restored, int32 leftAlone, int32 missing);
+	// Removes the hidden copies that tag writers left beside the files of the newest batch
+	// when it was killed, on a thread of its own; the thread, to be waited for.
+	static thread_id StartRemovingLeftOvers();
 
 	// After Run(): how many files came out each way.
 	int32 Count(file_outcome outcome) const { return fCounts[outcome]; }
 	// After Run(): B_OK unless the journal was refused.
 	status_t Status() const { return fStatus; }
+	// After Run(): what the alert says.
+	const char* Text() const { return fText.String(); }
 
 private:
 	BString fJournalPath;
 	int32 fCounts[4];
 	status_t fStatus;
+	BString fText;
 };
 
 #endif // UNDO_WORK_H
