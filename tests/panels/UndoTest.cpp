@@ -906,7 +906,12 @@ class JournalTrustTest : public UndoTest
 {
 protected:
 	void SetUp() override { fs::remove_all(journals_folder()); }
-	void TearDown() override { fs::remove_all(journals_folder()); }
+	void TearDown() override
+	{
+		// An unchangeable folder left behind could never be removed.
+		set_immutable(journals_folder(), false);
+		fs::remove_all(journals_folder());
+	}
 
 	// Undoes the newest batch and gives what the alert says.
 	std::string UndoText(status_t expected = B_OK)
@@ -1004,7 +1009,6 @@ TEST_F(JournalTrustTest, AJournalThatCannotBeRemovedIsPassedOverAndUndoSaysWhenI
 	EXPECT_FALSE(has_artist(Path("song.mp3")));
 	EXPECT_FALSE(JournalFolder::HasJournal());
 	EXPECT_EQ(count_journals(), 2);
-	ASSERT_TRUE(set_immutable(journals_folder(), false));
 }
 
 TEST_F(JournalTrustTest, AFinishedJournalCutShortSaysHowMuchItTookBack)
