@@ -2,6 +2,7 @@
 #define HIDDEN_COPY_H
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include <SupportDefs.h>
@@ -11,10 +12,20 @@ class BFile;
 // A new file made whole beside an old one under a hidden name (".NAME.XXXXXXXX.tmp"), that
 // then takes the old one's name in one rename: a reader, or the file after a crash, has the
 // old file or the new one, never a mixture. A copy that has not replaced the old file is
-// removed with the object.
+// removed with the object. A copy left by a kill is never a song of the user's, and goes
+// once the file it was made for is whole beside it.
 class HiddenCopy
 {
 public:
+	// Whether leaf is exactly a copy's name (NAME the file's name cut to 200 bytes,
+	// XXXXXXXX eight lowercase hex digits); what it holds of the original's name.
+	static bool IsCopyName(const char* leaf, std::string* original = NULL);
+	// Whether the copy named copyLeaf was made for the file named leaf.
+	static bool IsCopyOf(const char* copyLeaf, const char* leaf);
+	// Removes in folder the copies made for the files named in leaves where that file is
+	// there, a regular file; how many went.
+	static int32 RemoveLeftOvers(const char* folder, const std::set<std::string>& leaves);
+
 	HiddenCopy(const char* path);
 	~HiddenCopy();
 

@@ -64,6 +64,12 @@ enum
 	MSG_CLEAR_LIST_KEY = '060',
 	// The answer of the alert that asks ("which" 1: clear).
 	MSG_CLEAR_LIST_ANSWERED = '061',
+	// Sent by a batch worker before its MSG_WORK_FINISHED when the batch's journal failed:
+	// why ("text"), and whether the batch was stopped on the way ("stopped", bool) after
+	// how many of its files ("done", int32) or never changed a file. The alert's answer
+	// comes back to AppView with its "which".
+	MSG_JOURNAL_FAILED = '062',
+	MSG_JOURNAL_ALERT_ANSWERED = '063',
 
 	// The view switcher's menu items.
 	MSG_PICK_VIEW = 'item',
@@ -85,6 +91,9 @@ enum
 // MSG_WORK_FINISHED: how many files carry tags of their own format that the batch left
 // aside, writing ID3v1 tags only (only when some do).
 #define kOwnTagsLeftField "ownTagsLeft"
+// MSG_JOURNAL_FAILED.
+#define kStoppedField "stopped"
+#define kDoneField "done"
 // MSG_VALUES_READ.
 #define kGenerationField "generation"
 #define kProblemField "problem"

@@ -7,7 +7,7 @@
 
 AddOnView::AddOnView(BRect frame, const char* name)
     : BView(frame, name, B_FOLLOW_ALL_SIDES, B_FULL_UPDATE_ON_RESIZE | B_NAVIGABLE_JUMP),
-      fSelectionList(new BList(20))
+      fSelectionList(new BList(20)), fNextWithoutUndo(false)
 {
 }
 
@@ -76,5 +76,7 @@ AddOnView::StartWork(BatchWork* work, thread_func function, const char* name)
 		return B_BUSY;
 	}
 	work->TakeSelection(this, fSelectionList);
+	work->SetJournalled(!fNextWithoutUndo);
+	fNextWithoutUndo = false;
 	return BatchWork::Start(work, function, name);
 }

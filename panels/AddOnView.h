@@ -25,6 +25,10 @@ public:
 	virtual void Apply();
 	virtual void Reset();
 
+	// The next Apply() alone runs without a journal, so that it cannot be undone: the user
+	// chose so where the journal could not be written.
+	void SetNextWithoutUndo() { fNextWithoutUndo = true; }
+
 	int32 CountSelected() const;
 	EntryRefItem* SelectedAt(int32 index) const;
 
@@ -36,6 +40,7 @@ protected:
 
 private:
 	BList* fSelectionList;
+	bool fNextWithoutUndo;
 };
 
 #endif // ADD_ON_VIEW_H

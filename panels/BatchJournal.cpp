@@ -14,6 +14,7 @@
 #include "core/ID3Tags.h"
 #include "core/MessageCodes.h"
 #include "panels/JournalFolder.h"
+#include "panels/JournalKey.h"
 #include "panels/JournalValues.h"
 
 static std::atomic<bool> sEnabled(true);
@@ -32,7 +33,8 @@ BatchJournal::IsEnabled()
 
 BatchJournal::BatchJournal()
     : fFile(NULL), fSyncer(kJournalSyncerThreadName, 1), fHeaderSyncing(false), fHeaderStatus(B_OK),
-      fWritten(0), fFolderDevice(0), fFolderNode(0), fPendingBase(0), fChangedCount(0)
+      fWrittenSize(0), fFailed(false), fWritten(0), fFolderDevice(0), fFolderNode(0),
+      fPendingBase(0), fChangedCount(0)
 {
 }
 
@@ -43,25 +45,34 @@ BatchJournal::~BatchJournal()
 }
 
 status_t
-BatchJournal::Begin(const char* folder, const char* batchName)
+BatchJournal::Begin(const char* batchName, uint32 fileCount, BString* error)
 {
+	std::string key;
+	BPath folder;
+	status_t status = JournalFolder::Prepare(error);
+	if (status == B_OK)
+		status = JournalKey::Get(&key, error);
+	if (status == B_OK)
+		status = JournalFolder::GetFolder(&folder);
+	if (status != B_OK)
+		return status;
 	// Old journals go only at End(), after the final sync: removing them here made the
 	// first sync wait for the freed blocks. Until then the running journal may pass the
 	// limits by one journal and its own size.
-	JournalFolder::GetNewPath(folder, &fPath);
-	fFile = new BFile(fPath.String(), B_READ_WRITE | B_CREATE_FILE | B_FAIL_IF_EXISTS);
-	status_t status = fFile->InitCheck();
+	fFile = new BFile;
+	status = JournalFolder::CreateJournal(folder.Path(), &fPath, fFile);
+	if (status == B_OK) {
+		std::string header;
+		JournalFormat::AppendHeader(key, batchName, fileCount, &fChain, &header);
+		status = _Write(header, JournalFormat::kHeaderSize);
+	}
 	if (status != B_OK) {
-		delete fFile;
-		fFile = NULL;
+		*error = (std::string("The journal cannot be written in ") + folder.Path() +
+		          ": the disk may be full, or the folder may not be writable.")
+		             .c_str();
+		Abandon();
 		return status;
 	}
-
-	std::string header;
-	JournalFormat::AppendHeader(batchName, &header);
-	status = _Write(header);
-	if (status != B_OK)
-		return status;
 	// The first commit after much else was written can take many milliseconds: it runs
 	// beside the first group's preparation, and the first write of records waits for it.
 	BFile* file = fFile;
@@ -241,9 +252,11 @@ status_t
 BatchJournal::Sync()
 {
 	status_t status = _WaitHeader();
+	if (status == B_OK)
+		status = fFile != NULL && !fFailed ? fFile->Sync() : B_NO_INIT;
 	if (status != B_OK)
-		return status;
-	return fFile != NULL ? fFile->Sync() : B_NO_INIT;
+		fFailed = true;
+	return status;
 }
 
 status_t
@@ -386,8 +399,10 @@ BatchJournal::EndGroup(int32 number)
 			fWritten--;
 	}
 	guard.unlock();
-	if (fFile != NULL && _Write(fAfterRecords) != B_OK)
-		Abandon();
+	// A failed write keeps what was written before: the undo then compares these files
+	// with their states before.
+	if (fFile != NULL)
+		_Write(fAfterRecords);
 	fAfterRecords.clear();
 }
 
@@ -400,12 +415,11 @@ BatchJournal::End()
 	EndGroup(NextNumber());
 	std::string framed;
 	JournalFormat::AppendEnd(&framed);
-	// Writing the last group's states after may have abandoned the journal.
-	if (status == B_OK && fFile != NULL) {
+	// A journal that failed is left as a batch that did not finish.
+	if (status == B_OK)
 		status = _Write(framed);
-		if (status == B_OK)
-			status = fFile->Sync();
-	}
+	if (status == B_OK)
+		status = Sync();
 	delete fFile;
 	fFile = NULL;
 
@@ -446,16 +460,25 @@ BatchJournal::_WaitHeader()
 }
 
 status_t
-BatchJournal::_Write(const std::string& records)
+BatchJournal::_Write(std::string& records, size_t from)
 {
+	if (fFailed)
+		return B_IO_ERROR;
+	JournalFormat::Sign(&fChain, &records, from);
 	const char* data = records.data();
 	size_t left = records.size();
 	while (left > 0) {
 		ssize_t written = fFile->Write(data, left);
-		if (written <= 0)
+		if (written <= 0) {
+			// Cut back to the last whole write, so that nothing torn is read as a record.
+			fFailed = true;
+			fFile->SetSize(fWrittenSize);
+			fFile->Seek(fWrittenSize, SEEK_SET);
 			return written < 0 ? (status_t)written : B_IO_ERROR;
+		}
 		data += written;
 		left -= (size_t)written;
 	}
+	fWrittenSize += (off_t)records.size();
 	return B_OK;
 }

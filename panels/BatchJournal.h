@@ -35,9 +35,10 @@ public:
 	BatchJournal();
 	~BatchJournal();
 
-	// Begin() makes a new journal in folder; End() drops the oldest beyond the folder's
-	// limits. A journal that is never ended stays as a batch that did not finish.
-	status_t Begin(const char* folder, const char* batchName);
+	// Begin() makes a new journal in the journals' folder for a batch of fileCount files, or
+	// fails with a message for the user; End() drops the oldest beyond the folder's limits.
+	// A journal that is never ended stays as a batch that did not finish.
+	status_t Begin(const char* batchName, uint32 fileCount, BString* error);
 	// Starts the record of a file about to change and gives its number in the batch, or -1.
 	// The file stays the caller's and open until the record's RecordAfter(): the journal
 	// reads through it what the file holds before and after the change.
@@ -73,8 +74,11 @@ public:
 	void EndGroup(int32 number);
 	// Marks the batch finished; the journal of a batch that changed no file is removed.
 	status_t End();
-	// Removes a journal that could not be written whole.
+	// Removes a journal that could not be begun whole.
 	void Abandon();
+	// Whether a write or a sync failed: the journal then takes no more, and the records
+	// before the failure stay as they were, so that what they cover can be undone.
+	bool Failed() const { return fFailed; }
 	const char* Path() const { return fPath.String(); }
 	// The journal's one syncer thread, free for the writer's jobs (writing and syncing the
 	// next group beside the change of this one) once the header is on the disk.
@@ -98,7 +102,8 @@ private:
 	static BFile* _FindReplacement(JournalFormat::FileRecord* record);
 	// The result of the header's sync, which runs on the syncer from Begin() on.
 	status_t _WaitHeader();
-	status_t _Write(const std::string& records);
+	// Signs the records from the offset from on and writes them.
+	status_t _Write(std::string& records, size_t from = 0);
 	// The pending record of that number, or NULL. A record stays where it is until
 	// EndGroup() forgets it, so what this gives may be used without the lock.
 	Pending* _PendingAt(int32 number);
@@ -108,6 +113,10 @@ private:
 	HelperThreads fSyncer;
 	bool fHeaderSyncing;
 	status_t fHeaderStatus;
+	JournalFormat::Chain fChain;
+	// The journal's size up to its last whole write.
+	off_t fWrittenSize;
+	bool fFailed;
 	BString fPath;
 	// The next group is added on one thread while the group before changes on another:
 	// the lock guards fPending and fWritten. A record is touched by one thread at a time,

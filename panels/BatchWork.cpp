@@ -1,5 +1,6 @@
 #include "panels/BatchWork.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
@@ -21,7 +22,9 @@
 #include "panels/JournalFolder.h"
 #include "shell/EntryRefItem.h"
 
-BatchWork::BatchWork() : fJournal(NULL), fFailed(0), fOwnTagsLeft(0), fRecord(-1)
+BatchWork::BatchWork()
+    : fJournal(NULL), fJournalled(true), fStopped(false), fDone(0), fFailed(0), fOwnTagsLeft(0),
+      fRecord(-1)
 {
 }
 
@@ -70,29 +73,62 @@ BatchWork::Run()
 	max.AddInt32(kMaxValueField, CountEntries());
 	Send(&max);
 
-	fJournal = _BeginJournal();
+	BString error;
+	fJournal = _BeginJournal(&error);
+	if (fJournal == NULL && fJournalled && BatchJournal::IsEnabled()) {
+		_ReportJournalFailure(error.String(), false);
+		SendEnd(0);
+		return;
+	}
 	_RunGroups();
 	if (fJournal != NULL)
 		fJournal->End();
 	delete fJournal;
 	fJournal = NULL;
+	if (fStopped)
+		_ReportJournalFailure(NULL, fDone > 0);
 
 	Finish();
 	SendEnd(fFailed, fOwnTagsLeft);
 }
 
 BatchJournal*
-BatchWork::_BeginJournal() const
+BatchWork::_BeginJournal(BString* error) const
 {
-	BPath folder;
-	if (!BatchJournal::IsEnabled() || JournalFolder::GetFolder(&folder) != B_OK)
+	if (!fJournalled || !BatchJournal::IsEnabled())
 		return NULL;
 	BatchJournal* journal = new BatchJournal;
-	if (journal->Begin(folder.Path(), Name()) != B_OK) {
+	if (journal->Begin(Name(), (uint32)fEntries.size(), error) != B_OK) {
 		delete journal;
 		return NULL;
 	}
 	return journal;
+}
+
+void
+BatchWork::_ReportJournalFailure(const char* why, bool stopped) const
+{
+	BMessage failed(MSG_JOURNAL_FAILED);
+	failed.AddBool(kStoppedField, stopped);
+	failed.AddInt32(kDoneField, fDone);
+	BString text;
+	if (stopped) {
+		char counts[160];
+		snprintf(counts, sizeof(counts),
+		         "The batch was stopped after %d of its %d files: its journal could not be "
+		         "written on, and no file may change without it.",
+		         (int)fDone, (int)fEntries.size());
+		text = counts;
+		text += "\n\nUndo Last Batch takes back the files changed so far. The disk may be "
+		        "full.";
+	} else {
+		text = "No file was changed: the journal that lets Undo Last Batch take this batch "
+		       "back cannot be written.";
+		text += "\n\n";
+		text += why != NULL && why[0] != '\0' ? why : "The disk may be full.";
+	}
+	failed.AddString(kTextField, text.String());
+	Send(&failed);
 }
 
 void
@@ -101,14 +137,24 @@ BatchWork::_RunGroups()
 	const size_t count = fEntries.size();
 	Group group = _JournalGroup(0, std::min(count, (size_t)BatchJournal::kGroupSize));
 	if (fJournal != NULL && fJournal->Flush() != B_OK)
-		_DropJournal();
-	while (group.start < count) {
+		_StopJournalling();
+	while (group.start < count && !fStopped) {
 		size_t end = std::min(count, group.end + BatchJournal::kGroupSize);
 		Group next = fJournal != NULL && JournalsAhead() ? _ChangeJournallingAhead(group, end)
 		                                                 : _ChangeJournallingBeside(group, end);
 		if (fJournal != NULL)
 			fJournal->EndGroup((int32)next.firstNumber);
 		group = std::move(next);
+	}
+	_CloseFiles(group);
+}
+
+void
+BatchWork::_CloseFiles(Group& group)
+{
+	for (BFile*& file : group.files) {
+		delete file;
+		file = NULL;
 	}
 }
 
@@ -125,12 +171,12 @@ BatchWork::_ChangeJournallingBeside(Group& group, size_t end)
 			syncer = journal->Syncer();
 			syncer->Start([journal] { return journal->Sync(); });
 		} else {
-			_DropJournal();
+			_StopJournalling();
 		}
 	}
 	_ChangeGroup(group);
 	if (syncer != NULL && syncer->Wait() != B_OK)
-		_DropJournal();
+		_StopJournalling();
 	return next;
 }
 
@@ -151,7 +197,7 @@ BatchWork::_ChangeJournallingAhead(Group& group, size_t end)
 	});
 	_ChangeGroup(group);
 	if (syncer->Wait() != B_OK)
-		_DropJournal();
+		_StopJournalling();
 	return next;
 }
 
@@ -193,21 +239,17 @@ BatchWork::_ChangeGroup(Group& group)
 		if (fJournal != NULL && fRecord >= 0)
 			fJournal->RecordAfter(fRecord);
 		fRecord = -1;
+		fDone++;
 		delete file;
 		SendStep();
 	}
 }
 
 void
-BatchWork::_DropJournal()
+BatchWork::_StopJournalling()
 {
-	// A journal that cannot be put on the disk would undo only part of the batch: the
-	// batch goes on without one.
-	if (fJournal == NULL)
-		return;
-	fJournal->Abandon();
-	delete fJournal;
-	fJournal = NULL;
+	// The files journalled and changed so far stay undoable; the rest are left as they are.
+	fStopped = true;
 }
 
 off_t

@@ -57,6 +57,9 @@ public:
 	// tags were left aside.
 	int32 CountFailed() const { return fFailed; }
 	int32 CountOwnTagsLeft() const { return fOwnTagsLeft; }
+	// Whether the run keeps a journal, as it does unless the user chose to apply without
+	// undo: a journalled run that cannot begin its journal changes no file.
+	void SetJournalled(bool journalled) { fJournalled = journalled; }
 
 protected:
 	// Opens the entry's file for the change, once for the journal and the change both;
@@ -106,7 +109,7 @@ protected:
 	off_t JournalSize() const;
 
 private:
-	BatchJournal* _BeginJournal() const;
+	BatchJournal* _BeginJournal(BString* error) const;
 	// A group of entries: their open files and their journal records' numbers, or -1.
 	struct Group
 	{
@@ -124,10 +127,18 @@ private:
 	Group _ChangeJournallingAhead(Group& group, size_t end);
 	Group _JournalGroup(size_t start, size_t end);
 	void _ChangeGroup(Group& group);
-	void _DropJournal();
+	// The journal failed: no file of a group not yet synced may change.
+	void _StopJournalling();
+	static void _CloseFiles(Group& group);
+	void _ReportJournalFailure(const char* why, bool stopped) const;
 
 	std::vector<Entry> fEntries;
 	BatchJournal* fJournal;
+	bool fJournalled;
+	// Whether the journal failed, which stops the batch before the next group.
+	bool fStopped;
+	// How many entries went through ProcessEntry().
+	int32 fDone;
 	int32 fFailed;
 	int32 fOwnTagsLeft;
 	// The journal's record of the entry being changed, or -1.

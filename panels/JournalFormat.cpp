@@ -2,13 +2,56 @@
 
 #include <stdio.h>
 #include <string.h>
-#include <zlib.h>
+#include <sys/random.h>
 
+#include <algorithm>
+
+#include <openssl/crypto.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+
+#include <StorageDefs.h>
 #include <String.h>
 
-// All numbers are little-endian; the checksum is the standard CRC-32.
+#include "core/ID3Tags.h"
+
+// All numbers are little-endian; a signature is the first bytes of the HMAC-SHA-256 of
+// the signature before and the body.
 static const char kMagic[8] = {'Q', 'V', 'J', 'O', 'U', 'R', 'N', 'L'};
-static const uint32 kVersion = 1;
+static const size_t kNonceSize = 16;
+
+static std::string
+sign(const std::string& key, const std::string& last, const char* body, size_t size)
+{
+	// Fetched once: the look-up costs more than a record's signing.
+	static EVP_MAC* sMac = EVP_MAC_fetch(NULL, "HMAC", NULL);
+	char digestName[] = "SHA256";
+	OSSL_PARAM parameters[] = {
+	    OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digestName, 0),
+	    OSSL_PARAM_construct_end()};
+	unsigned char digest[EVP_MAX_MD_SIZE];
+	size_t length = 0;
+	EVP_MAC_CTX* context = sMac != NULL ? EVP_MAC_CTX_new(sMac) : NULL;
+	bool good =
+	    context != NULL &&
+	    EVP_MAC_init(context, (const unsigned char*)key.data(), key.size(), parameters) == 1 &&
+	    EVP_MAC_update(context, (const unsigned char*)last.data(), last.size()) == 1 &&
+	    EVP_MAC_update(context, (const unsigned char*)body, size) == 1 &&
+	    EVP_MAC_final(context, digest, &length, sizeof(digest)) == 1;
+	EVP_MAC_CTX_free(context);
+	// A failed signing gives a signature no journal holds.
+	if (!good || length < JournalFormat::kSignatureSize)
+		return std::string();
+	return std::string((const char*)digest, JournalFormat::kSignatureSize);
+}
+
+// The first record's "signature before": the header's own.
+static std::string
+header_signature(const std::string& key, const char* header)
+{
+	return sign(key, std::string(), header, JournalFormat::kHeaderSize);
+}
 
 namespace {
 
@@ -24,10 +67,8 @@ public:
 	}
 	~Encoder()
 	{
-		const char* body = fOut->data() + fStart + JournalFormat::kFrameSize;
 		size_t length = fOut->size() - fStart - JournalFormat::kFrameSize;
 		_Put(fStart, length, 4);
-		_Put(fStart + 4, JournalFormat::Checksum(body, length), 4);
 	}
 
 	void Int(uint64 value, int bytes)
@@ -131,13 +172,43 @@ JournalFormat::FileRecord::LeafAfter() const
 }
 
 void
-JournalFormat::AppendHeader(const char* batchName, std::string* out)
+JournalFormat::AppendHeader(const std::string& key, const char* batchName, uint32 fileCount,
+                            Chain* chain, std::string* out)
 {
+	size_t start = out->size();
 	out->append(kMagic, sizeof(kMagic));
 	for (int i = 0; i < 4; i++)
 		out->push_back((char)((kVersion >> (8 * i)) & 0xFF));
+	char nonce[kNonceSize] = {};
+	size_t got = 0;
+	while (got < sizeof(nonce)) {
+		ssize_t read = getrandom(nonce + got, sizeof(nonce) - got, 0);
+		if (read <= 0)
+			break;
+		got += (size_t)read;
+	}
+	out->append(nonce, sizeof(nonce));
+	chain->key = key;
+	chain->last = header_signature(key, out->data() + start);
 	Encoder batch(out, kBatchRecord);
 	batch.Text(batchName);
+	batch.Int(fileCount, 4);
+}
+
+void
+JournalFormat::Sign(Chain* chain, std::string* records, size_t from)
+{
+	for (size_t at = from; at + kFrameSize <= records->size();) {
+		uint32 length = (uint32)Decoder(records->data() + at, 4).Int(4);
+		if (length > records->size() - at - kFrameSize)
+			break;
+		const char* body = records->data() + at + kFrameSize;
+		std::string signature = sign(chain->key, chain->last, body, length);
+		signature.resize(kSignatureSize, '\0');
+		records->replace(at + 4, kSignatureSize, signature);
+		chain->last = signature;
+		at += kFrameSize + length;
+	}
 }
 
 void
@@ -176,14 +247,32 @@ JournalFormat::AppendEnd(std::string* out)
 	Encoder end(out, kEndRecord);
 }
 
-status_t
-JournalFormat::ReadHeader(const char* data, size_t size, BString* error)
+void
+JournalFormat::AppendUndone(const std::string& key, const char* header, std::string* out)
 {
-	if (size < kHeaderSize || memcmp(data, kMagic, sizeof(kMagic)) != 0) {
+	Chain chain{key, header_signature(key, header)};
+	size_t from = out->size();
+	{
+		Encoder undone(out, kUndoneRecord);
+	}
+	Sign(&chain, out, from);
+}
+
+status_t
+JournalFormat::ReadHeader(const char* data, size_t size, const std::string& key, Chain* chain,
+                          BString* error)
+{
+	if (size < sizeof(kMagic) + 4 || memcmp(data, kMagic, sizeof(kMagic)) != 0) {
 		*error = "The file is not a batch journal of this program.";
 		return B_BAD_DATA;
 	}
 	uint32 version = (uint32)Decoder(data + sizeof(kMagic), 4).Int(4);
+	if (version == 1) {
+		// Their checksums prove nothing about who wrote them.
+		*error = "The journal was written by an earlier version of the program, whose journals "
+		         "are not signed, so it cannot be trusted.";
+		return B_NOT_ALLOWED;
+	}
 	if (version != kVersion) {
 		char text[128];
 		snprintf(text, sizeof(text),
@@ -193,21 +282,37 @@ JournalFormat::ReadHeader(const char* data, size_t size, BString* error)
 		*error = text;
 		return B_BAD_DATA;
 	}
+	if (size < kHeaderSize) {
+		*error = "The journal of the last batch is damaged.";
+		return B_BAD_DATA;
+	}
+	chain->key = key;
+	chain->last = header_signature(key, data);
 	return B_OK;
 }
 
-void
-JournalFormat::ReadFrame(const char* data, uint32* length, uint32* checksum)
+bool
+JournalFormat::BeginsJournal(const char* data, size_t size)
 {
-	Decoder frame(data, kFrameSize);
-	*length = (uint32)frame.Int(4);
-	*checksum = (uint32)frame.Int(4);
+	return memcmp(data, kMagic, std::min(size, sizeof(kMagic))) == 0;
 }
 
-uint32
-JournalFormat::Checksum(const char* data, size_t size)
+void
+JournalFormat::ReadFrame(const char* data, uint32* length, std::string* signature)
 {
-	return (uint32)crc32_z(crc32_z(0, NULL, 0), (const Bytef*)data, size);
+	*length = (uint32)Decoder(data, 4).Int(4);
+	signature->assign(data + 4, kSignatureSize);
+}
+
+bool
+JournalFormat::Verify(Chain* chain, const std::string& body, const std::string& signature)
+{
+	std::string expected = sign(chain->key, chain->last, body.data(), body.size());
+	if (expected.size() != kSignatureSize || signature.size() != kSignatureSize ||
+	    CRYPTO_memcmp(expected.data(), signature.data(), kSignatureSize) != 0)
+		return false;
+	chain->last = expected;
+	return true;
 }
 
 uint8
@@ -217,10 +322,11 @@ JournalFormat::RecordType(const std::string& body)
 }
 
 bool
-JournalFormat::ReadBatch(const std::string& body, std::string* batchName)
+JournalFormat::ReadBatch(const std::string& body, std::string* batchName, uint32* fileCount)
 {
 	Decoder record(body, kBatchRecord);
 	*batchName = record.Text();
+	*fileCount = (uint32)record.Int(4);
 	return record.Done();
 }
 
@@ -269,4 +375,57 @@ bool
 JournalFormat::ReadEnd(const std::string& body)
 {
 	return Decoder(body, kEndRecord).Done();
+}
+
+static bool
+is_leaf(const std::string& name)
+{
+	return !name.empty() && name.size() < B_FILE_NAME_LENGTH && name != "." && name != ".." &&
+	       name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+static bool
+is_sound(uint8 kind, const JournalFormat::Value& value)
+{
+	if (value.size < 0)
+		return false;
+	switch (kind) {
+		case JournalFormat::kAttributeChange:
+			return value.present || value.data.empty();
+		case JournalFormat::kTagChange:
+			if (!value.present)
+				return value.data.empty();
+			return value.data.size() == (size_t)ID3Tags::kTagSize &&
+			       value.data.compare(0, 3, "TAG") == 0 && value.size >= ID3Tags::kTagSize;
+		case JournalFormat::kNameChange:
+			return value.present && is_leaf(value.data);
+		case JournalFormat::kFieldChange:
+			return value.size >= (int64)value.data.size();
+		case JournalFormat::kSizeChange:
+			return value.present && value.data.empty();
+	}
+	return false;
+}
+
+bool
+JournalFormat::IsSound(const FileRecord& record)
+{
+	if (record.folder.empty() || record.folder[0] != '/' || !is_leaf(record.leaf))
+		return false;
+	for (const Change& change : record.changes) {
+		bool unnamed =
+		    change.kind == kNameChange || change.kind == kTagChange || change.kind == kSizeChange;
+		bool named = unnamed ? change.name.empty()
+		                     : !change.name.empty() && change.name.size() < B_ATTR_NAME_LENGTH &&
+		                           change.name.find('\0') == std::string::npos;
+		if (!named || !is_sound(change.kind, change.before) || !is_sound(change.kind, change.after))
+			return false;
+	}
+	return true;
+}
+
+bool
+JournalFormat::ReadUndone(const std::string& body)
+{
+	return Decoder(body, kUndoneRecord).Done();
 }

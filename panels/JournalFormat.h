@@ -9,9 +9,12 @@
 class BString;
 
 // What a batch journal holds and how its records are laid out on the disk: the magic, the
-// format's version, then records. A record is its body's length and checksum, then the
-// body, whose first byte says what it is. The encoders append framed records; the
-// decoders take one record's body and fail on anything but a whole, sound one.
+// format's version and random bytes of its own, then records. A record is its body's
+// length and signature, then the body, whose first byte says what it is. Each signature is
+// keyed with the user's journal key and covers the signature before it, so that no record
+// can be made, changed, moved or taken from another journal without the key; the first
+// one's covers the header. The encoders append framed records; the decoders take one
+// record's body and fail on anything but a whole, sound one.
 class JournalFormat
 {
 public:
@@ -35,7 +38,17 @@ public:
 		kBatchRecord = 'H',
 		kBeforeRecord = 'B',
 		kAfterRecord = 'A',
-		kEndRecord = 'E'
+		kEndRecord = 'E',
+		// Appended to a journal that is undone but could not be removed. Its signature
+		// covers the header's alone, so that it is checked without reading the rest.
+		kUndoneRecord = 'U'
+	};
+
+	// The signing of one journal's records in turn.
+	struct Chain
+	{
+		std::string key;
+		std::string last;
 	};
 
 	struct Value
@@ -82,34 +95,54 @@ public:
 		std::string LeafAfter() const;
 	};
 
-	// The magic and the version; then the length and checksum before each record's body.
-	static const size_t kHeaderSize = 12;
-	static const size_t kFrameSize = 8;
+	// The magic, the version and the random bytes; then the length and signature before
+	// each record's body.
+	static const size_t kHeaderSize = 28;
+	static const size_t kSignatureSize = 16;
+	static const size_t kFrameSize = 4 + kSignatureSize;
+	// No record is longer: a file's values with its tag's bytes take far less.
+	static const uint32 kMaxRecordSize = 16 * 1024 * 1024;
+	static const uint32 kVersion = 2;
 
-	// The magic, the version and the batch's record.
-	static void AppendHeader(const char* batchName, std::string* out);
+	// The magic, the version, the random bytes and the batch's record, which says how many
+	// files the batch takes; chain is set for the records that follow. The records are
+	// appended unsigned: Sign() signs them in the order they go to the disk.
+	static void AppendHeader(const std::string& key, const char* batchName, uint32 fileCount,
+	                         Chain* chain, std::string* out);
 	// The file's state before its changes.
 	static void AppendBefore(uint32 number, const FileRecord& record, std::string* out);
 	// The file's node and each change's state after.
 	static void AppendAfter(uint32 number, const FileRecord& record, std::string* out);
 	static void AppendEnd(std::string* out);
+	// Signs the framed records of records from the offset from on, in turn.
+	static void Sign(Chain* chain, std::string* records, size_t from);
+	// The mark of an undone journal, for the journal of that header.
+	static void AppendUndone(const std::string& key, const char* header, std::string* out);
 
-	// Checks the magic and the version of the bytes that begin a journal; fails with a
-	// message for the user.
-	static status_t ReadHeader(const char* data, size_t size, BString* error);
-	// The body's length and checksum from the frame of kFrameSize bytes at data.
-	static void ReadFrame(const char* data, uint32* length, uint32* checksum);
-	static uint32 Checksum(const char* data, size_t size);
+	// Checks the magic and the version of the bytes that begin a journal, and starts chain
+	// with key for its records; fails with a message for the user.
+	static status_t ReadHeader(const char* data, size_t size, const std::string& key, Chain* chain,
+	                           BString* error);
+	// Whether the bytes begin with the magic, or with as much of it as they hold.
+	static bool BeginsJournal(const char* data, size_t size);
+	// The body's length and signature from the frame of kFrameSize bytes at data.
+	static void ReadFrame(const char* data, uint32* length, std::string* signature);
+	// Whether signature is the next of chain for the body; chain moves on when it is.
+	static bool Verify(Chain* chain, const std::string& body, const std::string& signature);
 	// The kind of record the body holds; 0 for an empty one.
 	static uint8 RecordType(const std::string& body);
 	// The decoders of each record's body, its type byte and all; false for a body that is
 	// not whole and sound.
-	static bool ReadBatch(const std::string& body, std::string* batchName);
+	static bool ReadBatch(const std::string& body, std::string* batchName, uint32* fileCount);
 	static bool ReadBefore(const std::string& body, uint32* number, FileRecord* record);
 	// Into record its node after and, for each change of the body, a change that holds
 	// only its state after.
 	static bool ReadAfter(const std::string& body, uint32* number, FileRecord* record);
 	static bool ReadEnd(const std::string& body);
+	// Whether every name and value of the record fits its kind: a leaf name, an ID3v1 tag
+	// of exactly 128 bytes that begin "TAG", a size no smaller than the bytes kept.
+	static bool IsSound(const FileRecord& record);
+	static bool ReadUndone(const std::string& body);
 };
 
 #endif // JOURNAL_FORMAT_H

@@ -18,8 +18,11 @@
 #include <Message.h>
 #include <Path.h>
 
+#include "core/HiddenCopy.h"
 #include "core/ID3Tags.h"
 #include "core/MessageCodes.h"
+#include "panels/JournalFolder.h"
+#include "panels/JournalKey.h"
 #include "panels/JournalReader.h"
 #include "panels/JournalValues.h"
 
@@ -200,25 +203,6 @@ restore_content(const std::string& path, const JournalFormat::FileRecord& record
 	return UndoWork::kRestored;
 }
 
-// The hidden copies that a write of the program's own makes beside a file and renames
-// over it: ".LEAF.XXXXXXXX.tmp", the leaf cut to 200 bytes.
-static bool
-is_copy_of(const char* name, const std::string& leaf)
-{
-	size_t length = strlen(name);
-	size_t kept = std::min<size_t>(leaf.size(), 200);
-	if (length != kept + 14 || name[0] != '.' || strncmp(name + 1, leaf.c_str(), kept) != 0)
-		return false;
-	const char* tail = name + 1 + kept;
-	if (tail[0] != '.' || strcmp(tail + 9, ".tmp") != 0)
-		return false;
-	for (int i = 1; i <= 8; i++) {
-		if (!isxdigit((unsigned char)tail[i]))
-			return false;
-	}
-	return true;
-}
-
 UndoWork::UndoWork(const char* journalPath)
     : fJournalPath(journalPath), fCounts{}, fStatus(B_NO_INIT)
 {
@@ -312,34 +296,90 @@ UndoWork::LeftAlone() const
 	return fCounts[kLeftAlone] + fCounts[kNameTaken] + fCounts[kNotRestored];
 }
 
-// A kill while a file's tag was written through a hidden copy leaves the copy behind; once
-// the batch's files are whole again, their copies go.
-void
-UndoWork::_RemoveCopies(const JournalReader& journal) const
+// The copies that tag writers left beside the batch's files when they were killed.
+static void
+remove_left_overs(const JournalReader& journal)
 {
-	std::map<std::string, std::set<std::string>> leaves;
+	std::map<std::string, std::set<std::string>> folders;
 	for (int32 i = 0; i < journal.CountFiles(); i++) {
 		const JournalFormat::FileRecord& record = journal.FileAt(i);
-		leaves[record.folder].insert(record.leaf);
-		leaves[record.folder].insert(record.LeafAfter());
+		folders[record.folder].insert(record.leaf);
+		folders[record.folder].insert(record.LeafAfter());
 	}
-	for (const auto& [folder, names] : leaves) {
-		BDirectory directory(folder.c_str());
-		entry_ref ref;
-		std::vector<std::string> copies;
-		while (directory.GetNextRef(&ref) == B_OK) {
-			if (ref.name == NULL || ref.name[0] != '.')
-				continue;
-			for (const std::string& leaf : names) {
-				if (is_copy_of(ref.name, leaf)) {
-					copies.push_back(folder + "/" + ref.name);
-					break;
-				}
-			}
-		}
-		for (const std::string& copy : copies)
-			BEntry(copy.c_str()).Remove();
+	for (const auto& [folder, leaves] : folders)
+		HiddenCopy::RemoveLeftOvers(folder.c_str(), leaves);
+}
+
+// What the report says first of a journal that does not end as a finished batch does.
+static BString
+cut_short_text(const JournalReader& journal)
+{
+	char text[256];
+	if (journal.CountBatchFiles() > (uint32)journal.CountFiles()) {
+		snprintf(text, sizeof(text),
+		         "The record of the last batch was cut short: it holds %d of the batch's %u "
+		         "files, and only those could be taken back.",
+		         (int)journal.CountFiles(), (unsigned)journal.CountBatchFiles());
+	} else {
+		snprintf(text, sizeof(text),
+		         "The last batch did not finish: what it changed is taken back.");
 	}
+	return BString(text);
+}
+
+// Removes an undone journal; where its folder cannot be changed, marks it undone, and where
+// even that fails remembers it for this run, so that the next undo goes on to the batch
+// before. A text for the user when it stays.
+static BString
+drop_journal(const char* path, const JournalReader& journal)
+{
+	if (BEntry(path).Remove() == B_OK)
+		return BString();
+	std::string key;
+	BString error;
+	std::string mark;
+	bool marked = false;
+	if (JournalKey::Get(&key, &error) == B_OK) {
+		JournalFormat::AppendUndone(key, journal.Header(), &mark);
+		BFile file(path, B_READ_WRITE);
+		off_t size = 0;
+		marked = file.InitCheck() == B_OK && file.GetSize(&size) == B_OK &&
+		         file.WriteAt(size, mark.data(), mark.size()) == (ssize_t)mark.size() &&
+		         file.Sync() == B_OK;
+	}
+	if (!marked)
+		JournalFolder::ForgetJournal(path);
+	BString text = "\n\nIts journal could not be removed, ";
+	text += marked ? "so it is marked as undone." : "so it is passed over until the program quits.";
+	if (!JournalFolder::HasJournal())
+		text += " There is no earlier batch to undo.";
+	return text;
+}
+
+static int32
+remove_left_overs_of_latest(void*)
+{
+	BPath folder;
+	BString path;
+	if (JournalFolder::GetFolder(&folder) != B_OK ||
+	    JournalFolder::FindLatest(folder.Path(), &path) != B_OK)
+		return 0;
+	JournalReader journal;
+	BString error;
+	// A batch that finished left no copy.
+	if (journal.Load(path.String(), &error) == B_OK && !journal.IsFinished())
+		remove_left_overs(journal);
+	return 0;
+}
+
+thread_id
+UndoWork::StartRemovingLeftOvers()
+{
+	thread_id thread =
+	    spawn_thread(remove_left_overs_of_latest, "LeftOverCopies", B_LOW_PRIORITY, NULL);
+	if (thread >= 0 && resume_thread(thread) != B_OK)
+		return -1;
+	return thread;
 }
 
 void
@@ -363,18 +403,31 @@ UndoWork::Run()
 	}
 
 	if (status == B_OK) {
-		_RemoveCopies(journal);
-		BEntry(fJournalPath.String()).Remove();
-		report.AddString(kTextField, ReportText(counts).String());
+		remove_left_overs(journal);
+		BString text;
+		if (!journal.IsFinished()) {
+			text = cut_short_text(journal);
+			text += "\n\n";
+		}
+		text += ReportText(counts);
+		text += drop_journal(fJournalPath.String(), journal);
+		fText = text;
 	} else {
-		// Put aside, so that the next undo steps back past it.
+		// Put aside, so that the next undo steps back past it; in a folder that cannot be
+		// trusted nothing is touched.
 		BPath path(fJournalPath.String());
+		BPath folder;
+		path.GetParent(&folder);
 		BString aside(path.Leaf());
 		aside += kRefusedSuffix;
-		BEntry(fJournalPath.String()).Rename(aside.String(), false);
+		BString untrusted;
+		if (JournalFolder::Check(folder.Path(), &untrusted) != B_OK ||
+		    BEntry(fJournalPath.String()).Rename(aside.String(), false) != B_OK)
+			JournalFolder::ForgetJournal(fJournalPath.String());
 		error += " It was not acted on, and no file was changed.";
-		report.AddString(kTextField, error.String());
+		fText = error;
 	}
+	report.AddString(kTextField, fText.String());
 	report.AddInt32(kRestoredField, counts[kRestored]);
 	report.AddInt32(kLeftAloneField, LeftAlone());
 	report.AddInt32(kMissingField, counts[kMissing]);

@@ -39,6 +39,9 @@ public:
 	static file_outcome UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed);
 	// The alert's text for how many files came out each way.
 	static BString ReportText(const int32 counts[kOutcomeCount]);
+	// Removes the hidden copies that tag writers left beside the files of the newest batch
+	// when it was killed, on a thread of its own; the thread, to be waited for.
+	static thread_id StartRemovingLeftOvers();
 
 	// After Run(): how many files came out each way, and how many were left alone for
 	// any reason.
@@ -46,13 +49,14 @@ public:
 	int32 LeftAlone() const;
 	// After Run(): B_OK unless the journal was refused.
 	status_t Status() const { return fStatus; }
+	// After Run(): what the alert says.
+	const char* Text() const { return fText.String(); }
 
 private:
-	void _RemoveCopies(const JournalReader& journal) const;
-
 	BString fJournalPath;
 	int32 fCounts[kOutcomeCount];
 	status_t fStatus;
+	BString fText;
 };
 
 #endif // UNDO_WORK_H

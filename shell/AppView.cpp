@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <Alert.h>
+#include <Invoker.h>
 #include <Beep.h>
 #include <Button.h>
 #include <Entry.h>
@@ -189,6 +190,12 @@ AppView::MessageReceived(BMessage* message)
 			break;
 		case MSG_UNDO_FINISHED:
 			_UndoFinished(message);
+			break;
+		case MSG_JOURNAL_FAILED:
+			_JournalFailed(message);
+			break;
+		case MSG_JOURNAL_ALERT_ANSWERED:
+			_JournalAlertAnswered(message);
 			break;
 		case MSG_SELECT_VIEW:
 			SelectView(message->GetInt32(kIndexField, PickListView::kNoSelection));
@@ -462,7 +469,7 @@ AppView::UndoLastBatch()
 	BPath folder;
 	BString journal;
 	if (fBusy || BatchWork::IsRunning() || JournalFolder::GetFolder(&folder) != B_OK ||
-	    JournalFolder::FindLatest(folder.Path(), &journal) != B_OK) {
+	    JournalFolder::FindLatest(folder.Path(), &journal, true) != B_OK) {
 		beep();
 		return;
 	}
@@ -493,6 +500,42 @@ AppView::_UndoFinished(BMessage* message)
 	BAlert* alert = new BAlert("Undo Last Batch", message->GetString(kTextField, ""), "OK", NULL,
 	                           NULL, B_WIDTH_AS_USUAL, B_INFO_ALERT);
 	alert->Go(NULL);
+}
+
+// Buttons of the alert of a journal that could not be begun; the last is the default.
+enum
+{
+	kApplyWithoutUndo = 0,
+	kDoNotApply = 1
+};
+
+void
+AppView::_JournalFailed(BMessage* message)
+{
+	const char* text = message->GetString(kTextField, "");
+	if (message->GetBool(kStoppedField, false)) {
+		// Some files changed: the list shows what they hold now.
+		_ReadValues(true);
+		BAlert* alert =
+		    new BAlert("Apply", text, "OK", NULL, NULL, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		alert->Go(NULL);
+		return;
+	}
+	BAlert* alert = new BAlert("Apply", text, "Apply Without Undo", "Cancel", NULL,
+	                           B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	alert->Go(new BInvoker(new BMessage(MSG_JOURNAL_ALERT_ANSWERED), this));
+}
+
+void
+AppView::_JournalAlertAnswered(BMessage* message)
+{
+	if (message->GetInt32("which", kDoNotApply) != kApplyWithoutUndo || fBusy)
+		return;
+	AddOnView* panel = dynamic_cast<AddOnView*>(fPickListView->SelectedView());
+	if (panel == NULL)
+		return;
+	panel->SetNextWithoutUndo();
+	Apply();
 }
 
 void

@@ -94,6 +94,8 @@ private:
 	void _ClearBatchReport();
 	void _EntryRenamed(BMessage* message);
 	void _UndoFinished(BMessage* message);
+	void _JournalFailed(BMessage* message);
+	void _JournalAlertAnswered(BMessage* message);
 	void _RenamedBack(BMessage* message);
 	// Gives a listed entry the file's new reference, keeping the index in step.
 	void _Rename(EntryRefItem* item, entry_ref* ref);

@@ -7,6 +7,7 @@
 
 #include "filetypes/OggMimetype.h"
 #include "panels/BatchWork.h"
+#include "panels/UndoWork.h"
 #include "settings/Preferences.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
@@ -15,10 +16,13 @@ const char* const kAppSignature = "application/x-vnd.dunmarrowsoftware.quorvane"
 // Stopped adding threads end within microseconds; one held longer is in a system call
 // that may never return.
 static const bigtime_t kAddingEndLimit = 3000000;
+// The removal of copies a killed batch left, at the start.
+static thread_id sCleaner = -1;
 
 Application::Application() : BApplication(kAppSignature), fMainWindow(NULL)
 {
 	CreateOggMimetype();
+	sCleaner = UndoWork::StartRemovingLeftOvers();
 	Preferences::CreatePrefs();
 	fMainWindow = AppWindow::CreateWindow();
 	fMainWindowMessenger = BMessenger(fMainWindow);
@@ -45,6 +49,9 @@ bool
 Application::WaitForRunningWork()
 {
 	BatchWork::WaitForEnd();
+	if (sCleaner >= 0)
+		wait_for_thread(sCleaner, NULL);
+	sCleaner = -1;
 	return AppView::WaitForAddingThreads(kAddingEndLimit);
 }
 

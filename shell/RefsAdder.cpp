@@ -9,6 +9,7 @@
 #include <Message.h>
 #include <Volume.h>
 
+#include "core/HiddenCopy.h"
 #include "core/MessageCodes.h"
 #include "shell/AppView.h"
 #include "shell/EntryLooker.h"
@@ -82,8 +83,11 @@ RefsAdder::_WalkFolder(const entry_ref& ref, dev_t device, ino_t node)
 		return;
 	std::deque<entry_ref> entries;
 	entry_ref entry;
-	while (folder.GetNextRef(&entry) == B_OK)
-		entries.push_back(entry);
+	while (folder.GetNextRef(&entry) == B_OK) {
+		// A tag writer's copy left by a kill is no song.
+		if (!HiddenCopy::IsCopyName(entry.name))
+			entries.push_back(entry);
+	}
 	// Its entries lie on the folder's own volume, which is not a virtual one.
 	if (entries.size() <= EntryLooker::kChunkSize) {
 		for (size_t i = 0; i < entries.size() && !fWindowGone; i++)
@@ -114,6 +118,9 @@ RefsAdder::_WalkLink(const entry_ref& ref)
 void
 RefsAdder::_AddAudioFile(const entry_ref& ref)
 {
+	// Dropped itself, a tag writer's copy is no song either.
+	if (ref.name == NULL || HiddenCopy::IsCopyName(ref.name))
+		return;
 	if (!fWindow.LockTarget()) {
 		fWindowGone = true;
 		return;

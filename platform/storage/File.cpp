@@ -95,7 +95,7 @@ BFile::SetTo(const entry_ref* ref, uint32 openMode)
 		_SetDescriptor(-1, ref->name, folder.InitCheck());
 		return folder.InitCheck();
 	}
-	return _Open(folder.Descriptor(), ref->name, openMode);
+	return _Open(folder.Descriptor(), ref->name, openMode, kCreatedMode);
 }
 
 status_t
@@ -119,11 +119,22 @@ BFile::SetTo(const char* path, uint32 openMode)
 		_SetDescriptor(-1, "", B_BAD_VALUE);
 		return B_BAD_VALUE;
 	}
-	return _Open(AT_FDCWD, path, openMode);
+	return _Open(AT_FDCWD, path, openMode, kCreatedMode);
 }
 
 status_t
-BFile::_Open(int folder, const char* name, uint32 openMode)
+BFile::SetTo(const char* path, uint32 openMode, mode_t permissions)
+{
+	Unset();
+	if (path == nullptr || path[0] == '\0') {
+		_SetDescriptor(-1, "", B_BAD_VALUE);
+		return B_BAD_VALUE;
+	}
+	return _Open(AT_FDCWD, path, openMode, permissions);
+}
+
+status_t
+BFile::_Open(int folder, const char* name, uint32 openMode, mode_t permissions)
 {
 	BPrivate::check_pending_signals();
 	// A file opened for change is never reached through a link: an entry swapped for a
@@ -137,7 +148,7 @@ BFile::_Open(int folder, const char* name, uint32 openMode)
 	if (!follow)
 		flags |= O_NOFOLLOW;
 	status_t status = B_OK;
-	int fd = openat(folder, name, flags, kCreatedMode);
+	int fd = openat(folder, name, flags, permissions);
 	if (fd < 0)
 		fd = reopen_after_failure(folder, name, flags, follow, &status);
 	struct stat st;

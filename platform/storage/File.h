@@ -23,6 +23,9 @@ public:
 	status_t SetTo(const entry_ref* ref, uint32 openMode);
 	status_t SetTo(const BEntry* entry, uint32 openMode);
 	status_t SetTo(const char* path, uint32 openMode);
+	// The same, a file it creates given these permissions (before the umask) from the
+	// start: a private file is never open to others, not even empty.
+	status_t SetTo(const char* path, uint32 openMode, mode_t permissions);
 	virtual void Unset() override;
 
 	// Both reflect the open mode and are false while the file is not open.
@@ -40,7 +43,7 @@ public:
 
 private:
 	// Opens name in folder (a descriptor, or AT_FDCWD for a path).
-	status_t _Open(int folder, const char* name, uint32 openMode);
+	status_t _Open(int folder, const char* name, uint32 openMode, mode_t permissions);
 
 	uint32 fMode;
 };

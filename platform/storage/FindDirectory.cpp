@@ -27,15 +27,15 @@ home_folder()
 	return std::string();
 }
 
-// Only an absolute $XDG_CONFIG_HOME counts, as the freedesktop rules say.
+// Only an absolute value counts, as the freedesktop rules say.
 std::string
-config_folder()
+xdg_folder(const char* variable, const char* inHome)
 {
-	const char* config = getenv("XDG_CONFIG_HOME");
-	if (config != nullptr && config[0] == '/')
-		return config;
+	const char* value = getenv(variable);
+	if (value != nullptr && value[0] == '/')
+		return value;
 	std::string home = home_folder();
-	return home.empty() ? home : home + "/.config";
+	return home.empty() ? home : home + inHome;
 }
 
 std::string
@@ -59,7 +59,10 @@ find_directory(directory_which which, BPath* path, bool createIt, BVolume* volum
 			break;
 		case B_USER_CONFIG_DIRECTORY:
 		case B_USER_SETTINGS_DIRECTORY:
-			folder = config_folder();
+			folder = xdg_folder("XDG_CONFIG_HOME", "/.config");
+			break;
+		case B_USER_STATE_DIRECTORY:
+			folder = xdg_folder("XDG_STATE_HOME", "/.local/state");
 			break;
 		case B_SYSTEM_TEMP_DIRECTORY:
 			folder = temp_folder();

@@ -231,8 +231,9 @@ MimeDatabase::Delete(const char* type)
 	std::string key = lower(type);
 	if (fTypes.count(key) == 0)
 		return B_ENTRY_NOT_FOUND;
-	if (unlink(_FileFor(key).c_str()) != 0 && errno != ENOENT)
+	if (unlink(_FileFor(key).c_str()) != 0 && errno != ENOENT && fUnsaved.count(key) == 0)
 		return status_for_errno(errno);
+	fUnsaved.erase(key);
 	fTypes.erase(key);
 	_Restamp(supertype_of(key));
 	_Loaded();
@@ -361,6 +362,7 @@ MimeDatabase::_Refresh()
 	if (!_SameRoot()) {
 		fRoot = database_root();
 		fLoaded = false;
+		fUnsaved.clear();
 	}
 	if (!fLoaded || (fWatching && !fWatcher.IsRunning()))
 		_LoadAll();
@@ -492,6 +494,12 @@ MimeDatabase::_LoadAll()
 void
 MimeDatabase::_Loaded()
 {
+	for (const auto& [type, record] : fUnsaved) {
+		Entry& entry = fTypes[type];
+		entry.record = record;
+		entry.corrupt = false;
+		entry.messages.clear();
+	}
 	_EnsureSeeds();
 	_IndexExtensions();
 }
@@ -617,8 +625,28 @@ MimeDatabase::_Restamp(const std::string& supertype)
 status_t
 MimeDatabase::_Write(const std::string& type, const BMessage& record)
 {
-	if (!fWritable || !storable(type))
+	if (!storable(type))
 		return B_BAD_VALUE;
+	status_t status = _WriteFile(type, record);
+	// What the program registers is known for this run whatever the disk says: a full disk
+	// must not make its types unknown.
+	if (status == B_OK)
+		fUnsaved.erase(type);
+	else
+		fUnsaved[type] = record;
+	Entry& entry = fTypes[type];
+	entry.record = record;
+	entry.corrupt = false;
+	entry.messages.clear();
+	_IndexExtensions();
+	return status;
+}
+
+status_t
+MimeDatabase::_WriteFile(const std::string& type, const BMessage& record)
+{
+	if (!fWritable)
+		return B_NOT_ALLOWED;
 	std::string supertype = supertype_of(type);
 	if (!make_folder(fRoot + "/" + supertype))
 		return B_NOT_A_DIRECTORY;
@@ -646,12 +674,7 @@ MimeDatabase::_Write(const std::string& type, const BMessage& record)
 		unlink(temporary.c_str());
 		return status;
 	}
-	Entry& entry = fTypes[type];
-	entry.record = record;
-	entry.corrupt = false;
-	entry.messages.clear();
 	_Restamp(supertype);
-	_IndexExtensions();
 	return B_OK;
 }
 

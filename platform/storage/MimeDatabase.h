@@ -100,6 +100,7 @@ private:
 	bool _Stat(const std::string& folder, Stamp* stamp) const;
 	void _Restamp(const std::string& supertype);
 	status_t _Write(const std::string& type, const BMessage& record);
+	status_t _WriteFile(const std::string& type, const BMessage& record);
 	std::string _FileFor(const std::string& type) const;
 
 	std::mutex fLock;
@@ -107,6 +108,8 @@ private:
 	bool fLoaded = false;
 	bool fWritable = false;
 	std::map<std::string, Entry> fTypes;
+	// The records whose writes failed, held in memory for the run.
+	std::map<std::string, BMessage> fUnsaved;
 	std::map<std::string, std::string> fExtensions;
 	// "" is the database folder itself; the others are its supertype folders.
 	std::map<std::string, Stamp> fStamps;

@@ -40,6 +40,7 @@ main(int argc, char** argv)
 	std::string home = getenv(kTestHome);
 	setenv("HOME", home.c_str(), 1);
 	setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+	setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
 	// The programs a test starts get a runtime folder of their own: in the session's, a
 	// launch would reach the user's running program or another test's, and without one Qt
 	// would make one in /tmp and leave it there. The session's is kept for what all test

@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -11,6 +12,7 @@
 #include <MimeType.h>
 #include <TypeConstants.h>
 
+#include "MimeDatabase.h"
 #include "filetypes/OggIcons.h"
 #include "filetypes/OggMimetype.h"
 #include "common/FreshSettings.h"
@@ -137,6 +139,33 @@ TEST(OggMimetype, FirstStartRegistersTheWholeType)
 		EXPECT_TRUE(flag);
 		EXPECT_EQ(info.FindBool("attr:extra", i, &flag), B_OK);
 		EXPECT_FALSE(flag);
+	}
+}
+
+// A settings folder that takes nothing (a full disk, a file in the database's place) still
+// leaves the type known for the run, and Ogg files typed by their name.
+TEST(OggMimetype, TheTypeIsKnownWhenTheDatabaseCannotBeWritten)
+{
+	for (bool wholeDatabase : {true, false}) {
+		SCOPED_TRACE(wholeDatabase ? "a file for the database" : "a file for its audio types");
+		FreshSettings settings;
+		std::string database = settings.Database("");
+		database.pop_back();
+		if (!wholeDatabase) {
+			ASSERT_EQ(mkdir(database.c_str(), 0700), 0);
+		}
+		std::string inTheWay = wholeDatabase ? database : settings.Database("audio");
+		FILE* file = fopen(inTheWay.c_str(), "w");
+		ASSERT_NE(file, nullptr);
+		fclose(file);
+
+		CreateOggMimetype();
+		BMimeType type("audio/x-vorbis");
+		EXPECT_TRUE(type.IsInstalled());
+		EXPECT_EQ(text_of("audio/x-vorbis", &BMimeType::GetShortDescription), "Ogg Vorbis File");
+		std::string found;
+		EXPECT_EQ(BPrivate::MimeDatabase::Default().TypeForExtension("ogg", &found), B_OK);
+		EXPECT_EQ(found, "audio/x-vorbis");
 	}
 }
 

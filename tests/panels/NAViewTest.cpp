@@ -387,6 +387,9 @@ TEST_F(NATest, ReadOnlyFileIsRenamedFromItsValues)
 		if (writable >= 0)
 			close(writable);
 		ASSERT_LT(writable, 0) << "the file can still be written";
+		// Nobody cannot reach this test's state folder for a journal: applied without
+		// undo, as the user may choose then.
+		fNA->SetNextWithoutUndo();
 		ApplyAndWait();
 	}
 	EXPECT_TRUE(Exists("Band.mp3"));

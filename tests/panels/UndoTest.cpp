@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -35,10 +36,12 @@
 #include "panels/BatchJournal.h"
 #include "panels/EditorWork.h"
 #include "panels/JournalFolder.h"
+#include "panels/JournalKey.h"
 #include "panels/JournalReader.h"
 #include "panels/NAWork.h"
 #include "panels/TAWork.h"
 #include "panels/UndoWork.h"
+#include "settings/SettingsFile.h"
 #include "shell/EntryRefItem.h"
 
 namespace fs = std::filesystem;
@@ -148,10 +151,9 @@ protected:
 	void OlderBatchSetsArtist(const std::string& path, std::vector<std::string> fields,
 	                          const std::string& artist)
 	{
-		BPath folder;
-		ASSERT_EQ(JournalFolder::GetFolder(&folder), B_OK);
 		BatchJournal journal;
-		ASSERT_EQ(journal.Begin(folder.Path(), "Older batch"), B_OK);
+		BString error;
+		ASSERT_EQ(journal.Begin("Older batch", 1, &error), B_OK) << error.String();
 		entry_ref ref;
 		ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
 		BFile file(path.c_str(), B_READ_WRITE);
@@ -315,7 +317,10 @@ TEST_F(UndoTest, DamagedOrForeignJournalsAreRefusedAndNothingIsTouched)
 	std::string flipped = sound;
 	flipped[sound.size() / 2] ^= 0x40;
 	std::string newer = sound;
-	newer[8] = 2;
+	newer[8] = 3;
+	// Earlier versions signed nothing: their journals are not taken on trust.
+	std::string older = sound;
+	older[8] = 1;
 	struct Case
 	{
 		const char* name;
@@ -324,7 +329,8 @@ TEST_F(UndoTest, DamagedOrForeignJournalsAreRefusedAndNothingIsTouched)
 	} cases[] = {
 	    {"foreign", "#!/bin/sh\nrm -rf ~\n", "not a batch journal"},
 	    {"empty", "", "not a batch journal"},
-	    {"another version", newer, "format 2"},
+	    {"another version", newer, "format 3"},
+	    {"an earlier version's", older, "earlier version"},
 	    {"a byte changed", flipped, "damaged"},
 	    {"bytes cut out of its middle",
 	     sound.substr(0, sound.size() / 2) + sound.substr(sound.size() / 2 + 5), "damaged"},
@@ -348,29 +354,34 @@ TEST_F(UndoTest, DamagedOrForeignJournalsAreRefusedAndNothingIsTouched)
 	}
 }
 
-// Each record's checksum is the standard CRC-32 of its body, as zlib computes it: the
-// journals of every build read each other's.
-TEST_F(UndoTest, EveryRecordCarriesTheStandardCrc32OfItsBody)
+// Each record is signed with the user's key, HMAC-SHA-256 over the signature before and
+// the body, the first over the header: what another program computes from the key file.
+TEST_F(UndoTest, EveryRecordIsSignedInAChainWithTheUsersKey)
 {
 	MakeFolder();
 	Run(editor_work(true, true), kFiles);
-	BPath folder;
-	BString journal;
-	ASSERT_EQ(JournalFolder::GetFolder(&folder), B_OK);
-	ASSERT_EQ(JournalFolder::FindLatest(folder.Path(), &journal), B_OK);
-	const char* script =
-	    "import struct, sys, zlib\n"
-	    "data = open(sys.argv[1], 'rb').read()\n"
-	    "at, good, bad = 12, 0, 0\n"
-	    "while at < len(data):\n"
-	    "    size, crc = struct.unpack_from('<II', data, at)\n"
-	    "    body = data[at + 8:at + 8 + size]\n"
-	    "    good, bad = (good + 1, bad) if zlib.crc32(body) == crc else (good, bad + 1)\n"
-	    "    at += 8 + size\n"
-	    "print(good, bad)\n";
+	BPath state;
+	ASSERT_EQ(JournalFolder::GetStateFolder(&state), B_OK);
+	std::string key = state.Path() + std::string("/journal.key");
+	struct stat st;
+	ASSERT_EQ(stat(key.c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 0777, 0600u);
+	const char* script = "import hashlib, hmac, struct, sys\n"
+	                     "key = open(sys.argv[1], 'rb').read()\n"
+	                     "data = open(sys.argv[2], 'rb').read()\n"
+	                     "sign = lambda m: hmac.new(key, m, hashlib.sha256).digest()[:16]\n"
+	                     "last, at, good, bad = sign(data[:28]), 28, 0, 0\n"
+	                     "while at < len(data):\n"
+	                     "    size, = struct.unpack_from('<I', data, at)\n"
+	                     "    mac, body = data[at + 4:at + 20], data[at + 20:at + 20 + size]\n"
+	                     "    if sign(last + body) == mac: good, last = good + 1, mac\n"
+	                     "    else: bad += 1\n"
+	                     "    at += 20 + size\n"
+	                     "print(good, bad)\n";
 	int status = -1;
-	std::string counts = run_command(
-	    "python3 -c " + shell_quoted(script) + " " + shell_quoted(journal.String()), &status);
+	std::string counts = run_command("python3 -c " + shell_quoted(script) + " " +
+	                                     shell_quoted(key) + " " + shell_quoted(latest_journal()),
+	                                 &status);
 	ASSERT_EQ(status, 0);
 	// The batch's name, a record before and after for each file, and the end.
 	EXPECT_EQ(counts, std::to_string(2 + 2 * kFiles.size()) + " 0\n");
@@ -380,12 +391,11 @@ TEST_F(UndoTest, AJournalCutShortByACrashEndsAtItsLastWholeRecord)
 {
 	write_file(Path("a.mp3"), mp3_bytes(6));
 	write_file(Path("b.mp3"), mp3_bytes(7));
-	BPath folder;
-	ASSERT_EQ(JournalFolder::GetFolder(&folder), B_OK);
 	std::string path;
 	{
 		BatchJournal journal;
-		ASSERT_EQ(journal.Begin(folder.Path(), "TheEditor"), B_OK);
+		BString error;
+		ASSERT_EQ(journal.Begin("TheEditor", 2, &error), B_OK) << error.String();
 		for (const char* name : {"a.mp3", "b.mp3"}) {
 			entry_ref ref;
 			ASSERT_EQ(get_ref_for_path(Path(name).c_str(), &ref), B_OK);
@@ -1211,4 +1221,354 @@ TEST(UndoReportTest, TheAlertCountsEachOutcomeAndSaysWhyFilesWereLeftAlone)
 		EXPECT_EQ(std::string(UndoWork::ReportText(counts).String()),
 		          std::string("The last batch is undone.\n\n") + test.says);
 	}
+}
+
+// Journals that undo can trust, and a folder of them that never fails silently.
+namespace {
+
+std::string
+journals_folder()
+{
+	BPath folder;
+	EXPECT_EQ(JournalFolder::GetFolder(&folder), B_OK);
+	return folder.Path();
+}
+
+EditorWork*
+artist_work(const std::string& artist)
+{
+	EditorWork* work = new EditorWork;
+	work->SetStores(true, false);
+	work->SetText(AudioFields::kArtist, artist.c_str());
+	work->SetChosen(AudioFields::kArtist, true);
+	return work;
+}
+
+// Sets or clears a folder's immutable flag, which binds root too; false where the file
+// system has none.
+bool
+set_immutable(const std::string& path, bool immutable)
+{
+	return run_quietly(std::string("chattr ") + (immutable ? "+i " : "-i ") + shell_quoted(path));
+}
+
+bool
+has_artist(const std::string& path)
+{
+	return lgetxattr(path.c_str(), "user.haiku.Audio:Artist", NULL, 0) >= 0;
+}
+
+mode_t
+mode_of(const std::string& path)
+{
+	struct stat st;
+	return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class JournalTrustTest : public UndoTest
+{
+protected:
+	void SetUp() override { fs::remove_all(journals_folder()); }
+	void TearDown() override
+	{
+		// An unchangeable folder left behind could never be removed.
+		set_immutable(journals_folder(), false);
+		fs::remove_all(journals_folder());
+	}
+
+	// Undoes the newest batch and gives what the alert says.
+	std::string UndoText(status_t expected = B_OK)
+	{
+		BString latest;
+		EXPECT_EQ(JournalFolder::FindLatest(journals_folder().c_str(), &latest, true), B_OK);
+		UndoWork undo(latest.String());
+		undo.Run();
+		EXPECT_EQ(undo.Status(), expected) << undo.Text();
+		return undo.Text();
+	}
+};
+
+} // namespace
+
+TEST_F(JournalTrustTest, JournalsArePrivateStateAndThoseOfTheOldPlaceAreTakenOver)
+{
+	BPath settings;
+	ASSERT_EQ(SettingsFile::GetFolder(&settings), B_OK);
+	std::string old = std::string(settings.Path()) + "/journals";
+	fs::create_directories(old);
+	const std::string oldJournal = std::string("QVJOURNL\x01\0\0\0", 12) + std::string(100, 'r');
+	write_file(old + "/batch-00000007.journal", oldJournal);
+	write_file(Path("song.mp3"), mp3_bytes(8));
+
+	Run(artist_work("New"), {"song.mp3"});
+
+	BPath state;
+	ASSERT_EQ(JournalFolder::GetStateFolder(&state), B_OK);
+	EXPECT_EQ(std::string(getenv("XDG_STATE_HOME")) + "/quorvane", state.Path());
+	EXPECT_EQ(mode_of(state.Path()), 0700u);
+	EXPECT_EQ(mode_of(journals_folder()), 0700u);
+	std::string latest = latest_journal();
+	EXPECT_EQ(mode_of(latest), 0600u);
+	EXPECT_EQ(read_file(journals_folder() + "/batch-00000007.journal"), oldJournal);
+	EXPECT_FALSE(fs::exists(old));
+	EXPECT_EQ(latest.find("batch-00000007"), std::string::npos);
+	EXPECT_NE(UndoText().find("1 file restored"), std::string::npos);
+	// Older than the new one, and refused: it was never signed.
+	EXPECT_NE(UndoText(B_NOT_ALLOWED).find("earlier version"), std::string::npos);
+}
+
+TEST_F(JournalTrustTest, NamesNeitherRunOutNorCollideAndOthersArePassedOver)
+{
+	fs::create_directories(journals_folder());
+	for (const char* foreign : {"batch-9223372036854775807.journal",
+	                            "batch-ffffffffffffffff-00000000.journal", "batch-mine.journal"})
+		write_file(journals_folder() + "/" + foreign, "not a journal of this run");
+	write_file(Path("song.mp3"), mp3_bytes(9));
+	for (const char* artist : {"First", "Second", "Third"})
+		Run(artist_work(artist), {"song.mp3"});
+
+	for (const char* artist : {"Second", "First"}) {
+		EXPECT_NE(UndoText().find("1 file restored"), std::string::npos);
+		EXPECT_EQ(getfattr_text(Path("song.mp3"), "Audio:Artist"), artist);
+	}
+	EXPECT_NE(UndoText().find("1 file restored"), std::string::npos);
+	// Names that are not ours, a number too long or a time too far ahead, are never taken
+	// nor removed.
+	EXPECT_FALSE(JournalFolder::HasJournal());
+	EXPECT_EQ(count_journals(), 3);
+}
+
+TEST_F(JournalTrustTest, AJournalLeftEmptyByAKillIsDroppedQuietly)
+{
+	write_file(Path("song.mp3"), mp3_bytes(10));
+	Run(artist_work("New"), {"song.mp3"});
+	std::string batch = latest_journal();
+	// Killed as it began: the name alone, then the header alone.
+	std::string header = read_file(batch).substr(0, 40);
+	for (const std::string& bytes : {std::string(), header}) {
+		BString path;
+		BFile file;
+		ASSERT_EQ(JournalFolder::CreateJournal(journals_folder().c_str(), &path, &file), B_OK);
+		file.Write(bytes.data(), bytes.size());
+	}
+	EXPECT_TRUE(JournalFolder::HasJournal());
+	EXPECT_NE(UndoText().find("1 file restored"), std::string::npos);
+	EXPECT_EQ(count_journals(), 0);
+}
+
+TEST_F(JournalTrustTest, AJournalThatCannotBeRemovedIsPassedOverAndUndoSaysWhenItEnds)
+{
+	write_file(Path("song.mp3"), mp3_bytes(11));
+	Run(artist_work("First"), {"song.mp3"});
+	Run(artist_work("Second"), {"song.mp3"});
+	if (!set_immutable(journals_folder(), true))
+		GTEST_SKIP() << "the file system cannot make a folder unchangeable";
+
+	std::string text = UndoText();
+	EXPECT_NE(text.find("marked as undone"), std::string::npos) << text;
+	EXPECT_EQ(getfattr_text(Path("song.mp3"), "Audio:Artist"), "First");
+	text = UndoText();
+	EXPECT_NE(text.find("no earlier batch"), std::string::npos) << text;
+	EXPECT_FALSE(has_artist(Path("song.mp3")));
+	EXPECT_FALSE(JournalFolder::HasJournal());
+	EXPECT_EQ(count_journals(), 2);
+}
+
+TEST_F(JournalTrustTest, AFinishedJournalCutShortSaysHowMuchItTookBack)
+{
+	MakeFolder();
+	Run(artist_work("New"), kFiles);
+	std::string journal = latest_journal();
+	std::string whole = read_file(journal);
+	write_file(journal, whole.substr(0, whole.size() / 2));
+
+	JournalReader cut;
+	BString error;
+	ASSERT_EQ(cut.Load(journal.c_str(), &error), B_OK) << error.String();
+	ASSERT_LT(cut.CountFiles(), 3);
+	std::string held = std::to_string(cut.CountFiles());
+	std::string text = UndoText();
+	EXPECT_NE(text.find("was cut short: it holds " + held + " of the batch's 3 files"),
+	          std::string::npos)
+	    << text;
+	EXPECT_NE(text.find(held + " files restored"), std::string::npos) << text;
+	EXPECT_EQ(getfattr_text(Path("Band - Song.mp3"), "Audio:Artist"), "Attribute Artist");
+	// The last file is past the cut.
+	EXPECT_EQ(getfattr_text(Path("Quiet - Piece.ogg"), "Audio:Artist"), "New");
+}
+
+TEST_F(JournalTrustTest, UndoRemovesOnlyTheCopiesLeftBesideItsWholeFiles)
+{
+	write_file(Path("song.mp3"), mp3_bytes(12));
+	Run(artist_work("New"), {"song.mp3"});
+	const char* removed = ".song.mp3.0badf00d.tmp";
+	const char* kept[] = {".song.mp3.0BADF00D.tmp", ".song.mp3.tmp", ".gone.mp3.0badf00d.tmp",
+	                      ".other.mp3.0badf00d.tmp"};
+	for (const char* name : kept)
+		write_file(Path(name), "the user's");
+	write_file(Path("other.mp3"), mp3_bytes(13));
+	write_file(Path(removed), mp3_bytes(12));
+
+	EXPECT_NE(UndoText().find("1 file restored"), std::string::npos);
+	EXPECT_FALSE(fs::exists(Path(removed)));
+	for (const char* name : kept)
+		EXPECT_EQ(read_file(Path(name)), "the user's") << name;
+}
+
+// A journal that is not the program's own, or not the user's alone, does nothing.
+TEST_F(JournalTrustTest, OnlyJournalsOfTheUsersOwnSignedWithItsKeyAreActedOn)
+{
+	write_file(Path("song.mp3"), mp3_bytes(14));
+	Run(artist_work("New"), {"song.mp3"});
+	std::string journal = latest_journal();
+	const std::string sound = read_file(journal);
+	BPath state;
+	ASSERT_EQ(JournalFolder::GetStateFolder(&state), B_OK);
+	std::string key = std::string(state.Path()) + "/journal.key";
+	const std::string ownKey = read_file(key);
+	const uid_t kNobody = 65534;
+	struct Case
+	{
+		const char* name;
+		std::function<void()> spoil;
+		std::function<void()> mend;
+	} cases[] = {
+	    {"signed with another key", [&] { write_file(key, std::string(32, 'k')); },
+	     [&] { write_file(key, ownKey); }},
+	    {"a folder others may change", [&] { chmod(journals_folder().c_str(), 0770); },
+	     [&] { chmod(journals_folder().c_str(), 0700); }},
+	    {"a folder of another user's",
+	     [&] { EXPECT_EQ(chown(journals_folder().c_str(), kNobody, -1), 0); },
+	     [&] { EXPECT_EQ(chown(journals_folder().c_str(), 0, -1), 0); }},
+	    {"another user's journal", [&] { EXPECT_EQ(chown(journal.c_str(), kNobody, -1), 0); },
+	     [&] { EXPECT_EQ(chown(journal.c_str(), 0, -1), 0); }},
+	    {"reached through a link",
+	     [&] {
+		     write_file(Path("elsewhere.journal"), sound);
+		     fs::remove(journal);
+		     fs::create_symlink(Path("elsewhere.journal"), journal);
+	     },
+	     [&] {
+		     fs::remove(journal);
+		     write_file(journal, sound);
+		     chmod(journal.c_str(), 0600);
+	     }},
+	    {"larger than the journals' bound",
+	     [&] { ASSERT_EQ(truncate(journal.c_str(), JournalFolder::kMaxTotalSize + 1), 0); },
+	     [&] { write_file(journal, sound); }},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		if (geteuid() != 0 && std::string(test.name).find("another user") != std::string::npos)
+			continue;
+		test.spoil();
+		JournalReader loaded;
+		BString error;
+		EXPECT_NE(loaded.Load(journal.c_str(), &error), B_OK);
+		EXPECT_EQ(loaded.CountFiles(), 0);
+		test.mend();
+		EXPECT_EQ(read_file(journal), sound);
+	}
+	EXPECT_EQ(getfattr_text(Path("song.mp3"), "Audio:Artist"), "New");
+	EXPECT_NE(UndoText().find("1 file restored"), std::string::npos);
+}
+
+// Signed with the user's key, so that only the record's own checks stand between it and
+// the file: a tag is 128 bytes that begin "TAG", a name a leaf.
+TEST_F(JournalTrustTest, RecordsWhoseSizesDoNotFitTheirKindAreRefused)
+{
+	write_file(Path("song.mp3"), mp3_bytes(15));
+	const std::string before = read_file(Path("song.mp3"));
+	struct stat st;
+	ASSERT_EQ(stat(Path("song.mp3").c_str(), &st), 0);
+	JournalFormat::FileRecord record;
+	record.device = st.st_dev;
+	record.node = st.st_ino;
+	record.folder = fDir.Path();
+	record.leaf = "song.mp3";
+	JournalFormat::Change tag;
+	tag.kind = JournalFormat::kTagChange;
+	tag.before.present = true;
+	tag.before.size = st.st_size;
+	JournalFormat::Change rename;
+	rename.kind = JournalFormat::kNameChange;
+	rename.before.present = rename.after.present = true;
+	rename.before.data = "song.mp3";
+	struct Case
+	{
+		const char* name;
+		JournalFormat::Change change;
+		std::string data;
+	} cases[] = {
+	    {"a tag of 3 bytes", tag, "TAG"},
+	    {"a tag of 128 bytes that is none", tag, std::string(128, 'x')},
+	    {"a name with a folder in it", rename, "../../elsewhere.mp3"},
+	};
+	std::string key;
+	BString error;
+	ASSERT_EQ(JournalFolder::Prepare(&error), B_OK) << error.String();
+	ASSERT_EQ(JournalKey::Get(&key, &error), B_OK);
+	for (Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		if (test.change.kind == JournalFormat::kTagChange)
+			test.change.before.data = test.data;
+		else
+			test.change.after.data = test.data;
+		record.changes = {test.change};
+		std::string bytes;
+		JournalFormat::Chain chain;
+		JournalFormat::AppendHeader(key, "Crafted", 1, &chain, &bytes);
+		JournalFormat::AppendBefore(0, record, &bytes);
+		JournalFormat::AppendEnd(&bytes);
+		JournalFormat::Sign(&chain, &bytes, JournalFormat::kHeaderSize);
+		BString path;
+		BFile file;
+		ASSERT_EQ(JournalFolder::CreateJournal(journals_folder().c_str(), &path, &file), B_OK);
+		ASSERT_EQ(file.Write(bytes.data(), bytes.size()), (ssize_t)bytes.size());
+
+		std::string text = UndoText(B_BAD_DATA);
+		EXPECT_NE(text.find("damaged"), std::string::npos) << text;
+		EXPECT_EQ(read_file(Path("song.mp3")), before);
+	}
+}
+
+// The journal cannot grow past its first group: the first group was journalled whole, so
+// it is changed and can be undone; the rest is left as it was.
+TEST_F(JournalTrustTest, AJournalThatFailsOnTheWayStopsTheBatchAndWhatItTookStaysUndoable)
+{
+	const int kCount = BatchJournal::kGroupSize + 150;
+	std::vector<std::string> names;
+	for (int i = 0; i < kCount; i++) {
+		names.push_back("Band " + std::to_string(i) + " - Song.mp3");
+		write_file(Path(names.back().c_str()), mp3_bytes(i));
+	}
+	FolderState before = snapshot(fDir.Path());
+	// A whole batch of one group: its journal is larger than the first group's records
+	// before, and smaller than those of two groups.
+	std::vector<std::string> first(names.begin(), names.begin() + BatchJournal::kGroupSize);
+	Run(new NAWork(NAWork::kNameToAttributes, "/a - Song.mp3"), first);
+	off_t limit = (off_t)read_file(latest_journal()).size();
+	EXPECT_NE(UndoText().find(std::to_string(BatchJournal::kGroupSize) + " files restored"),
+	          std::string::npos);
+	ASSERT_EQ(snapshot(fDir.Path()), before);
+
+	struct rlimit saved;
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+	struct rlimit bound = saved;
+	bound.rlim_cur = (rlim_t)limit;
+	sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &bound), 0);
+	Run(new NAWork(NAWork::kNameToAttributes, "/a - Song.mp3"), names);
+	setrlimit(RLIMIT_FSIZE, &saved);
+	signal(SIGXFSZ, handler);
+
+	int changed = 0;
+	for (const std::string& name : names)
+		changed += has_artist(Path(name.c_str())) ? 1 : 0;
+	EXPECT_EQ(changed, BatchJournal::kGroupSize);
+	std::string text = UndoText();
+	EXPECT_NE(text.find(std::to_string(BatchJournal::kGroupSize) + " files restored"),
+	          std::string::npos)
+	    << text;
+	EXPECT_EQ(snapshot(fDir.Path()), before);
 }

@@ -60,6 +60,21 @@ TEST_F(AddRefsTest, FolderListsExactlyItsAudioFilesSortedAndSelected)
 	EXPECT_EQ(CountText(), "5 / 5 selected");
 }
 
+// The hidden copies a tag writer left when it was killed are not songs; a name that only
+// looks like one is.
+TEST_F(AddRefsTest, ATagWritersLeftOverCopiesAreNotListed)
+{
+	std::string music = make_folder(Path("Music"));
+	make_mp3(music + "/song.mp3");
+	make_mp3(music + "/.song.mp3.0badf00d.tmp");
+	make_mp3(music + "/.song.mp3.tmp");
+	make_mp3(music + "/.song.mp3.0BADF00D.tmp");
+
+	Drop({music, music + "/.song.mp3.0badf00d.tmp"});
+
+	EXPECT_EQ(Listed(), (Strings{".song.mp3.0BADF00D.tmp", ".song.mp3.tmp", "song.mp3"}));
+}
+
 // A folder of many entries is looked at ahead of the walk, a share at a time; the walk
 // still takes them in the folder's order, so files of one name keep that order once sorted.
 TEST_F(AddRefsTest, AFolderOfManyEntriesIsWalkedInTheFoldersOrder)

@@ -12,11 +12,19 @@
 #include <TextView.h>
 #include <UserInput.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <Button.h>
+#include <Path.h>
+
 #include "common/ExternalReaders.h"
+#include "panels/JournalFolder.h"
 #include "shell/AppWindow.h"
 
 using namespace BPrivate;
 using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 static const bigtime_t kWaitLimit = 20000000;
 
@@ -186,4 +194,40 @@ TEST_F(UndoMenuTest, PreviewRenamesFollowsTheListAndEscapeClosesIt)
 		snooze(5000);
 	}
 	EXPECT_FALSE(lock_looper_by_token(token, &gone)) << "Escape left the preview open";
+}
+
+// Without a journal a batch could not be taken back: it changes nothing unless the user
+// chooses so, which is never the default.
+TEST_F(UndoMenuTest, ABatchWhoseJournalCannotBeBegunAsksBeforeChangingAFile)
+{
+	BPath journals;
+	ASSERT_EQ(JournalFolder::GetFolder(&journals), B_OK);
+	fs::remove_all(journals.Path());
+	fs::create_directories(fs::path(journals.Path()).parent_path());
+	std::ofstream(journals.Path()) << "a file in the folder's place";
+	std::string song = make_mp3(Path("song.mp3"));
+	write_string_attribute(song, "Audio:Artist", "Band");
+	Drop({song});
+	SetUpRenaming("/a.mp3");
+
+	ASSERT_EQ(user_shortcut(fWindow, 'M'), B_OK);
+	WaitForBatch();
+	BAlert* alert = dynamic_cast<BAlert*>(WaitForWindow("Apply"));
+	ASSERT_NE(alert, nullptr);
+	ASSERT_TRUE(alert->Lock());
+	std::string text = alert->TextView()->Text();
+	BButton* without = alert->ButtonAt(0);
+	EXPECT_STREQ(without->Label(), "Apply Without Undo");
+	EXPECT_STREQ(alert->DefaultButton()->Label(), "Cancel");
+	alert->Unlock();
+	EXPECT_NE(text.find("No file was changed"), std::string::npos) << text;
+	EXPECT_NE(text.find(journals.Path()), std::string::npos) << text;
+	EXPECT_EQ(Listed(), (Strings{"song.mp3"}));
+	EXPECT_TRUE(fs::exists(song));
+
+	ASSERT_EQ(user_click(without), B_OK);
+	WaitForBatch();
+	EXPECT_EQ(Listed(), (Strings{"Band.mp3"}));
+	EXPECT_FALSE(UndoEnabled());
+	fs::remove(journals.Path());
 }
