@@ -293,12 +293,12 @@ TagStream::_Replace()
 {
 	if (IsBorrowed())
 		return B_NOT_ALLOWED;
-	HiddenCopy copy(fPath.c_str());
+	HiddenCopy copy(fPath.c_str(), fFile);
 	status_t status = copy.InitCheck();
 	if (status == B_OK)
 		status = _WriteCopy(copy.File());
 	if (status == B_OK)
-		status = copy.Replace(fFile);
+		status = copy.Replace();
 	if (status != B_OK)
 		return status;
 	fOwned = copy.Detach();

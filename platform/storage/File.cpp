@@ -133,8 +133,9 @@ BFile::_Open(int folder, const char* name, uint32 openMode)
 	int flags = (int)(openMode & kOpenFlags) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 	if (!follow)
 		flags |= O_NOFOLLOW;
+	mode_t mode = (openMode & B_CREATE_PRIVATE) != 0 ? 0600 : 0666;
 	status_t status = B_OK;
-	int fd = openat(folder, name, flags, 0666);
+	int fd = openat(folder, name, flags, mode);
 	if (fd < 0)
 		fd = reopen_after_failure(folder, name, flags, follow, &status);
 	struct stat st;

@@ -22,6 +22,9 @@ enum
 	B_CREATE_FILE = O_CREAT,
 	B_ERASE_FILE = O_TRUNC,
 	B_OPEN_AT_END = O_APPEND,
+	// A file it creates can be opened by its owner alone (mode 0600), whatever the umask
+	// or the folder's default access list would give it. No flag of open(2) has this bit.
+	B_CREATE_PRIVATE = 0x40000000,
 };
 
 #endif // _STORAGE_DEFS_H
