@@ -2,10 +2,12 @@
 
 #include <string.h>
 
+#include <Debug.h>
 #include <File.h>
 
 #include <taglib/commentsframe.h>
 #include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
@@ -15,6 +17,18 @@
 
 static const char* const kFrames[AudioFields::kCount] = {"TPE1", "TALB", "TIT2", "TDRC",
                                                          "COMM", "TRCK", "TCON"};
+
+// An ID3v2 tag that claims more bytes than the file holds is not saved over: TagLib would
+// replace all it claims, the audio with it.
+static bool
+id3v2_fits(TagLib::MPEG::File& file)
+{
+	if (!file.hasID3v2Tag() || (long)file.ID3v2Tag()->header()->completeTagSize() <= file.length())
+		return true;
+	_debugPrintf("MpegTagFormat: the ID3v2 tag of %s claims more than the file holds\n",
+	             file.name());
+	return false;
+}
 
 MpegTagFormat::MpegTagFormat() : TagFormat(kMpegContent), fID3v2Version(3)
 {
@@ -122,7 +136,8 @@ MpegTagFormat::ReadText(int field) const
 bool
 MpegTagFormat::Save()
 {
-	return fFile->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
+	return id3v2_fits(*fFile) &&
+	       fFile->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
 	                   fID3v2Version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
 	                   TagLib::File::DoNotDuplicate);
 }
