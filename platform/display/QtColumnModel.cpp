@@ -13,8 +13,8 @@
 namespace BPrivate {
 
 QtColumnModel::QtColumnModel(QObject* parent)
-    : QAbstractTableModel(parent), fShown(0), fShownColumns(0), fChangedFrom(0), fChangedTo(-1),
-      fTaken(false), fCopied(false), fColumnsTaken(false), fRowHeight(16), fTakenHeight(16)
+    : QAbstractTableModel(parent), fShown(0), fChangedFrom(0), fChangedTo(-1), fTaken(false),
+      fCopied(false), fColumnsTaken(false), fRowHeight(16), fTakenHeight(16)
 {
 }
 

@@ -67,7 +67,6 @@ private:
 	std::vector<Column> fTakenColumns;
 	std::vector<std::string> fRows;
 	int fShown;
-	int fShownColumns;
 	int fChangedFrom;
 	int fChangedTo;
 	bool fTaken;
