@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include <Debug.h>
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
@@ -17,9 +18,23 @@ static const size_t kRandomDigits = 8;
 // The tag writers keep this much of the original's name.
 static const size_t kNameKept = 200;
 
-HiddenCopy::HiddenCopy(const char* path) : fStatus(B_NO_INIT), fReplaced(false)
+HiddenCopy::HiddenCopy(const char* path, BFile* original)
+    : fPermissions(0), fStatus(B_NO_INIT), fReplaced(false)
 {
+	struct stat st;
+	if (original == nullptr || original->GetStat(&st) != B_OK) {
+		fStatus = B_BAD_VALUE;
+		return;
+	}
+	if (st.st_nlink > 1) {
+		_debugPrintf("HiddenCopy: %s has %u names; a copy would keep only one\n", path,
+		             (unsigned int)st.st_nlink);
+		fStatus = B_NOT_ALLOWED;
+		return;
+	}
 	fStatus = _Create(path);
+	if (fStatus == B_OK)
+		fStatus = _MakeLike(original);
 }
 
 HiddenCopy::~HiddenCopy()
@@ -29,11 +44,14 @@ HiddenCopy::~HiddenCopy()
 }
 
 status_t
-HiddenCopy::Replace(BFile* original)
+HiddenCopy::Replace()
 {
 	if (fStatus != B_OK)
 		return fStatus;
-	status_t status = _MakeLike(original);
+	// A write by anyone but root takes the set-user and set-group bits away.
+	status_t status = B_OK;
+	if ((fPermissions & (S_ISUID | S_ISGID)) != 0)
+		status = fFile->SetPermissions(fPermissions);
 	if (status == B_OK)
 		status = fFile->Sync();
 	if (status == B_OK)
@@ -78,8 +96,10 @@ HiddenCopy::_Create(const char* path)
 	return B_FILE_EXISTS;
 }
 
-// The copy is to be the same file to everyone: its attributes, group, owner and mode. A
-// file of another owner that cannot be given back to them is not replaced.
+// The copy is to be the same file to everyone: its attributes, group, owner, mode and
+// access list. A file of another owner that cannot be given back to them is not replaced.
+// The owner goes before the mode, whose set-user bit a change of owner takes away, and the
+// access list last, as it sets the mode's group bits.
 status_t
 HiddenCopy::_MakeLike(BFile* original)
 {
@@ -88,9 +108,8 @@ HiddenCopy::_MakeLike(BFile* original)
 		return status;
 	uid_t owner;
 	gid_t group;
-	mode_t permissions;
 	if (original->GetOwner(&owner) != B_OK || original->GetGroup(&group) != B_OK ||
-	    original->GetPermissions(&permissions) != B_OK) {
+	    original->GetPermissions(&fPermissions) != B_OK) {
 		return B_IO_ERROR;
 	}
 	uid_t copyOwner;
@@ -101,7 +120,9 @@ HiddenCopy::_MakeLike(BFile* original)
 		return status;
 	if (copyOwner != owner && (status = fFile->SetOwner(owner)) != B_OK)
 		return status;
-	return fFile->SetPermissions(permissions);
+	if ((status = fFile->SetPermissions(fPermissions)) != B_OK)
+		return status;
+	return original->CopyAccessListTo(fFile.get());
 }
 
 bool

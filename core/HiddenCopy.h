@@ -11,9 +11,12 @@ class BFile;
 
 // A new file made whole beside an old one under a hidden name (".NAME.XXXXXXXX.tmp"), that
 // then takes the old one's name in one rename: a reader, or the file after a crash, has the
-// old file or the new one, never a mixture. A copy that has not replaced the old file is
-// removed with the object. A copy left by a kill is never a song of the user's, and goes
-// once the file it was made for is whole beside it.
+// old file or the new one, never a mixture. The copy is the same file to everyone before its
+// first byte: only its owner can open it until it has the original's attributes, access
+// list, group, owner and mode. A file with other names (hard links) is not copied: the copy
+// would take only one of them. A copy that has not replaced the old file is removed with
+// the object. A copy left by a kill is never a song of the user's, and goes once the file
+// it was made for is whole beside it.
 class HiddenCopy
 {
 public:
@@ -26,14 +29,13 @@ public:
 	// there, a regular file; how many went.
 	static int32 RemoveLeftOvers(const char* folder, const std::set<std::string>& leaves);
 
-	HiddenCopy(const char* path);
+	HiddenCopy(const char* path, BFile* original);
 	~HiddenCopy();
 
 	status_t InitCheck() const { return fStatus; }
 	BFile* File() const { return fFile.get(); }
-	// Gives the copy the original's attributes, group, owner and mode, puts it on the disk
-	// and renames it over the original.
-	status_t Replace(BFile* original);
+	// Puts the copy on the disk and renames it over the original.
+	status_t Replace();
 	// The copy, the file at the original's path once Replace() succeeded.
 	std::unique_ptr<BFile> Detach();
 
@@ -47,6 +49,7 @@ private:
 	std::string fLeaf;
 	std::string fCopyPath;
 	std::unique_ptr<BFile> fFile;
+	mode_t fPermissions;
 	status_t fStatus;
 	bool fReplaced;
 };

@@ -7,6 +7,7 @@
 #include <taglib/mp4file.h>
 
 #include "core/AudioFields.h"
+#include "core/Mp4Atoms.h"
 #include "core/TagStream.h"
 
 static const char* const kItems[AudioFields::kCount] = {"\251ART", "\251alb", "\251nam", "\251day",
@@ -161,7 +162,7 @@ Mp4TagFormat::SetOwnText(int field, const std::string& value)
 bool
 Mp4TagFormat::Save()
 {
-	return fFile->save();
+	return Mp4Atoms::HoldWhatTheyClaim(fFile.get()) && fFile->save();
 }
 
 status_t

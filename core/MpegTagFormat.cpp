@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
+#include <Debug.h>
 #include <File.h>
 
 #include <taglib/commentsframe.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
@@ -23,6 +25,18 @@ static const size_t kHeaderSize = 10;
 static const uint8 kUnsynchronisedFlag = 0x80;
 static const uint8 kExtendedHeaderFlag = 0x40;
 static const uint8 kFooterFlag = 0x10;
+
+// An ID3v2 tag that claims more bytes than the file holds is not saved over: TagLib would
+// replace all it claims, the audio with it.
+static bool
+id3v2_fits(TagLib::MPEG::File& file)
+{
+	if (!file.hasID3v2Tag() || (long)file.ID3v2Tag()->header()->completeTagSize() <= file.length())
+		return true;
+	_debugPrintf("MpegTagFormat: the ID3v2 tag of %s claims more than the file holds\n",
+	             file.name());
+	return false;
+}
 
 static uint32
 synchsafe(const uint8* bytes)
@@ -192,7 +206,8 @@ MpegTagFormat::Save()
 {
 	if (!fWhole)
 		return false;
-	return fFile->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
+	return id3v2_fits(*fFile) &&
+	       fFile->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
 	                   fID3v2Version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
 	                   TagLib::File::DoNotDuplicate);
 }

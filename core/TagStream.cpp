@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <Debug.h>
 #include <File.h>
 
 #include "core/HiddenCopy.h"
@@ -13,10 +14,14 @@
 static const off_t kAtomicWriteSize = 4096;
 static const size_t kCopyBufferSize = 1 << 20;
 static const size_t kReadAheadSize = 64 * 1024;
+// What the changes may keep in memory: far more than any tag takes, and a piece for each
+// page of an Ogg stream of some gigabytes, whose numbers a longer tag changes.
+static const size_t kMaxNewBytes = 128 << 20;
+static const size_t kMaxPieces = 1 << 19;
 
 TagStream::TagStream(const char* path, bool writable)
     : fPath(path), fWritable(writable), fFile(nullptr), fRead(), fFileSize(0), fSize(0),
-      fPosition(0), fCacheStart(-1)
+      fPosition(0), fNewBytes(0), fTooBig(false), fCacheStart(-1)
 {
 	std::unique_ptr<BFile> file(new BFile(path, writable ? B_READ_WRITE : B_READ_ONLY));
 	if (file->InitCheck() != B_OK)
@@ -28,7 +33,7 @@ TagStream::TagStream(const char* path, bool writable)
 
 TagStream::TagStream(BFile* file)
     : fWritable(file != nullptr && file->IsWritable()), fFile(nullptr), fRead(), fFileSize(0),
-      fSize(0), fPosition(0), fCacheStart(-1)
+      fSize(0), fPosition(0), fNewBytes(0), fTooBig(false), fCacheStart(-1)
 {
 	if (file == nullptr || file->InitCheck() != B_OK || !file->IsReadable())
 		return;
@@ -39,7 +44,7 @@ TagStream::TagStream(BFile* file)
 bool
 TagStream::IsChanged() const
 {
-	return fSize != fFileSize || fPieces.size() != 1 || fPieces[0].origin != 0;
+	return fTooBig || fSize != fFileSize || fPieces.size() != 1 || fPieces[0].origin != 0;
 }
 
 status_t
@@ -47,6 +52,8 @@ TagStream::Commit()
 {
 	if (fFile == nullptr || !fWritable)
 		return B_NOT_ALLOWED;
+	if (fTooBig)
+		return B_NO_MEMORY;
 	if (!_IsAsRead())
 		return B_MISMATCHED_VALUES;
 	Forget();
@@ -129,6 +136,10 @@ TagStream::truncate(long length)
 		_Splice(length, fSize - length, nullptr, 0);
 		return;
 	}
+	if ((size_t)(length - fSize) > kMaxNewBytes - fNewBytes) {
+		_GiveUp("its new bytes");
+		return;
+	}
 	std::string zeros((size_t)(length - fSize), '\0');
 	_Splice(fSize, 0, zeros.data(), zeros.size());
 }
@@ -152,6 +163,8 @@ void
 TagStream::Revert()
 {
 	fSize = fFileSize;
+	fNewBytes = 0;
+	fTooBig = false;
 	fPieces.clear();
 	if (fSize > 0)
 		fPieces.push_back(Piece{0, fSize, 0, std::string()});
@@ -160,18 +173,61 @@ TagStream::Revert()
 void
 TagStream::_Splice(off_t start, off_t removed, const char* data, size_t length)
 {
+	if (fTooBig)
+		return;
 	size_t first = _SplitAt(start);
 	size_t end = _SplitAt(start + removed);
+	size_t freed = 0;
+	for (size_t index = first; index < end; index++)
+		freed += fPieces[index].data.size();
+	if (length > kMaxNewBytes - (fNewBytes - freed)) {
+		_GiveUp("its new bytes");
+		return;
+	}
+	fNewBytes -= freed;
 	fPieces.erase(fPieces.begin() + first, fPieces.begin() + end);
 	if (length > 0)
-		fPieces.insert(fPieces.begin() + first,
-		               Piece{start, (off_t)length, -1, std::string(data, length)});
-	off_t at = start;
+		first = _Insert(first, start, data, length);
+	off_t at = first > 0 ? fPieces[first - 1].start + fPieces[first - 1].length : 0;
 	for (size_t index = first; index < fPieces.size(); index++) {
 		fPieces[index].start = at;
 		at += fPieces[index].length;
 	}
 	fSize = at;
+	if (fPieces.size() > kMaxPieces)
+		_GiveUp("its pieces");
+}
+
+// Puts new bytes at index, joined to the new bytes beside them: TagLib writes a table one
+// entry at a time. The index of the piece that holds them.
+size_t
+TagStream::_Insert(size_t index, off_t start, const char* data, size_t length)
+{
+	fNewBytes += length;
+	if (index > 0 && fPieces[index - 1].origin < 0) {
+		index--;
+		fPieces[index].data.append(data, length);
+		fPieces[index].length += (off_t)length;
+	} else {
+		fPieces.insert(fPieces.begin() + index,
+		               Piece{start, (off_t)length, -1, std::string(data, length)});
+	}
+	if (index + 1 < fPieces.size() && fPieces[index + 1].origin < 0) {
+		Piece& piece = fPieces[index];
+		piece.data += fPieces[index + 1].data;
+		piece.length += fPieces[index + 1].length;
+		fPieces.erase(fPieces.begin() + index + 1);
+	}
+	return index;
+}
+
+// A change that would keep more in memory than any tag needs is not made, nor any after it,
+// and the commit fails.
+void
+TagStream::_GiveUp(const char* what)
+{
+	_debugPrintf("TagStream: the change of %s outgrows %s' bound\n", fPath.c_str(), what);
+	fTooBig = true;
 }
 
 // The index of the piece that starts at position, splitting the one that holds it.
@@ -306,12 +362,12 @@ TagStream::_Replace()
 {
 	if (IsBorrowed())
 		return B_NOT_ALLOWED;
-	HiddenCopy copy(fPath.c_str());
+	HiddenCopy copy(fPath.c_str(), fFile);
 	status_t status = copy.InitCheck();
 	if (status == B_OK)
 		status = _WriteCopy(copy.File());
 	if (status == B_OK)
-		status = copy.Replace(fFile);
+		status = copy.Replace();
 	if (status != B_OK)
 		return status;
 	fOwned = copy.Detach();

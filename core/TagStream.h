@@ -14,7 +14,8 @@
 class BFile;
 
 // The file as TagLib sees it: the bytes on disk with every change TagLib makes kept in
-// memory as a list of pieces, each either a stretch of the file or new bytes. Nothing
+// memory as a list of pieces, each either a stretch of the file or new bytes, within bounds
+// that a crafted file cannot push past (its commit then fails). Nothing
 // reaches the disk before Commit(), which writes the changes in place when they leave
 // the file's length and fit one page, and otherwise writes the whole new file beside the
 // old one and renames it over it.
@@ -65,6 +66,8 @@ private:
 	};
 
 	void _Splice(off_t start, off_t removed, const char* data, size_t length);
+	size_t _Insert(size_t index, off_t start, const char* data, size_t length);
+	void _GiveUp(const char* what);
 	size_t _SplitAt(off_t position);
 	size_t _PieceAt(off_t position) const;
 	void _Reset();
@@ -86,6 +89,9 @@ private:
 	off_t fSize;
 	off_t fPosition;
 	std::vector<Piece> fPieces;
+	// The new bytes the pieces hold; a change past the bounds set fTooBig.
+	size_t fNewBytes;
+	bool fTooBig;
 	// The last stretch read from the file, for TagLib's many small reads.
 	std::string fCache;
 	off_t fCacheStart;

@@ -357,6 +357,26 @@ BNode::CopyAttrsTo(BNode* node) const
 }
 
 status_t
+BNode::CopyAccessListTo(BNode* node) const
+{
+	static const char kAccessList[] = "system.posix_acl_access";
+	if (fStatus != B_OK)
+		return fStatus;
+	if (node == nullptr || node->fStatus != B_OK)
+		return B_BAD_VALUE;
+	std::string list;
+	status_t status = read_whole(
+	    [&](void* data, size_t size) { return _GetXattr(kAccessList, data, size); }, &list);
+	if (status == B_OK)
+		return node->_SetXattr(kAccessList, list.data(), list.size());
+	if (status != B_ENTRY_NOT_FOUND && status != B_NOT_SUPPORTED)
+		return status;
+	// Without a list of its own, the mode alone says who may open the file.
+	status = node->_RemoveXattr(kAccessList);
+	return status == B_ENTRY_NOT_FOUND || status == B_NOT_SUPPORTED ? B_OK : status;
+}
+
+status_t
 BNode::SetOwner(uid_t owner)
 {
 	if (fStatus != B_OK)

@@ -60,6 +60,9 @@ public:
 	// Every extended attribute of the user namespace, typed or not, copied to node over
 	// those of the same names: what a copy of the file must carry to be the same file.
 	status_t CopyAttrsTo(BNode* node) const;
+	// Gives node exactly this node's access control list, or none where this has none (a
+	// folder's default list gives a new file entries of its own).
+	status_t CopyAccessListTo(BNode* node) const;
 
 	status_t SetOwner(uid_t owner);
 	status_t SetGroup(gid_t group);
