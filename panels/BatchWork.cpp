@@ -245,7 +245,43 @@ BatchWork::NoteTagsWritten(AudioInfo* store) const
 BFile*
 BatchWork::OpenEntry(const Entry& entry)
 {
+	if (!PlanFor(entry).ChangesFile())
+		return NULL;
 	return new BFile(&entry.ref, B_READ_WRITE);
+}
+
+std::vector<ChangePlan>
+BatchWork::Preview(const std::vector<entry_ref>& refs)
+{
+	std::vector<ChangePlan> plans;
+	plans.reserve(refs.size());
+	for (const entry_ref& ref : refs)
+		plans.push_back(PlanEntry(ref));
+	return plans;
+}
+
+ChangePlan
+BatchWork::PlanFor(const Entry& entry)
+{
+	{
+		std::lock_guard<std::mutex> guard(fPlansLock);
+		auto planned = fPlans.find(&entry);
+		if (planned != fPlans.end())
+			return planned->second;
+	}
+	ChangePlan plan = PlanEntry(entry.ref);
+	std::lock_guard<std::mutex> guard(fPlansLock);
+	fPlans[&entry] = plan;
+	return plan;
+}
+
+ChangePlan
+BatchWork::TakePlan(const Entry& entry)
+{
+	ChangePlan plan = PlanFor(entry);
+	std::lock_guard<std::mutex> guard(fPlansLock);
+	fPlans.erase(&entry);
+	return plan;
 }
 
 void

@@ -3,10 +3,13 @@
 
 #include <Entry.h>
 
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "panels/ChangePlan.h"
 #include "panels/Worker.h"
 
 class AudioAttributes;
@@ -54,10 +57,21 @@ public:
 
 	int32 CountEntries() const { return (int32)fEntries.size(); }
 
+	// What a run would do to each file, by the plans a run follows; changes nothing. On
+	// any thread but the window's, as it reads every file.
+	virtual std::vector<ChangePlan> Preview(const std::vector<entry_ref>& refs);
+
 protected:
+	// What the run is to do to the file, found by reading it without changing it.
+	virtual ChangePlan PlanEntry(const entry_ref& ref) = 0;
+	// The entry's plan, made once before the file is opened for the change; TakePlan()
+	// hands it over when the entry's turn comes.
+	ChangePlan PlanFor(const Entry& entry);
+	ChangePlan TakePlan(const Entry& entry);
+
 	// Opens the entry's file for the change, once for the journal and the change both;
 	// NULL for a run that changes no file's content. The default opens it for reading and
-	// writing.
+	// writing when its plan changes it, and leaves a file its plan leaves alone unopened.
 	virtual BFile* OpenEntry(const Entry& entry);
 	// B_OK when the entry got what the run asked for, or was passed over on purpose; an
 	// error when it could not be written. file is what OpenEntry() gave, which may not
@@ -122,6 +136,10 @@ private:
 	// The journal's record of the entry being changed, or -1.
 	int32 fRecord;
 	std::set<std::string> fDeclaringTypes;
+	// The plans of the entries journalled and not yet changed; the next group is
+	// journalled on another thread while this one changes.
+	std::mutex fPlansLock;
+	std::map<const Entry*, ChangePlan> fPlans;
 };
 
 #endif // BATCH_WORK_H
