@@ -64,6 +64,11 @@ enum
 	MSG_CLEAR_LIST_KEY = '060',
 	// The answer of the alert that asks ("which" 1: clear).
 	MSG_CLEAR_LIST_ANSWERED = '061',
+	// Edit menu: what the shown panel's Apply would change.
+	MSG_PREVIEW_CHANGES = '062',
+	// The Editor's reader of the selection's values: what they share (see
+	// panels/FormValues.h).
+	MSG_FORM_VALUES_READ = '063',
 
 	// The view switcher's menu items.
 	MSG_PICK_VIEW = 'item',
@@ -88,11 +93,15 @@ enum
 #define kValuesField "values"
 #define kFieldField "field"
 #define kToField "to"
+// MSG_FORM_VALUES_READ, with kGenerationField and kValuesField.
+#define kCountField "count"
+#define kSharedField "shared"
 
 // Thread names, shared by a thread and those that look it up.
 #define kAddRefsThreadName "AddRefs"
 #define kEntryLookerThreadName "AddRefs looker"
 #define kValueReaderThreadName "ValueReader"
+#define kFormValuesThreadName "FormValues"
 // A batch's helpers: the one that journals and syncs beside its worker, and those that make
 // the rename plans of a group side by side.
 #define kJournalSyncerThreadName "Journal syncer"
