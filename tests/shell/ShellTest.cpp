@@ -133,6 +133,8 @@ find_control(BView* root, const char* label)
 BControl*
 ShellTest::Control(const char* label)
 {
+	// A control The Editor holds off while it reads values takes no click.
+	Settle();
 	fWindow->Lock();
 	BControl* control = find_control(fWindow->FindView("pickListView"), label);
 	fWindow->Unlock();
