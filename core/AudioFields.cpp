@@ -27,55 +27,50 @@ AudioFields::AttributeName(int32 field)
 	return kAttributeNames[field];
 }
 
+// Each field's operations on a store, by field number; calls through them stay virtual.
+static const char* (AudioInfo::*const kGetters[AudioFields::kCount])() = {
+    &AudioInfo::Artist,  &AudioInfo::Album, &AudioInfo::Title, &AudioInfo::Year,
+    &AudioInfo::Comment, &AudioInfo::Track, &AudioInfo::Genre};
+static void (AudioInfo::*const kSetters[AudioFields::kCount])(const char*) = {
+    &AudioInfo::SetArtist,  &AudioInfo::SetAlbum, &AudioInfo::SetTitle, &AudioInfo::SetYear,
+    &AudioInfo::SetComment, &AudioInfo::SetTrack, &AudioInfo::SetGenre};
+static status_t (AudioInfo::*const kReaders[AudioFields::kCount])() = {
+    &AudioInfo::ReadArtist,  &AudioInfo::ReadAlbum, &AudioInfo::ReadTitle, &AudioInfo::ReadYear,
+    &AudioInfo::ReadComment, &AudioInfo::ReadTrack, &AudioInfo::ReadGenre};
+static status_t (AudioInfo::*const kWriters[AudioFields::kCount])() = {
+    &AudioInfo::WriteArtist,  &AudioInfo::WriteAlbum, &AudioInfo::WriteTitle, &AudioInfo::WriteYear,
+    &AudioInfo::WriteComment, &AudioInfo::WriteTrack, &AudioInfo::WriteGenre};
+
 const char*
 AudioFields::Get(AudioInfo* store, int32 field)
 {
-	switch (field) {
-		case kArtist:
-			return store->Artist();
-		case kAlbum:
-			return store->Album();
-		case kTitle:
-			return store->Title();
-		case kYear:
-			return store->Year();
-		case kComment:
-			return store->Comment();
-		case kTrack:
-			return store->Track();
-		case kGenre:
-			return store->Genre();
-	}
-	return NULL;
+	if (field < 0 || field >= kCount)
+		return NULL;
+	return (store->*kGetters[field])();
+}
+
+void
+AudioFields::Set(AudioInfo* store, int32 field, const char* value)
+{
+	if (field >= 0 && field < kCount)
+		(store->*kSetters[field])(value);
+}
+
+status_t
+AudioFields::Read(AudioInfo* store, int32 field)
+{
+	if (field < 0 || field >= kCount)
+		return B_ERROR;
+	return (store->*kReaders[field])();
 }
 
 status_t
 AudioFields::SetAndWrite(AudioInfo* store, int32 field, const char* value)
 {
-	switch (field) {
-		case kArtist:
-			store->SetArtist(value);
-			return store->WriteArtist();
-		case kAlbum:
-			store->SetAlbum(value);
-			return store->WriteAlbum();
-		case kTitle:
-			store->SetTitle(value);
-			return store->WriteTitle();
-		case kYear:
-			store->SetYear(value);
-			return store->WriteYear();
-		case kComment:
-			store->SetComment(value);
-			return store->WriteComment();
-		case kTrack:
-			store->SetTrack(value);
-			return store->WriteTrack();
-		case kGenre:
-			store->SetGenre(value);
-			return store->WriteGenre();
-	}
-	return B_ERROR;
+	if (field < 0 || field >= kCount)
+		return B_ERROR;
+	(store->*kSetters[field])(value);
+	return (store->*kWriters[field])();
 }
 
 int32

@@ -28,6 +28,10 @@ public:
 	static const char* AttributeName(int32 field);
 
 	static const char* Get(AudioInfo* store, int32 field);
+	// Sets the field in memory only.
+	static void Set(AudioInfo* store, int32 field, const char* value);
+	// Reads the field from the file into memory again.
+	static status_t Read(AudioInfo* store, int32 field);
 	// Sets the field and writes that one field at once.
 	static status_t SetAndWrite(AudioInfo* store, int32 field, const char* value);
 

@@ -70,6 +70,11 @@ enum
 	// comes back to AppView with its "which".
 	MSG_JOURNAL_FAILED = '062',
 	MSG_JOURNAL_ALERT_ANSWERED = '063',
+	// Edit menu: what the shown panel's Apply would change.
+	MSG_PREVIEW_CHANGES = '064',
+	// The Editor's reader of the selection's values: what they share (see
+	// panels/FormValues.h).
+	MSG_FORM_VALUES_READ = '065',
 
 	// The view switcher's menu items.
 	MSG_PICK_VIEW = 'item',
@@ -100,11 +105,15 @@ enum
 #define kValuesField "values"
 #define kFieldField "field"
 #define kToField "to"
+// MSG_FORM_VALUES_READ, with kGenerationField and kValuesField.
+#define kCountField "count"
+#define kSharedField "shared"
 
 // Thread names, shared by a thread and those that look it up.
 #define kAddRefsThreadName "AddRefs"
 #define kEntryLookerThreadName "AddRefs looker"
 #define kValueReaderThreadName "ValueReader"
+#define kFormValuesThreadName "FormValues"
 // A batch's helpers: the one that journals and syncs beside its worker, and those that make
 // the rename plans of a group side by side.
 #define kJournalSyncerThreadName "Journal syncer"

@@ -1,9 +1,12 @@
 #include "panels/AddOnView.h"
 
+#include <Beep.h>
 #include <InterfaceDefs.h>
 #include <List.h>
 
 #include "panels/BatchWork.h"
+#include "panels/ChangesPreviewWindow.h"
+#include "shell/EntryRefItem.h"
 
 AddOnView::AddOnView(BRect frame, const char* name)
     : BView(frame, name, B_FOLLOW_ALL_SIDES, B_FULL_UPDATE_ON_RESIZE | B_NAVIGABLE_JUMP),
@@ -54,6 +57,29 @@ AddOnView::Apply()
 void
 AddOnView::Reset()
 {
+}
+
+BatchWork*
+AddOnView::NewWork()
+{
+	return NULL;
+}
+
+void
+AddOnView::PreviewChanges()
+{
+	BatchWork* work = NewWork();
+	if (work == NULL) {
+		beep();
+		return;
+	}
+	std::vector<entry_ref> refs;
+	for (int32 i = 0; i < CountSelected(); i++) {
+		EntryRefItem* item = SelectedAt(i);
+		if (item != NULL && item->EntryRef() != NULL)
+			refs.push_back(*item->EntryRef());
+	}
+	(new ChangesPreviewWindow(work, refs))->Show();
 }
 
 int32

@@ -24,6 +24,12 @@ public:
 	virtual void SelectionChanged(BList* selection);
 	virtual void Apply();
 	virtual void Reset();
+	// The run that Apply would start now, for the form as it stands; NULL when Apply would
+	// start none. The caller owns it.
+	virtual BatchWork* NewWork();
+
+	// Opens a window that lists, for each selected file, what Apply would change.
+	void PreviewChanges();
 
 	// The next Apply() alone runs without a journal, so that it cannot be undone: the user
 	// chose so where the journal could not be written.

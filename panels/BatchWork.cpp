@@ -290,7 +290,43 @@ BatchWork::NoteTagsWritten(AudioInfo* store) const
 BFile*
 BatchWork::OpenEntry(const Entry& entry)
 {
+	if (!PlanFor(entry).ChangesFile())
+		return NULL;
 	return new BFile(&entry.ref, B_READ_WRITE);
+}
+
+std::vector<ChangePlan>
+BatchWork::Preview(const std::vector<entry_ref>& refs)
+{
+	std::vector<ChangePlan> plans;
+	plans.reserve(refs.size());
+	for (const entry_ref& ref : refs)
+		plans.push_back(PlanEntry(ref));
+	return plans;
+}
+
+ChangePlan
+BatchWork::PlanFor(const Entry& entry)
+{
+	{
+		std::lock_guard<std::mutex> guard(fPlansLock);
+		auto planned = fPlans.find(&entry);
+		if (planned != fPlans.end())
+			return planned->second;
+	}
+	ChangePlan plan = PlanEntry(entry.ref);
+	std::lock_guard<std::mutex> guard(fPlansLock);
+	fPlans[&entry] = plan;
+	return plan;
+}
+
+ChangePlan
+BatchWork::TakePlan(const Entry& entry)
+{
+	ChangePlan plan = PlanFor(entry);
+	std::lock_guard<std::mutex> guard(fPlansLock);
+	fPlans.erase(&entry);
+	return plan;
 }
 
 void
@@ -306,9 +342,9 @@ BatchWork::NoteOwnTagsLeft(BFile* file)
 }
 
 status_t
-BatchWork::NoTagStore(const Entry& entry, const char* fileType) const
+BatchWork::NoTagStore(const entry_ref& ref, const char* fileType) const
 {
-	_debugPrintf("%s: no tag store for \"%s\" (%s): not written\n", Name(), entry.ref.name,
+	_debugPrintf("%s: no tag store for \"%s\" (%s): not written\n", Name(), ref.name,
 	             fileType[0] != '\0' ? fileType : "no type");
 	return B_NOT_SUPPORTED;
 }

@@ -3,10 +3,14 @@
 
 #include <Entry.h>
 
+#include <map>
+#include <atomic>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "panels/ChangePlan.h"
 #include "panels/Worker.h"
 
 class AudioAttributes;
@@ -61,10 +65,21 @@ public:
 	// undo: a journalled run that cannot begin its journal changes no file.
 	void SetJournalled(bool journalled) { fJournalled = journalled; }
 
+	// What a run would do to each file, by the plans a run follows; changes nothing. On
+	// any thread but the window's, as it reads every file.
+	virtual std::vector<ChangePlan> Preview(const std::vector<entry_ref>& refs);
+
 protected:
+	// What the run is to do to the file, found by reading it without changing it.
+	virtual ChangePlan PlanEntry(const entry_ref& ref) = 0;
+	// The entry's plan, made once before the file is opened for the change; TakePlan()
+	// hands it over when the entry's turn comes.
+	ChangePlan PlanFor(const Entry& entry);
+	ChangePlan TakePlan(const Entry& entry);
+
 	// Opens the entry's file for the change, once for the journal and the change both;
 	// NULL for a run that changes no file's content. The default opens it for reading and
-	// writing.
+	// writing when its plan changes it, and leaves a file its plan leaves alone unopened.
 	virtual BFile* OpenEntry(const Entry& entry);
 	// B_OK when the entry got what the run asked for, or was passed over on purpose; an
 	// error when it could not be written. file is what OpenEntry() gave, which may not
@@ -94,7 +109,7 @@ protected:
 	void NoteOwnTagsLeft(BFile* file);
 	// A file that "Tags" has no store for could not be written: the run was asked for
 	// what it cannot do.
-	status_t NoTagStore(const Entry& entry, const char* fileType) const;
+	status_t NoTagStore(const entry_ref& ref, const char* fileType) const;
 
 	// The journal's listing of the attributes of the entry being changed, for its store of
 	// attributes; NULL where there is none.
@@ -140,10 +155,15 @@ private:
 	// How many entries went through ProcessEntry().
 	int32 fDone;
 	int32 fFailed;
-	int32 fOwnTagsLeft;
+	// Counted where the runs plan, which may be beside the worker.
+	std::atomic<int32> fOwnTagsLeft;
 	// The journal's record of the entry being changed, or -1.
 	int32 fRecord;
 	std::set<std::string> fDeclaringTypes;
+	// The plans of the entries journalled and not yet changed; the next group is
+	// journalled on another thread while this one changes.
+	std::mutex fPlansLock;
+	std::map<const Entry*, ChangePlan> fPlans;
 };
 
 #endif // BATCH_WORK_H

@@ -1,28 +1,26 @@
 #include "panels/EditorView.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <vector>
 
+#include <Beep.h>
 #include <Box.h>
 #include <CheckBox.h>
-#include <File.h>
 #include <Menu.h>
 #include <MenuField.h>
 #include <MenuItem.h>
 #include <Message.h>
-#include <Mime.h>
 #include <RadioButton.h>
 #include <TextControl.h>
 
-#include "core/AudioAttributes.h"
-#include "core/FormatTags.h"
 #include "core/GenreList.h"
 #include "core/MessageCodes.h"
 #include "panels/EditorWork.h"
 #include "panels/FormLayout.h"
+#include "panels/FormValues.h"
 #include "panels/FormatTagsPreference.h"
-#include "panels/TagStores.h"
 #include "shell/EntryRefItem.h"
 
 static const float kTextWidth = 180;
@@ -40,14 +38,17 @@ static const bool kChosenForMany[AudioFields::kCount] = {true, true,  false, tru
                                                          true, false, true};
 
 static const char* const kOtherGenre = "Other";
+static const char* const kReading = "Reading values...";
 
-EditorView::EditorView(BRect frame) : AddOnView(frame, kEditorTitle)
+EditorView::EditorView(BRect frame)
+    : AddOnView(frame, kEditorTitle), fFormValues(NULL), fGeneration(0), fReading(false)
 {
 	InitView();
 }
 
 EditorView::~EditorView()
 {
+	delete fFormValues;
 }
 
 void
@@ -77,6 +78,9 @@ EditorView::MessageReceived(BMessage* message)
 		case MSG_GENRE_CHOSEN:
 			GenreSelectionAction();
 			break;
+		case MSG_FORM_VALUES_READ:
+			_ValuesRead(message);
+			break;
 		default:
 			AddOnView::MessageReceived(message);
 	}
@@ -92,6 +96,8 @@ EditorView::AttachedToWindow()
 	for (int32 field = 0; field < AudioFields::kCount; field++)
 		fFieldCheckBoxes[field]->SetTarget(this);
 	fGenreMenuField->Menu()->SetTargetForItems(this);
+	if (fFormValues == NULL)
+		fFormValues = new FormValues(BMessenger(this));
 }
 
 void
@@ -130,7 +136,20 @@ void
 EditorView::Apply()
 {
 	AddOnView::Apply();
+	BatchWork* work = NewWork();
+	if (work == NULL) {
+		beep();
+		return;
+	}
+	StartWork(work, ApplyFunction, kEditorThreadName);
+}
 
+BatchWork*
+EditorView::NewWork()
+{
+	// Until the values are read the form shows none, and a run would write empty texts.
+	if (fReading)
+		return NULL;
 	EditorWork* work = new EditorWork;
 	for (int32 field = 0; field < AudioFields::kGenre; field++)
 		work->SetText(field, fTextControls[field]->Text());
@@ -149,7 +168,7 @@ EditorView::Apply()
 	work->SetStores(fAttributesRadioButton->Value() == B_CONTROL_ON || both,
 	                fTagsRadioButton->Value() == B_CONTROL_ON || both);
 	work->SetFormatTags(FormatTagsPreference::IsChosen());
-	StartWork(work, ApplyFunction, kEditorThreadName);
+	return work;
 }
 
 void
@@ -311,10 +330,9 @@ EditorView::WidgetsSetValues()
 {
 	int32 count = CountSelected();
 	_SetFieldDefaults(count);
-
-	EntryRefItem* first = count > 0 ? SelectedAt(0) : NULL;
-	if (first != NULL && first->EntryRef() != NULL)
-		_LoadFirstEntry();
+	fReading = false;
+	if (count > 0 && fFormValues != NULL)
+		_ReadSelection();
 	else
 		_ClearTexts();
 }
@@ -339,6 +357,15 @@ EditorView::WidgetsSetEnabled()
 		SetEnabled(fFieldCheckBoxes[field], fTextControls[field]);
 	SetEnabled(fFieldCheckBoxes[AudioFields::kGenre], fGenreMenuField);
 	SetEnabled(fFieldCheckBoxes[AudioFields::kGenre], fGenreTextControl);
+	// What the user would type or tick before the values came would be lost when they come.
+	if (!fReading)
+		return;
+	for (int32 field = 0; field < AudioFields::kCount; field++)
+		fFieldCheckBoxes[field]->SetEnabled(false);
+	for (int32 field = 0; field < AudioFields::kGenre; field++)
+		fTextControls[field]->SetEnabled(false);
+	fGenreMenuField->SetEnabled(false);
+	fGenreTextControl->SetEnabled(false);
 }
 
 void
@@ -378,58 +405,92 @@ EditorView::_SetFieldDefaults(int32 count)
 	}
 }
 
+// A selection of any size is read away from the window's thread.
 void
-EditorView::_LoadFirstEntry()
+EditorView::_ReadSelection()
 {
-	const entry_ref* ref = SelectedAt(0)->EntryRef();
-	// The form only reads, so a read-only file shows its values too.
-	BFile file(ref, B_READ_ONLY);
-	if (fAttributesRadioButton->Value() == B_CONTROL_ON) {
-		AudioAttributes attributes(&file);
-		_ShowValues(&attributes, true);
-		return;
+	std::vector<entry_ref> refs;
+	refs.reserve(CountSelected());
+	for (int32 i = 0; i < CountSelected(); i++) {
+		EntryRefItem* item = SelectedAt(i);
+		if (item != NULL && item->EntryRef() != NULL)
+			refs.push_back(*item->EntryRef());
 	}
-
-	bool formatTags = FormatTagsPreference::IsChosen();
-	char type[B_MIME_TYPE_LENGTH];
-	TagStores::GetFileType(&file, type);
-	AudioInfo* tags = file.InitCheck() == B_OK
-	                      ? TagStores::NewTagStore(&file, ref, type, formatTags, true)
-	                      : NULL;
-	if (tags == NULL) {
-		_ClearTexts();
-		return;
-	}
-	// The file's own tags hold any genre as text, as attributes do.
-	_ShowValues(tags, formatTags && dynamic_cast<FormatTags*>(tags) != NULL);
-	delete tags;
+	fReading = true;
+	_ClearTexts(kReading);
+	fGeneration = fFormValues->Read(refs, fTagsRadioButton->Value() == B_CONTROL_ON,
+	                                FormatTagsPreference::IsChosen());
 }
 
 void
-EditorView::_ShowValues(AudioInfo* store, bool anyGenre)
+EditorView::_ValuesRead(BMessage* message)
 {
-	for (int32 field = 0; field < AudioFields::kGenre; field++) {
-		const char* value = AudioFields::Get(store, field);
-		fTextControls[field]->SetText(value != NULL ? value : "");
+	if (!fReading || message->GetInt32(kGenerationField, -1) != fGeneration)
+		return;
+	fReading = false;
+	int32 count = message->GetInt32(kCountField, 0);
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		const char* value = "";
+		message->FindString(kValuesField, field, &value);
+		bool shared = true;
+		message->FindBool(kSharedField, field, &shared);
+		if (field == AudioFields::kGenre)
+			_ShowGenre(value, shared, count);
+		else
+			_ShowField(field, value, shared, count);
 	}
+	WidgetsSetEnabled();
+}
 
-	const char* genre = store->Genre();
-	if (genre == NULL)
-		genre = "";
+void
+EditorView::_ShowField(int32 field, const char* value, bool shared, int32 count)
+{
+	BTextControl* text = field == AudioFields::kGenre ? fGenreTextControl : fTextControls[field];
+	if (shared) {
+		text->SetPlaceholder("");
+		if (field != AudioFields::kGenre)
+			text->SetText(count > 0 ? value : "");
+		return;
+	}
+	// Typed and ticked, a value goes to all; left unticked, each file keeps its own.
+	char differs[64];
+	snprintf(differs, sizeof(differs), "(differs in %d files)", (int)count);
+	text->SetText("");
+	text->SetPlaceholder(differs);
+	fFieldCheckBoxes[field]->SetValue(B_CONTROL_OFF);
+}
+
+// A genre the table does not know stays as text beside "Other"; a store that reaches no
+// file leaves the menu as it was.
+void
+EditorView::_ShowGenre(const char* genre, bool shared, int32 count)
+{
 	BMenu* menu = fGenreMenuField->Menu();
+	_ShowField(AudioFields::kGenre, genre, shared, count);
+	if (!shared) {
+		BMenuItem* marked = menu->FindMarked();
+		if (marked != NULL)
+			marked->SetMarked(false);
+		return;
+	}
+	fGenreTextControl->SetText("");
+	if (count == 0)
+		return;
 	BMenuItem* item = genre[0] != '\0' ? menu->FindItem(genre) : NULL;
 	BMenuItem* marked = item != NULL ? item : menu->FindItem(kOtherGenre);
 	if (marked != NULL)
 		marked->SetMarked(true);
-	// A genre the table does not know stays as text beside "Other"; an ID3v1 tag only
-	// holds genres of the table.
-	fGenreTextControl->SetText(anyGenre && item == NULL ? genre : "");
+	if (item == NULL)
+		fGenreTextControl->SetText(genre);
 }
 
 void
-EditorView::_ClearTexts()
+EditorView::_ClearTexts(const char* placeholder)
 {
-	for (int32 field = 0; field < AudioFields::kGenre; field++)
+	for (int32 field = 0; field < AudioFields::kGenre; field++) {
 		fTextControls[field]->SetText("");
+		fTextControls[field]->SetPlaceholder(placeholder);
+	}
 	fGenreTextControl->SetText("");
+	fGenreTextControl->SetPlaceholder(placeholder);
 }

@@ -4,7 +4,6 @@
 #include "panels/AddOnView.h"
 #include "core/AudioFields.h"
 
-class AudioInfo;
 class BBox;
 class BCheckBox;
 class BControl;
@@ -12,6 +11,7 @@ class BMenu;
 class BMenuField;
 class BRadioButton;
 class BTextControl;
+class FormValues;
 
 // "The Editor": writes typed values into the chosen fields of the selected files'
 // attributes, ID3v1 tags or both, and shows the first selected file's values.
@@ -30,8 +30,13 @@ public:
 	virtual void SelectionChanged(BList* selection) override;
 	virtual void Apply() override;
 	virtual void Reset() override;
+	// NULL while the values are read.
+	virtual BatchWork* NewWork() override;
 
 	static int32 ApplyFunction(void* data);
+
+	// Whether the form waits for the selection's values; Apply is refused meanwhile.
+	bool IsReadingValues() const { return fReading; }
 
 private:
 	void InitView();
@@ -48,9 +53,11 @@ private:
 	void GenreSelectionAction();
 
 	void _SetFieldDefaults(int32 count);
-	void _LoadFirstEntry();
-	void _ShowValues(AudioInfo* store, bool anyGenre);
-	void _ClearTexts();
+	void _ReadSelection();
+	void _ValuesRead(BMessage* message);
+	void _ShowField(int32 field, const char* value, bool shared, int32 count);
+	void _ShowGenre(const char* genre, bool shared, int32 count);
+	void _ClearTexts(const char* placeholder = "");
 
 	BRadioButton* fTagsRadioButton;
 	BRadioButton* fAttributesRadioButton;
@@ -62,6 +69,9 @@ private:
 	BMenuField* fGenreMenuField;
 	BBox* fModeBox;
 	BBox* fGenreBox;
+	FormValues* fFormValues;
+	int32 fGeneration;
+	bool fReading;
 };
 
 #endif // EDITOR_VIEW_H

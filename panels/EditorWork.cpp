@@ -49,9 +49,58 @@ EditorWork::Text(int32 field) const
 	return fTexts[field].String();
 }
 
+ChangePlan
+EditorWork::PlanEntry(const entry_ref& ref)
+{
+	ChangePlan plan;
+	// Only read: a file the run leaves alone is never opened for writing.
+	BFile file(&ref, B_READ_ONLY);
+	if (file.InitCheck() != B_OK) {
+		plan.LeaveAlone("it cannot be read", true);
+		return plan;
+	}
+	char type[B_MIME_TYPE_LENGTH];
+	TagStores::GetFileType(&file, type);
+	if (fWriteAttributes) {
+		AudioAttributes attributes(&file, type);
+		_PlanStore(&attributes, ChangePlan::kInAttributes, &plan);
+	}
+	AudioInfo* tags =
+	    fWriteTags ? TagStores::NewTagStore(&file, &ref, type, fFormatTags, true) : NULL;
+	if (tags != NULL)
+		_PlanStore(tags, ChangePlan::kInTags, &plan);
+	delete tags;
+	if (fWriteTags && !fFormatTags && _AnyChosen())
+		NoteOwnTagsLeft(&file);
+	// A file "Tags" has no store for could not be written there, whatever else changes.
+	if (fWriteTags && tags == NULL && _AnyChosen()) {
+		NoTagStore(ref, type);
+		plan.NoteFailure("it has no tag that \"Tags\" writes");
+	}
+	if (plan.ChangesFile() || plan.Failed())
+		return plan;
+	if (!_AnyChosen())
+		plan.LeaveAlone("no field is chosen");
+	else
+		plan.LeaveAlone("it holds these values already");
+	return plan;
+}
+
+void
+EditorWork::_PlanStore(AudioInfo* store, ChangePlan::where_stored where, ChangePlan* plan) const
+{
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		if (fChosen[field])
+			plan->Note(store, where, field, fTexts[field].String());
+	}
+}
+
 status_t
 EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 {
+	ChangePlan plan = TakePlan(entry);
+	if (!plan.ChangesFile())
+		return plan.Failed() ? B_ERROR : B_OK;
 	if (opened == NULL || opened->InitCheck() != B_OK)
 		return B_ERROR;
 	BFile& file = *opened;
@@ -59,22 +108,20 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	char type[B_MIME_TYPE_LENGTH];
 	TagStores::GetFileType(&file, type);
 	status_t status = B_OK;
-	if (fWriteAttributes) {
+	if (plan.ChangesStore(ChangePlan::kInAttributes)) {
 		AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes());
-		status = _WriteChosen(&attributes);
+		status = _WritePlanned(&attributes, plan, ChangePlan::kInAttributes);
 		NoteWritten(&attributes);
 	}
-	if (!fWriteTags)
-		return status;
+	if (!plan.ChangesStore(ChangePlan::kInTags))
+		return plan.Failed() ? B_ERROR : status;
 	if (!_AnyChosen())
 		return status;
-	if (!fFormatTags)
-		NoteOwnTagsLeft(&file);
 	AudioInfo* tags =
 	    TagStores::NewTagStore(&file, &entry.ref, type, fFormatTags, false, JournalSize());
 	if (tags == NULL)
-		return NoTagStore(entry, type);
-	if (_WriteChosen(tags) != B_OK)
+		return NoTagStore(entry.ref, type);
+	if (_WritePlanned(tags, plan, ChangePlan::kInTags) != B_OK)
 		status = B_ERROR;
 	NoteTagsWritten(tags);
 	if (TagStores::DeleteTagStore(tags) != B_OK)
@@ -85,15 +132,19 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 void
 EditorWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 {
-	if (!_AnyChosen() || (!fWriteAttributes && !fWriteTags))
+	ChangePlan plan = PlanFor(entry);
+	if (!plan.ChangesFile())
 		return;
 	int32 index = journal->AddFile(entry.ref, file);
 	if (index < 0)
 		return;
-	if (fWriteAttributes)
-		JournalFields::DeclareAttributes(journal, index, fChosen);
-	if (fWriteTags)
-		JournalFields::DeclareTags(journal, index, file, fChosen, fFormatTags);
+	bool changed[AudioFields::kCount];
+	plan.GetChanged(ChangePlan::kInAttributes, changed);
+	if (plan.ChangesStore(ChangePlan::kInAttributes))
+		JournalFields::DeclareAttributes(journal, index, changed);
+	plan.GetChanged(ChangePlan::kInTags, changed);
+	if (plan.ChangesStore(ChangePlan::kInTags))
+		JournalFields::DeclareTags(journal, index, file, changed, fFormatTags);
 }
 
 bool
@@ -106,13 +157,18 @@ EditorWork::_AnyChosen() const
 	return false;
 }
 
+// The file may have changed since the plan was made; what it holds by now is not written
+// again, and nothing the journal was not told of is written.
 status_t
-EditorWork::_WriteChosen(AudioInfo* store) const
+EditorWork::_WritePlanned(AudioInfo* store, const ChangePlan& plan,
+                          ChangePlan::where_stored where) const
 {
 	status_t status = B_OK;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
-		if (fChosen[field] &&
-		    AudioFields::SetAndWrite(store, field, fTexts[field].String()) != B_OK)
+		const char* text = fTexts[field].String();
+		if (!plan.Changes(where, field) || !ChangePlan::WouldChange(store, field, text))
+			continue;
+		if (AudioFields::SetAndWrite(store, field, text) != B_OK)
 			status = B_ERROR;
 	}
 	return status;

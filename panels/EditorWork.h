@@ -25,13 +25,19 @@ public:
 	const char* Text(int32 field) const;
 
 protected:
+	// Each chosen field of each store written to that the file does not hold already; a
+	// file that holds them all is left alone.
+	virtual ChangePlan PlanEntry(const entry_ref& ref) override;
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 	// The other tag formats' writers may put a new file in the old one's place.
 	virtual bool JournalsAhead() const override;
 
 private:
-	status_t _WriteChosen(AudioInfo* store) const;
+	void _PlanStore(AudioInfo* store, ChangePlan::where_stored where, ChangePlan* plan) const;
+	// Writes the fields the plan changes in the store that still differ.
+	status_t _WritePlanned(AudioInfo* store, const ChangePlan& plan,
+	                       ChangePlan::where_stored where) const;
 	bool _AnyChosen() const;
 
 	BString fTexts[AudioFields::kCount];

@@ -100,11 +100,16 @@ NAView::Apply()
 {
 	AddOnView::Apply();
 
-	NAWork* work = new NAWork(fAttributesToNameRadioButton->Value() == B_CONTROL_ON
-	                              ? NAWork::kAttributesToName
-	                              : NAWork::kNameToAttributes,
-	                          fPatternControl->Text());
-	StartWork(work, ApplyFunction, kNameAttributesThreadName);
+	StartWork(NewWork(), ApplyFunction, kNameAttributesThreadName);
+}
+
+BatchWork*
+NAView::NewWork()
+{
+	return new NAWork(fAttributesToNameRadioButton->Value() == B_CONTROL_ON
+	                      ? NAWork::kAttributesToName
+	                      : NAWork::kNameToAttributes,
+	                  fPatternControl->Text());
 }
 
 void

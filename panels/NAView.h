@@ -27,6 +27,7 @@ public:
 	virtual void SelectionChanged(BList* selection) override;
 	virtual void Apply() override;
 	virtual void Reset() override;
+	virtual BatchWork* NewWork() override;
 
 	static int32 ApplyFunction(void* data);
 

@@ -169,9 +169,12 @@ NAWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 		return;
 	}
 
+	ChangePlan plan = PlanFor(entry);
+	if (!plan.ChangesFile())
+		return;
 	int32 index = journal->AddFile(entry.ref, file);
 	for (int32 field = 0; field < AudioFields::kCount && index >= 0; field++) {
-		if (fPattern.FindFirst(AudioFields::Token(field)) >= 0)
+		if (plan.Changes(ChangePlan::kInAttributes, field))
 			journal->AddAttribute(index, AudioFields::AttributeName(field));
 	}
 }
@@ -247,24 +250,107 @@ NAWork::Finish()
 		Send(MSG_SORT_LIST);
 }
 
-status_t
-NAWork::_NameToAttributes(const Entry& entry, BFile* file) const
+bool
+NAWork::_MatchName(const entry_ref& ref, BString values[AudioFields::kCount],
+                   bool matched[AudioFields::kCount]) const
 {
-	if (file == NULL || file->InitCheck() != B_OK || entry.ref.name == NULL)
-		return B_ERROR;
-
-	AudioAttributes attributes(file, NULL, JournalListing());
+	for (int32 field = 0; field < AudioFields::kCount; field++)
+		matched[field] = false;
+	if (ref.name == NULL)
+		return false;
 	// A name from an old disk is Latin-1, not UTF-8, and is read as such as a whole: the
 	// pattern, which is UTF-8, then matches it, and no attribute holds invalid UTF-8.
-	std::string name = Latin1::ToUtf8(entry.ref.name);
+	std::string name = Latin1::ToUtf8(ref.name);
 	NameValueMatcher matcher(fPattern.String(), name.c_str(), '/');
 	// A value is never longer than the name it comes from.
 	std::string value(std::max<size_t>(name.size() + 1, 1025), '\0');
 	char letter[2] = "";
-	status_t status = B_OK;
+	bool any = false;
 	while (matcher.NextMatch(letter, value.data()) == 0) {
 		int32 field = AudioFields::FieldForLetter(letter[0]);
-		if (field >= 0 && AudioFields::SetAndWrite(&attributes, field, value.c_str()) != B_OK)
+		if (field < 0)
+			continue;
+		values[field] = value.c_str();
+		matched[field] = true;
+		any = true;
+	}
+	return any;
+}
+
+ChangePlan
+NAWork::PlanEntry(const entry_ref& ref)
+{
+	ChangePlan plan;
+	if (fDirection == kAttributesToName) {
+		RenamePlan rename = PlanRename(fPattern.String(), ref);
+		return _PlanOf(PreviewLine{BString(ref.name), rename.outcome, rename.name});
+	}
+	BString values[AudioFields::kCount];
+	bool matched[AudioFields::kCount];
+	if (!_MatchName(ref, values, matched)) {
+		plan.LeaveAlone("its name gives no value by the pattern");
+		return plan;
+	}
+	BFile file(&ref, B_READ_ONLY);
+	if (file.InitCheck() != B_OK) {
+		plan.LeaveAlone("it cannot be read", true);
+		return plan;
+	}
+	AudioAttributes attributes(&file);
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		if (matched[field])
+			plan.Note(&attributes, ChangePlan::kInAttributes, field, values[field].String());
+	}
+	if (!plan.ChangesFile())
+		plan.LeaveAlone("its attributes hold these values already");
+	return plan;
+}
+
+ChangePlan
+NAWork::_PlanOf(const PreviewLine& line)
+{
+	ChangePlan plan;
+	if (line.outcome == kRename)
+		plan.SetNewName(line.newName.String());
+	else
+		plan.LeaveAlone(OutcomeText(line.outcome),
+		                line.outcome != kNoValues && line.outcome != kUnchanged);
+	return plan;
+}
+
+std::vector<ChangePlan>
+NAWork::Preview(const std::vector<entry_ref>& refs)
+{
+	if (fDirection == kNameToAttributes)
+		return BatchWork::Preview(refs);
+	std::vector<ChangePlan> plans;
+	for (const PreviewLine& line : Preview(fDirection, fPattern.String(), refs))
+		plans.push_back(_PlanOf(line));
+	return plans;
+}
+
+status_t
+NAWork::_NameToAttributes(const Entry& entry, BFile* file)
+{
+	ChangePlan plan = TakePlan(entry);
+	if (!plan.ChangesFile())
+		return plan.Failed() ? B_ERROR : B_OK;
+	if (file == NULL || file->InitCheck() != B_OK)
+		return B_ERROR;
+
+	BString values[AudioFields::kCount];
+	bool matched[AudioFields::kCount];
+	_MatchName(entry.ref, values, matched);
+	AudioAttributes attributes(file, NULL, JournalListing());
+	status_t status = B_OK;
+	// What the attributes hold by now is not written again, and nothing the journal was
+	// not told of is written.
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		const char* value = values[field].String();
+		if (!matched[field] || !plan.Changes(ChangePlan::kInAttributes, field) ||
+		    !ChangePlan::WouldChange(&attributes, field, value))
+			continue;
+		if (AudioFields::SetAndWrite(&attributes, field, value) != B_OK)
 			status = B_ERROR;
 	}
 	NoteWritten(&attributes);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/AudioFields.h"
 #include "panels/BatchWork.h"
 #include "panels/HelperThreads.h"
 
@@ -83,7 +84,11 @@ public:
 
 	direction Direction() const { return fDirection; }
 
+	// Renames as Preview() above gives them; the values each name gives otherwise.
+	virtual std::vector<ChangePlan> Preview(const std::vector<entry_ref>& refs) override;
+
 protected:
+	virtual ChangePlan PlanEntry(const entry_ref& ref) override;
 	virtual BFile* OpenEntry(const Entry& entry) override;
 	// A rename never replaces a file, so none of a group takes the name of a file of the
 	// next one, which is opened by that name meanwhile.
@@ -100,7 +105,12 @@ private:
 	static int32 _PlannerCount();
 	// The plan made for the entry ahead of its group, else one made now.
 	RenamePlan _TakePlan(const Entry& entry, bool keep);
-	status_t _NameToAttributes(const Entry& entry, BFile* file) const;
+	// The values the pattern takes from the file's name, the last one of a field that
+	// occurs twice; false when it takes none.
+	bool _MatchName(const entry_ref& ref, BString values[AudioFields::kCount],
+	                bool matched[AudioFields::kCount]) const;
+	static ChangePlan _PlanOf(const PreviewLine& line);
+	status_t _NameToAttributes(const Entry& entry, BFile* file);
 	status_t _AttributesToName(const Entry& entry);
 	static bool _IsEntryItself(const BFile* file, const BEntry* entry);
 

@@ -63,13 +63,19 @@ TAView::Apply()
 {
 	AddOnView::Apply();
 
+	StartWork(NewWork(), ApplyFunction, kTagsAttributesThreadName);
+}
+
+BatchWork*
+TAView::NewWork()
+{
 	TAWork* work = new TAWork(fAttributesToTagsRadioButton->Value() == B_CONTROL_ON
 	                              ? TAWork::kAttributesToTags
 	                              : TAWork::kTagsToAttributes);
 	for (int32 field = 0; field < AudioFields::kCount; field++)
 		work->SetChosen(field, fFieldCheckBoxes[field]->Value() == B_CONTROL_ON);
 	work->SetFormatTags(FormatTagsPreference::IsChosen());
-	StartWork(work, ApplyFunction, kTagsAttributesThreadName);
+	return work;
 }
 
 void

@@ -28,9 +28,46 @@ TAWork::SetFormatTags(bool formatTags)
 	fFormatTags = formatTags;
 }
 
+ChangePlan
+TAWork::PlanEntry(const entry_ref& ref)
+{
+	ChangePlan plan;
+	BFile file(&ref, B_READ_ONLY);
+	if (file.InitCheck() != B_OK) {
+		plan.LeaveAlone("it cannot be read", true);
+		return plan;
+	}
+	char type[B_MIME_TYPE_LENGTH];
+	TagStores::GetFileType(&file, type);
+	if (!fFormatTags)
+		NoteOwnTagsLeft(&file);
+	AudioInfo* tags = TagStores::NewTagStore(&file, &ref, type, fFormatTags, true);
+	if (tags == NULL) {
+		NoTagStore(ref, type);
+		plan.LeaveAlone("it has no tag that \"Tags\" means", true);
+		return plan;
+	}
+	AudioAttributes attributes(&file, type);
+	bool hasTag = TagStores::HasTag(tags);
+	if (fDirection == kAttributesToTags)
+		_Plan(&attributes, tags, kSkipMissing, ChangePlan::kInTags, &plan);
+	else if (hasTag)
+		_Plan(tags, &attributes, kCopyMissing, ChangePlan::kInAttributes, &plan);
+	delete tags;
+	if (!plan.ChangesFile()) {
+		plan.LeaveAlone(fDirection == kTagsToAttributes && !hasTag
+		                    ? "it has no tag to copy from"
+		                    : "its tags and attributes agree already");
+	}
+	return plan;
+}
+
 status_t
 TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 {
+	ChangePlan plan = TakePlan(entry);
+	if (!plan.ChangesFile())
+		return plan.Failed() ? B_ERROR : B_OK;
 	if (opened == NULL || opened->InitCheck() != B_OK)
 		return B_ERROR;
 	BFile& file = *opened;
@@ -38,16 +75,14 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	TagStores::GetFileType(&file, type);
 	AudioInfo* tags = TagStores::NewTagStore(&file, &entry.ref, type, fFormatTags,
 	                                         fDirection == kTagsToAttributes, JournalSize());
-	if (!fFormatTags)
-		NoteOwnTagsLeft(&file);
 	if (tags == NULL)
-		return NoTagStore(entry, type);
+		return NoTagStore(entry.ref, type);
 
 	AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes());
 	if (fDirection == kAttributesToTags) {
 		// A missing attribute is no value to copy: the tag field keeps what it holds, and
 		// a file without any of the chosen attributes gets no tag.
-		status_t status = _Copy(&attributes, tags, kSkipMissing);
+		status_t status = _Copy(&attributes, tags, kSkipMissing, ChangePlan::kInTags, plan);
 		NoteTagsWritten(tags);
 		status_t written = TagStores::DeleteTagStore(tags);
 		return status != B_OK ? status : written;
@@ -55,7 +90,9 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 
 	// A file without a tag has nothing to copy: its attributes are kept rather than
 	// emptied (and its genre set to the tag's default for genre byte 0).
-	status_t status = TagStores::HasTag(tags) ? _Copy(tags, &attributes, kCopyMissing) : B_OK;
+	status_t status = TagStores::HasTag(tags)
+	                      ? _Copy(tags, &attributes, kCopyMissing, ChangePlan::kInAttributes, plan)
+	                      : B_OK;
 	NoteWritten(&attributes);
 	TagStores::DeleteTagStore(tags);
 	return status;
@@ -64,28 +101,56 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 void
 TAWork::JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal)
 {
-	// Files of other types are kept too, without looking at their type: the run passes
-	// them over, and an undo finds them as they were.
+	ChangePlan plan = PlanFor(entry);
+	if (!plan.ChangesFile())
+		return;
 	int32 index = journal->AddFile(entry.ref, file);
 	if (index < 0)
 		return;
-	if (fDirection == kAttributesToTags)
-		JournalFields::DeclareTags(journal, index, file, fChosen, fFormatTags);
-	else
-		JournalFields::DeclareAttributes(journal, index, fChosen);
+	bool changed[AudioFields::kCount];
+	if (fDirection == kAttributesToTags) {
+		plan.GetChanged(ChangePlan::kInTags, changed);
+		JournalFields::DeclareTags(journal, index, file, changed, fFormatTags);
+	} else {
+		plan.GetChanged(ChangePlan::kInAttributes, changed);
+		JournalFields::DeclareAttributes(journal, index, changed);
+	}
 }
 
-status_t
-TAWork::_Copy(AudioInfo* from, AudioInfo* to, missing_values missing) const
+void
+TAWork::_Plan(AudioInfo* from, AudioInfo* to, missing_values missing,
+              ChangePlan::where_stored where, ChangePlan* plan) const
 {
-	status_t status = B_OK;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		if (!fChosen[field])
 			continue;
 		const char* value = AudioFields::Get(from, field);
 		if (value == NULL && missing == kSkipMissing)
 			continue;
-		if (AudioFields::SetAndWrite(to, field, value) != B_OK)
+		// The getter's text may not outlive the next call on its store.
+		BString text(value);
+		plan->Note(to, where, field, value != NULL ? text.String() : NULL);
+	}
+}
+
+// The file may have changed since the plan was made; what it holds by now is not written
+// again, and nothing the journal was not told of is written.
+status_t
+TAWork::_Copy(AudioInfo* from, AudioInfo* to, missing_values missing,
+              ChangePlan::where_stored where, const ChangePlan& plan) const
+{
+	status_t status = B_OK;
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		if (!fChosen[field] || !plan.Changes(where, field))
+			continue;
+		const char* got = AudioFields::Get(from, field);
+		if (got == NULL && missing == kSkipMissing)
+			continue;
+		BString value(got);
+		const char* text = got != NULL ? value.String() : NULL;
+		if (!ChangePlan::WouldChange(to, field, text))
+			continue;
+		if (AudioFields::SetAndWrite(to, field, text) != B_OK)
 			status = B_ERROR;
 	}
 	return status;

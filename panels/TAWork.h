@@ -25,6 +25,9 @@ public:
 	void SetFormatTags(bool formatTags);
 
 protected:
+	// Each chosen field whose copy would change what the other store holds; a file whose
+	// stores agree is left alone.
+	virtual ChangePlan PlanEntry(const entry_ref& ref) override;
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 	// The other tag formats' writers may put a new file in the old one's place.
@@ -37,7 +40,12 @@ private:
 		kSkipMissing
 	};
 
-	status_t _Copy(AudioInfo* from, AudioInfo* to, missing_values missing) const;
+	// What the run does between the two stores of one file: with a plan to fill, notes the
+	// changes; with a plan to follow, writes the changes it holds that still differ.
+	void _Plan(AudioInfo* from, AudioInfo* to, missing_values missing,
+	           ChangePlan::where_stored where, ChangePlan* plan) const;
+	status_t _Copy(AudioInfo* from, AudioInfo* to, missing_values missing,
+	               ChangePlan::where_stored where, const ChangePlan& plan) const;
 
 	direction fDirection;
 	bool fChosen[AudioFields::kCount];

@@ -5,7 +5,10 @@
 #include <File.h>
 #include <NodeInfo.h>
 #include <Path.h>
+#include <StorageDefs.h>
+#include <String.h>
 
+#include "core/AudioAttributes.h"
 #include "core/AudioFields.h"
 #include "core/AudioInfo.h"
 #include "core/FormatTags.h"
@@ -69,4 +72,28 @@ TagStores::HasTag(AudioInfo* store)
 			return true;
 	}
 	return false;
+}
+
+status_t
+TagStores::ReadValues(const entry_ref& ref, bool tags, bool formatTags, BString values[])
+{
+	BFile file(&ref, B_READ_ONLY);
+	if (file.InitCheck() != B_OK)
+		return file.InitCheck();
+	char type[B_MIME_TYPE_LENGTH];
+	GetFileType(&file, type);
+	AudioInfo* info = NULL;
+	if (!tags)
+		info = new AudioAttributes(&file, type);
+	else
+		info = NewTagStore(&file, &ref, type, formatTags, true);
+	if (info == NULL)
+		return B_BAD_TYPE;
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		const char* value = AudioFields::Get(info, field);
+		if (value != NULL)
+			values[field] = value;
+	}
+	delete info;
+	return B_OK;
 }

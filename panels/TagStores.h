@@ -6,6 +6,7 @@
 class AudioInfo;
 class BFile;
 class BNode;
+class BString;
 struct entry_ref;
 
 // The store that "Tags" means for a file.
@@ -34,6 +35,11 @@ public:
 	// Whether the store holds a tag to copy from: an ID3v1 tag, or any value of the
 	// file's own tags.
 	static bool HasTag(AudioInfo* store);
+
+	// The file's values in its attributes or in what "Tags" means for it, read without
+	// changing it: the status of opening the file, B_BAD_TYPE for a file that tag work
+	// passes over (it has no tag values).
+	static status_t ReadValues(const entry_ref& ref, bool tags, bool formatTags, BString values[]);
 };
 
 #endif // TAG_STORES_H

@@ -491,6 +491,17 @@ AppView::PreviewRenames()
 }
 
 void
+AppView::PreviewChanges()
+{
+	AddOnView* panel = dynamic_cast<AddOnView*>(fPickListView->SelectedView());
+	if (panel == NULL) {
+		beep();
+		return;
+	}
+	panel->PreviewChanges();
+}
+
+void
 AppView::_UndoFinished(BMessage* message)
 {
 	fRestored = message->GetInt32(kRestoredField, 0);

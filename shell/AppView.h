@@ -50,6 +50,9 @@ public:
 	void UndoLastBatch();
 	// Opens a window that lists what Name & Attributes would do to the selection.
 	void PreviewRenames();
+	// Opens a window that lists what the shown panel's Apply would do to the selection;
+	// beeps when there is no panel on show or it cannot say yet.
+	void PreviewChanges();
 
 	void AddRefs(BMessage* message);
 	static int32 AddRefsThreadFunc(void* data);

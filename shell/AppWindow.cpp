@@ -100,6 +100,9 @@ AppWindow::MessageReceived(BMessage* message)
 		case MSG_PREVIEW_RENAMES:
 			fAppView->PreviewRenames();
 			break;
+		case MSG_PREVIEW_CHANGES:
+			fAppView->PreviewChanges();
+			break;
 		case MSG_BATCH_STATE_CHANGED:
 			_BatchStateChanged();
 			break;
@@ -313,6 +316,7 @@ AppWindow::_BuildEditMenu()
 	menu->AddItem(fUndoItem);
 	menu->AddSeparatorItem();
 	menu->AddItem(new BMenuItem("Apply Changes", new BMessage(MSG_APPLY), 'M'));
+	menu->AddItem(new BMenuItem("Preview Changes", new BMessage(MSG_PREVIEW_CHANGES)));
 	menu->AddItem(new BMenuItem("Preview Renames", new BMessage(MSG_PREVIEW_RENAMES)));
 	menu->AddSeparatorItem();
 	menu->AddItem(

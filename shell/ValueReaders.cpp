@@ -1,11 +1,8 @@
 #include "shell/ValueReaders.h"
 
-#include <File.h>
 #include <Message.h>
-#include <StorageDefs.h>
 #include <String.h>
 
-#include "core/AudioAttributes.h"
 #include "core/AudioFields.h"
 #include "core/MessageCodes.h"
 #include "panels/TagStores.h"
@@ -168,25 +165,8 @@ void
 ValueReaders::ReadValues(const entry_ref& ref, Store store, bool formatTags, BString values[],
                          BString* problem)
 {
-	BFile file(&ref, B_READ_ONLY);
-	if (file.InitCheck() != B_OK) {
-		*problem = _Reason(file.InitCheck());
-		return;
-	}
-	char type[B_MIME_TYPE_LENGTH];
-	TagStores::GetFileType(&file, type);
-	AudioInfo* info = NULL;
-	if (store == kAttributes)
-		info = new AudioAttributes(&file, type);
-	else
-		info = TagStores::NewTagStore(&file, &ref, type, formatTags, true);
+	status_t status = TagStores::ReadValues(ref, store == kTags, formatTags, values);
 	// A file tag work passes over has no tag values; that is no fault.
-	if (info == NULL)
-		return;
-	for (int32 field = 0; field < AudioFields::kCount; field++) {
-		const char* value = AudioFields::Get(info, field);
-		if (value != NULL)
-			values[field] = value;
-	}
-	delete info;
+	if (status != B_OK && status != B_BAD_TYPE)
+		*problem = _Reason(status);
 }

@@ -114,6 +114,9 @@ QtTextView::SyncState(BView* view)
 		QLineEdit* field = static_cast<QLineEdit*>(Widget());
 		field->setReadOnly(!editable);
 		field->setEnabled(control == NULL || control->IsEnabled());
+		QString placeholder = control != NULL ? to_qstring(control->Placeholder()) : QString();
+		if (field->placeholderText() != placeholder)
+			field->setPlaceholderText(placeholder);
 		// Setting the length sets the text anew, and with it the field's undo history.
 		int maxLength = textView->MaxBytes() > 0 ? textView->MaxBytes() : 32767;
 		if (field->maxLength() != maxLength)

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <Message.h>
+#include <String.h>
 #include <TextView.h>
 
 #include "InputMessages.h"
@@ -23,8 +24,8 @@ const float kFieldInset = 2;
 BTextControl::BTextControl(BRect frame, const char* name, const char* label, const char* text,
                            BMessage* message, uint32 resizingMode, uint32 flags)
     : BControl(frame, name, label, message, resizingMode, flags & ~B_NAVIGABLE), fTextView(NULL),
-      fDivider(label != NULL ? ceilf(StringWidth(label)) + 5 : 0), fLabelAlignment(B_ALIGN_LEFT),
-      fModificationMessage(NULL)
+      fPlaceholder(new BString), fDivider(label != NULL ? ceilf(StringWidth(label)) + 5 : 0),
+      fLabelAlignment(B_ALIGN_LEFT), fModificationMessage(NULL)
 {
 	BRect bounds = Bounds();
 	fTextView =
@@ -36,8 +37,9 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label, con
 }
 
 BTextControl::BTextControl(BMessage* archive)
-    : BControl(archive), fTextView(NULL), fDivider(archive->GetInt32(kDividerField, 0)),
-      fLabelAlignment(B_ALIGN_LEFT), fModificationMessage(NULL)
+    : BControl(archive), fTextView(NULL), fPlaceholder(new BString),
+      fDivider(archive->GetInt32(kDividerField, 0)), fLabelAlignment(B_ALIGN_LEFT),
+      fModificationMessage(NULL)
 {
 	BRect bounds = Bounds();
 	fTextView =
@@ -55,6 +57,7 @@ BTextControl::BTextControl(BMessage* archive)
 BTextControl::~BTextControl()
 {
 	delete fModificationMessage;
+	delete fPlaceholder;
 }
 
 BArchivable*
@@ -169,6 +172,25 @@ BTextControl::GetAlignment(alignment* forLabel, alignment* forText) const
 		*forLabel = fLabelAlignment;
 	if (forText != NULL)
 		*forText = fTextView->Alignment();
+}
+
+// The field shows it, so the field's mirror is the one to follow.
+void
+BTextControl::SetPlaceholder(const char* text)
+{
+	if (text == NULL)
+		text = "";
+	if (*fPlaceholder == text)
+		return;
+	fPlaceholder->SetTo(text);
+	fTextView->Invalidate();
+	fTextView->_StateChanged();
+}
+
+const char*
+BTextControl::Placeholder() const
+{
+	return fPlaceholder->String();
 }
 
 void

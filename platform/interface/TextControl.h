@@ -3,6 +3,7 @@
 
 #include <Control.h>
 
+class BString;
 class BTextView;
 
 // A label and a one-line text field (a BTextView child) to the right of the divider.
@@ -31,6 +32,9 @@ public:
 	virtual void SetEnabled(bool enabled) override;
 	void SetAlignment(alignment forLabel, alignment forText);
 	void GetAlignment(alignment* forLabel, alignment* forText) const;
+	// The grey text the empty field shows in place of a value, such as why it has none.
+	void SetPlaceholder(const char* text);
+	const char* Placeholder() const;
 	virtual void SetModificationMessage(BMessage* message);
 	BMessage* ModificationMessage() const;
 
@@ -48,6 +52,7 @@ private:
 	void _TextTyped(const char* text);
 
 	BTextView* fTextView;
+	BString* fPlaceholder;
 	float fDivider;
 	alignment fLabelAlignment;
 	BMessage* fModificationMessage;

@@ -217,8 +217,9 @@ def make_mp3s(folder, mp3):
     framed = end_bytes[10:10 + unsynchsafe(end_bytes[6:10])]
     header = b"ID3\x04\x00\x10" + synchsafe(len(framed))
     appended = header + framed + b"3DI" + header[3:]
+    # Its year is not the one the batches write, so that writing it is a change.
     v1 = b"TAG" + b"Old Title".ljust(30, b"\0") + b"End Artist".ljust(30, b"\0") + \
-        b"Old Album".ljust(30, b"\0") + b"2003" + b"\0" * 30 + b"\x11"
+        b"Old Album".ljust(30, b"\0") + b"2002" + b"\0" * 30 + b"\x11"
     files["id3v24-at-end.mp3"] = frames + appended + v1
     # Two tags one after the other: readers take the first.
     second = id3.ID3()

@@ -158,6 +158,29 @@ TEST_F(Input, ADisabledTextControlCannotBeEdited)
 	Close(window);
 }
 
+// The grey text of an empty field shows in its line edit, set and taken back in the model.
+TEST_F(Input, ATextControlsPlaceholderShowsInItsField)
+{
+	TestWindow* window = new TestWindow;
+	BTextControl* control = new BTextControl(BRect(10, 10, 250, 34), "album", NULL, "", NULL);
+	window->AddChild(control);
+	ShowWindow(window);
+	QLineEdit* field = WidgetOf<QLineEdit>(control->TextView());
+	ASSERT_NE(field, nullptr);
+	EXPECT_EQ(field->placeholderText(), QString());
+
+	for (const char* text : {"(differs in 3 files)", ""}) {
+		ASSERT_TRUE(window->Lock());
+		control->SetPlaceholder(text);
+		EXPECT_STREQ(control->Placeholder(), text);
+		EXPECT_STREQ(control->Text(), "");
+		window->Unlock();
+		Settle(window);
+		EXPECT_EQ(field->placeholderText(), QString(text));
+	}
+	Close(window);
+}
+
 struct MenuWindow
 {
 	TestWindow* window;

@@ -149,6 +149,8 @@ TEST_F(EditorTest, EmptySelectionClearsAndDisablesTheForm)
 	Unlock();
 }
 
+// Several entries: a value they share shows with its default tick; one that differs shows
+// why it is empty and starts unticked, so that Apply leaves each file's own.
 TEST_F(EditorTest, ChosenFieldsAndValuesFollowTheSelection)
 {
 	EntryRefItem* first = AddTaggedFile("a.mp3", "Band");
@@ -158,9 +160,11 @@ TEST_F(EditorTest, ChosenFieldsAndValuesFollowTheSelection)
 	{
 		int32 count;
 		bool chosen[AudioFields::kCount];
+		const char* artist;
+		const char* placeholder;
 	} cases[] = {
-	    {1, {true, true, true, true, true, true, true}},
-	    {2, {true, true, false, true, true, false, true}},
+	    {1, {true, true, true, true, true, true, true}, "Band", ""},
+	    {2, {false, true, false, true, true, false, true}, "", "(differs in 2 files)"},
 	};
 	const char* shown[AudioFields::kGenre] = {"Band", "Record", "Song", "1999", "Nice", "03"};
 
@@ -176,9 +180,12 @@ TEST_F(EditorTest, ChosenFieldsAndValuesFollowTheSelection)
 			    << test.count << " entries, field " << field;
 		}
 		for (int32 field = 0; field < AudioFields::kGenre; field++) {
-			EXPECT_STREQ(fForm->texts[field]->Text(), shown[field]) << field;
+			const char* expected = field == AudioFields::kArtist ? test.artist : shown[field];
+			EXPECT_STREQ(fForm->texts[field]->Text(), expected) << field;
 			EXPECT_EQ(fForm->texts[field]->IsEnabled(), test.chosen[field]) << field;
 		}
+		EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Placeholder(), test.placeholder);
+		EXPECT_STREQ(fForm->texts[AudioFields::kAlbum]->Placeholder(), "");
 		EXPECT_STREQ(fForm->Marked(), "Rock");
 		EXPECT_STREQ(fForm->genreText->Text(), "");
 		Unlock();
@@ -305,9 +312,11 @@ TEST_F(EditorTest, ModeAndSecondStoreChooseWhereValuesGo)
 		Lock();
 		fEditor->Reset();
 		Unlock();
+		WaitForValues();
 
 		if (test.tagsMode)
 			user_click(fForm->tags);
+		WaitForValues();
 		if (test.secondStore)
 			user_click(fForm->secondStore);
 		ChooseOnly({AudioFields::kArtist, AudioFields::kTrack});
@@ -352,6 +361,7 @@ TEST_F(EditorTest, FilesOfAFolderMovedAfterListingAreAllWritten)
 	Lock();
 	fEditor->Reset();
 	Unlock();
+	WaitForValues();
 	ASSERT_EQ(rename(fDir.File("Album").c_str(), fDir.File("Moved").c_str()), 0);
 
 	ChooseOnly({AudioFields::kArtist});
@@ -376,7 +386,9 @@ TEST_F(EditorTest, FileTypedByItsDesktopNameGetsItsTag)
 	Lock();
 	fEditor->Reset();
 	Unlock();
+	WaitForValues();
 	user_click(fForm->tags);
+	WaitForValues();
 	ChooseOnly({AudioFields::kArtist});
 	user_type(fForm->texts[AudioFields::kArtist], "Desktop Band");
 	ApplyAndWait();
@@ -392,6 +404,8 @@ TEST_F(EditorTest, SwitchingModeReloadsFromTheOtherStore)
 	write_string_attribute(PathOf(item), "Audio:Artist", "Attribute Band");
 	write_string_attribute(PathOf(item), "Audio:Genre", "Chiptune");
 	EntryRefItem* wave = AddFile("b.wav");
+	write_string_attribute(PathOf(wave), "Audio:Artist", "Attribute Band");
+	write_string_attribute(PathOf(wave), "Audio:Genre", "Chiptune");
 	Select({item, wave});
 
 	Lock();
@@ -403,6 +417,7 @@ TEST_F(EditorTest, SwitchingModeReloadsFromTheOtherStore)
 	user_click(fForm->fields[AudioFields::kTitle]);
 
 	user_click(fForm->tags);
+	WaitForValues();
 	Lock();
 	EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Text(), "Tag Band");
 	EXPECT_STREQ(fForm->texts[AudioFields::kTitle]->Text(), "Tag Song");
@@ -415,15 +430,19 @@ TEST_F(EditorTest, SwitchingModeReloadsFromTheOtherStore)
 	EXPECT_EQ(fForm->fields[AudioFields::kTitle]->Value(), B_CONTROL_OFF);
 	Unlock();
 
-	// A first entry that is no MP3 shows nothing in "Tags" mode.
+	// A file that has no tag counts for nothing in "Tags" mode, wherever it stands.
 	Select({wave, item});
 	Lock();
-	EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Text(), "");
+	EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Text(), "Tag Band");
+	EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Placeholder(), "");
 	Unlock();
 
 	Select({item, wave});
 	Lock();
 	fEditor->Reset();
+	Unlock();
+	WaitForValues();
+	Lock();
 	EXPECT_EQ(fForm->attributes->Value(), B_CONTROL_ON);
 	EXPECT_EQ(fForm->tags->Value(), B_CONTROL_OFF);
 	EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Text(), "Attribute Band");
@@ -473,7 +492,7 @@ TEST_F(EditorTest, TextFieldsHaveRoomForTheirText)
 	Unlock();
 }
 
-// With format tags, "Tags" shows the first file's own tags, a genre outside the table as
+// With format tags, "Tags" shows the files' own tags, a genre outside the table as
 // text, and Apply writes each file's own tag format.
 TEST_F(EditorTest, WithFormatTagsTagsMeansEachFilesOwnTags)
 {
@@ -481,12 +500,15 @@ TEST_F(EditorTest, WithFormatTagsTagsMeansEachFilesOwnTags)
 	EntryRefItem* flac = AddFile("a.flac", encoded_audio(EncodedFormat::kFlac));
 	EntryRefItem* ogg = AddFile("b.ogg", encoded_audio(EncodedFormat::kOgg));
 	EntryRefItem* mp3 = AddFile("c.mp3", encoded_audio(EncodedFormat::kMp3));
-	mutagen_write_format_tags(PathOf(flac), {{"artist", "Sigur Rós"},
-	                                         {"genre", "Post-Rock"},
-	                                         {"track", "3/12"},
-	                                         {"date", "1999-06-12"}});
+	for (EntryRefItem* item : {flac, ogg, mp3}) {
+		mutagen_write_format_tags(PathOf(item), {{"artist", "Sigur Rós"},
+		                                         {"genre", "Post-Rock"},
+		                                         {"track", "3/12"},
+		                                         {"date", "1999-06-12"}});
+	}
 	Select({flac, ogg, mp3});
 	user_click(fForm->tags);
+	WaitForValues();
 
 	Lock();
 	EXPECT_STREQ("Sigur Rós", fForm->texts[AudioFields::kArtist]->Text());
@@ -536,6 +558,7 @@ TEST_F(EditorTest, EveryUnchosenFieldIsLeftAlone)
 		Lock();
 		fEditor->Reset();
 		Unlock();
+		WaitForValues();
 		user_click(fForm->secondStore);
 		ChooseOnly({chosen});
 		if (chosen == AudioFields::kGenre)
@@ -565,6 +588,7 @@ TEST_F(EditorTest, WithNoFieldChosenTheSevenAttributesAreStillDeclared)
 	Lock();
 	fEditor->Reset();
 	Unlock();
+	WaitForValues();
 	ChooseOnly({});
 	// A database with no attribute information yet, from here on.
 	FreshSettings settings;

@@ -9,6 +9,7 @@
 #include <Path.h>
 
 #include "core/MessageCodes.h"
+#include "panels/EditorView.h"
 #include "settings/Preferences.h"
 
 void
@@ -86,6 +87,25 @@ PanelTest::Select(const std::vector<EntryRefItem*>& items)
 	Lock();
 	fPanel->SelectionChanged(&selection);
 	Unlock();
+	WaitForValues();
+}
+
+void
+PanelTest::WaitForValues()
+{
+	EditorView* editor = dynamic_cast<EditorView*>(fPanel);
+	if (editor == NULL)
+		return;
+	bigtime_t deadline = system_time() + 20000000;
+	while (system_time() < deadline) {
+		Lock();
+		bool reading = editor->IsReadingValues();
+		Unlock();
+		if (!reading)
+			return;
+		snooze(1000);
+	}
+	ADD_FAILURE() << "The Editor still reads the selection's values";
 }
 
 void
@@ -100,6 +120,7 @@ PanelTest::SelectAll()
 void
 PanelTest::ApplyAndWait()
 {
+	WaitForValues();
 	fAppView->Clear();
 	fWindow->PostMessage(MSG_APPLY, fAppView);
 	ASSERT_TRUE(fAppView->WaitForFinished());

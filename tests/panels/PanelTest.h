@@ -48,6 +48,9 @@ protected:
 	void SelectAll();
 	// Presses Apply and waits until the worker's MSG_WORK_FINISHED has been handled.
 	void ApplyAndWait();
+	// Waits until The Editor shows the selection's values, which it reads away from the
+	// window's thread.
+	void WaitForValues();
 
 	// Turns "Also use ID3v2, Vorbis comment and MP4 tags" on or off and applies it, as the
 	// user does in the preferences window; each test starts with it off.

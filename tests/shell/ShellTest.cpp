@@ -20,6 +20,7 @@
 
 #include "core/MessageCodes.h"
 #include "filetypes/OggMimetype.h"
+#include "panels/EditorView.h"
 #include "settings/Preferences.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
@@ -132,6 +133,8 @@ find_control(BView* root, const char* label)
 BControl*
 ShellTest::Control(const char* label)
 {
+	// A control The Editor holds off while it reads values takes no click.
+	Settle();
 	fWindow->Lock();
 	BControl* control = find_control(fWindow->FindView("pickListView"), label);
 	fWindow->Unlock();
@@ -214,6 +217,17 @@ ShellTest::Settle()
 {
 	for (int round = 0; round < 3; round++)
 		wait_until_idle(fWindow, kWaitLimit);
+	// The Editor reads the selection's values on a thread of its own.
+	bigtime_t end = system_time() + kWaitLimit;
+	while (system_time() < end && fWindow->Lock()) {
+		EditorView* editor = dynamic_cast<EditorView*>(fWindow->FindView(kEditorTitle));
+		bool reading = editor != NULL && editor->IsReadingValues();
+		fWindow->Unlock();
+		if (!reading)
+			return;
+		snooze(1000);
+		wait_until_idle(fWindow, kWaitLimit);
+	}
 }
 
 void
