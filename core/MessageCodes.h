@@ -60,6 +60,8 @@ enum
 	// ("index" the row, "field" the value's field number, "text").
 	MSG_ROWS_SHOWN = '056',
 	MSG_EDIT_VALUE = '057',
+	// The user showed, hid or resized a column of the file list.
+	MSG_COLUMNS_CHANGED = '060',
 
 	// The view switcher's menu items.
 	MSG_PICK_VIEW = 'item',

@@ -159,6 +159,9 @@ AppView::MessageReceived(BMessage* message)
 		case MSG_EDIT_VALUE:
 			_EditValue(message);
 			break;
+		case MSG_COLUMNS_CHANGED:
+			_FitDataRect();
+			break;
 		case MSG_ENTRY_RENAMED:
 			_EntryRenamed(message);
 			break;
@@ -238,7 +241,7 @@ AppView::_BuildList(float spacing)
 	fScrollView =
 	    new BetterScrollView("scrollView", fListView, B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS,
 	                         true, true, true, B_FANCY_BORDER);
-	fScrollView->SetDataRect(BRect(0, 0, 0, 0), true);
+	_FitDataRect();
 	AddChild(fScrollView);
 
 	BRect textFrame = fScrollView->Frame();
@@ -353,7 +356,7 @@ AppView::ClearList()
 	SelectionChanged();
 	_DeleteEntries();
 	fListView->Invalidate();
-	fScrollView->SetDataRect(BRect(0, 0, 0, 0), true);
+	_FitDataRect();
 }
 
 // The entries are this view's; the list view only shows them. They leave the list in one
@@ -713,12 +716,20 @@ AppView::_FinishAdding(thread_id thread)
 	SelectAllItems();
 }
 
+// With the columns shown the data are the columns under their header, so that the one
+// sideways bar scrolls the table; the rows are all as high as the first.
 void
 AppView::_FitDataRect()
 {
+	int32 count = fListView->CountItems();
+	if (fListView->ColumnsShown()) {
+		float rows = count > 0 ? fListView->ItemFrame(count - 1).bottom + 1 : 0;
+		fScrollView->SetDataRect(
+		    BRect(0, 0, fListView->ColumnsWidth() - 1, rows + fListView->HeaderHeight()), true);
+		return;
+	}
 	float height = 0;
 	float width = 0;
-	int32 count = fListView->CountItems();
 	for (int32 i = 0; i < count; i++) {
 		height += fListView->ItemFrame(i).Height() + 1;
 		BStringItem* item = static_cast<BStringItem*>(fListView->ItemAt(i));
@@ -784,6 +795,12 @@ bool
 AppView::ShowsValues() const
 {
 	return fListView->ColumnsShown();
+}
+
+float
+AppView::ListWidthForColumns() const
+{
+	return fListView->ColumnsWidth() + fScrollView->Frame().Width() - fListView->Frame().Width();
 }
 
 void

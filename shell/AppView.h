@@ -75,6 +75,8 @@ public:
 	// tags); both kept in the "list" settings file with the columns' widths and order.
 	void SetShowValues(bool show);
 	bool ShowsValues() const;
+	// How wide the list must be to show its columns side by side.
+	float ListWidthForColumns() const;
 	void SetValuesFrom(int32 store);
 	int32 ValuesFrom() const { return fValuesFrom; }
 	// Back to the order of today: the names' bytes.

@@ -37,7 +37,8 @@ private:
 	BMenu* _BuildFileListMenu();
 	BMenu* _BuildViewMenu();
 	void _StopAdding();
-	void _MakeRoomForList();
+	// Widens the window until the file list is at least width wide.
+	void _MakeRoomForList(float width);
 	void _UpdateUndoItem();
 	void _MarkListItems();
 	void _BatchStateChanged();
