@@ -174,6 +174,11 @@ UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed)
 		return kMissing;
 
 	file_outcome outcome = restore_content(path, record);
+	if (outcome == kRestored && path == oldPath && renamed != NULL) {
+		entry_ref restored;
+		if (BEntry(path.c_str()).GetRef(&restored) == B_OK)
+			renamed->AddRef(kChangedField, &restored);
+	}
 	if (outcome == kLeftAlone || path == oldPath)
 		return outcome;
 

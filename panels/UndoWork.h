@@ -29,7 +29,8 @@ public:
 
 	virtual void Run() override;
 
-	// Restores one file of a journal; the new reference of a file named back in renamed.
+	// Restores one file of a journal; the new reference of a file named back in renamed,
+	// else the reference of a file restored.
 	static file_outcome UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed);
 	static BString ReportText(int32 restored, int32 leftAlone, int32 missing);
 

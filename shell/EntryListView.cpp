@@ -9,6 +9,7 @@
 #include <Entry.h>
 #include <Message.h>
 #include <Messenger.h>
+#include <NodeMonitor.h>
 #include <Path.h>
 #include <String.h>
 
@@ -159,9 +160,8 @@ EntryListView::_FolderOf(const EntryRefItem* item) const
 }
 
 void
-EntryListView::UpdateFolders()
+EntryListView::UpdateFolders(std::vector<node_ref>* added)
 {
-	bool added = false;
 	for (int32 i = 0; i < CountItems(); i++) {
 		entry_ref* ref = static_cast<EntryRefItem*>(ItemAt(i))->EntryRef();
 		FolderKey key(ref->device, ref->directory);
@@ -172,9 +172,9 @@ EntryListView::UpdateFolders()
 		Folder& folder = fFolders[key];
 		if (path.InitCheck() == B_OK && path.GetParent(&parent) == B_OK)
 			folder.path = parent.Path();
-		added = true;
+		added->push_back(node_ref(ref->device, ref->directory));
 	}
-	if (!added)
+	if (added->empty())
 		return;
 	// Each folder by the fewest last parts of its path that no other listed folder ends in.
 	std::vector<Folder*> open;

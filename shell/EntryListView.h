@@ -5,8 +5,10 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 class EntryRefItem;
+struct node_ref;
 
 // The file list: the entries' names, then their values as last read and their folders.
 // The view that holds it reads the values; the list only shows them and asks for the rows
@@ -34,8 +36,9 @@ public:
 	virtual void ColumnsChanged() override;
 
 	// The folders of the listed entries, each shortened from the left to the last parts
-	// of its path that tell it from the others; after entries are added.
-	void UpdateFolders();
+	// of its path that tell it from the others; after entries are added. The folders
+	// not known before go to added.
+	void UpdateFolders(std::vector<node_ref>* added);
 	void ClearFolders();
 
 private:

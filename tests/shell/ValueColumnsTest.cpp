@@ -1,12 +1,15 @@
 // The file list's value columns: what they show, how they sort, and that the order shown
 // is the order the panels and batches get.
+#include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <CheckBox.h>
 #include <ColumnListView.h>
 #include <Display.h>
 #include <File.h>
@@ -16,6 +19,10 @@
 
 #include <InputMessages.h>
 
+#include <TypeConstants.h>
+
+#include "common/ExternalReaders.h"
+#include "common/RunCommand.h"
 #include "core/AudioAttributes.h"
 #include "core/AudioFields.h"
 #include "shell/AppView.h"
@@ -24,6 +31,7 @@
 #include "shell/EntryRefItem.h"
 #include "shell/EntryValues.h"
 #include "ShellTest.h"
+#include "settings/Preferences.h"
 
 namespace {
 
@@ -76,6 +84,19 @@ protected:
 			snooze(2000);
 		}
 		Settle();
+		return true;
+	}
+
+	// Waits, bounded, until the column shows texts; never on a fixed time.
+	bool WaitForField(int32 field, const std::vector<std::string>& texts)
+	{
+		bigtime_t deadline = system_time() + 10000000;
+		while (Field(field) != texts) {
+			if (system_time() > deadline)
+				return false;
+			Settle();
+			snooze(2000);
+		}
 		return true;
 	}
 
@@ -146,6 +167,88 @@ TEST_F(ValueColumnsTest, AFileThatCannotBeReadSaysWhy)
 	}
 	ASSERT_NE(problem, nullptr);
 	EXPECT_STREQ(problem, "The file is gone");
+}
+
+// A string attribute as setfattr takes it: the type code in host order, the text and its
+// terminator, in hex.
+std::string
+setfattr_command(const std::string& path, const char* attribute, const char* text)
+{
+	uint32 type = B_STRING_TYPE;
+	std::string bytes(reinterpret_cast<const char*>(&type), sizeof(type));
+	bytes += text;
+	bytes.push_back('\0');
+	std::string hex = "0x";
+	for (unsigned char byte : bytes) {
+		char digits[3];
+		snprintf(digits, sizeof(digits), "%02x", byte);
+		hex += digits;
+	}
+	return std::string("setfattr -n 'user.haiku.") + attribute + "' -v " + hex + " " +
+	       shell_quoted(path);
+}
+
+TEST_F(ValueColumnsTest, AnotherProgramsChangesShowWhileListed)
+{
+	std::string first = make_mp3(Path("a.mp3"));
+	std::string second = make_mp3(Path("b.mp3"));
+	write_values(first, "Nina", "1");
+	write_values(second, "Nico", "2");
+	Drop({first, second});
+	ASSERT_TRUE(WaitUntilRead());
+
+	ASSERT_TRUE(run_quietly(setfattr_command(first, "Audio:Artist", "Nina Simone")));
+	EXPECT_TRUE(WaitForField(kArtist, {"Nina Simone", "Nico"}));
+
+	// Renamed, the entry follows its new name and keeps its place in the order.
+	ASSERT_EQ(rename(second.c_str(), Path("c.mp3").c_str()), 0);
+	bigtime_t deadline = system_time() + 10000000;
+	while (Listed() != std::vector<std::string>{"a.mp3", "c.mp3"} && system_time() < deadline) {
+		Settle();
+		snooze(2000);
+	}
+	EXPECT_EQ(Listed(), (std::vector<std::string>{"a.mp3", "c.mp3"}));
+	ASSERT_TRUE(run_quietly(setfattr_command(Path("c.mp3"), "Audio:Artist", "Nico Muhly")));
+	EXPECT_TRUE(WaitForField(kArtist, {"Nina Simone", "Nico Muhly"}));
+
+	// Removed, it stays listed and says it is gone.
+	ASSERT_EQ(unlink(first.c_str()), 0);
+	EXPECT_TRUE(WaitForField(kArtist, {"", "Nico Muhly"}));
+	fWindow->Lock();
+	const char* problem = static_cast<EntryRefItem*>(fList->ItemAt(0))->Values().Problem();
+	EXPECT_STREQ(problem != NULL ? problem : "", "The file is gone");
+	fWindow->Unlock();
+}
+
+TEST_F(ValueColumnsTest, ATagWrittenByAnotherTaggerShowsWhileListed)
+{
+	// "Also use ID3v2, Vorbis comment and MP4 tags", ticked as the user does.
+	ASSERT_TRUE(prefs != NULL && prefs->Lock());
+	BCheckBox* formatTags = dynamic_cast<BCheckBox*>(prefs->FindView("prefFormatTagsCheckBox"));
+	if (formatTags != NULL) {
+		formatTags->SetValue(B_CONTROL_ON);
+		prefs->ApplyAction();
+	}
+	prefs->Unlock();
+	ASSERT_NE(formatTags, nullptr);
+	std::string song = Path("song.mp3");
+	{
+		std::string bytes = encoded_audio(EncodedFormat::kMp3);
+		ASSERT_FALSE(bytes.empty());
+		FILE* file = fopen(song.c_str(), "wb");
+		ASSERT_NE(file, nullptr);
+		fwrite(bytes.data(), 1, bytes.size(), file);
+		fclose(file);
+	}
+	mutagen_write_format_tags(song, {{"artist", "Sigur R\xc3\xb3s"}});
+	Drop({song});
+	fWindow->Lock();
+	fAppView->SetValuesFrom(1);
+	fWindow->Unlock();
+	EXPECT_TRUE(WaitForField(kArtist, {"Sigur R\xc3\xb3s"}));
+
+	mutagen_write_format_tags(song, {{"artist", "Bj\xc3\xb6rk"}});
+	EXPECT_TRUE(WaitForField(kArtist, {"Bj\xc3\xb6rk"}));
 }
 
 TEST(EntryValues, KeepsEachValueAndTellsNoneFromEmpty)
