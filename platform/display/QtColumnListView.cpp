@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolTip>
 
@@ -76,6 +77,24 @@ private:
 	}
 };
 
+// Fills an editor once: a row read again while the user types in it keeps what was typed.
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+	CellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+	virtual void setEditorData(QWidget* editor, const QModelIndex& index) const override
+	{
+		if (editor->property(kFilledProperty).toBool())
+			return;
+		editor->setProperty(kFilledProperty, true);
+		QStyledItemDelegate::setEditorData(editor, index);
+	}
+
+private:
+	static constexpr const char* kFilledProperty = "_qv_filled";
+};
+
 } // namespace
 
 QtColumnListView::QtColumnListView(QtWindow* window, BColumnListView* list, QWidget* parent)
@@ -99,6 +118,7 @@ QtColumnListView::_BuildTable()
 	fTable = table;
 	fColumnModel = new QtColumnModel(fTable);
 	fTable->setModel(fColumnModel);
+	fTable->setItemDelegate(new CellDelegate(fTable));
 	fTable->setSelectionBehavior(QAbstractItemView::SelectRows);
 	fTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 	fTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -19,10 +19,7 @@
 
 #include <InputMessages.h>
 
-#include <TypeConstants.h>
-
 #include "common/ExternalReaders.h"
-#include "common/RunCommand.h"
 #include "core/AudioAttributes.h"
 #include "core/AudioFields.h"
 #include "shell/AppView.h"
@@ -169,25 +166,6 @@ TEST_F(ValueColumnsTest, AFileThatCannotBeReadSaysWhy)
 	EXPECT_STREQ(problem, "The file is gone");
 }
 
-// A string attribute as setfattr takes it: the type code in host order, the text and its
-// terminator, in hex.
-std::string
-setfattr_command(const std::string& path, const char* attribute, const char* text)
-{
-	uint32 type = B_STRING_TYPE;
-	std::string bytes(reinterpret_cast<const char*>(&type), sizeof(type));
-	bytes += text;
-	bytes.push_back('\0');
-	std::string hex = "0x";
-	for (unsigned char byte : bytes) {
-		char digits[3];
-		snprintf(digits, sizeof(digits), "%02x", byte);
-		hex += digits;
-	}
-	return std::string("setfattr -n 'user.haiku.") + attribute + "' -v " + hex + " " +
-	       shell_quoted(path);
-}
-
 TEST_F(ValueColumnsTest, AnotherProgramsChangesShowWhileListed)
 {
 	std::string first = make_mp3(Path("a.mp3"));
@@ -197,7 +175,7 @@ TEST_F(ValueColumnsTest, AnotherProgramsChangesShowWhileListed)
 	Drop({first, second});
 	ASSERT_TRUE(WaitUntilRead());
 
-	ASSERT_TRUE(run_quietly(setfattr_command(first, "Audio:Artist", "Nina Simone")));
+	ASSERT_TRUE(setfattr_string(first, "Audio:Artist", "Nina Simone"));
 	EXPECT_TRUE(WaitForField(kArtist, {"Nina Simone", "Nico"}));
 
 	// Renamed, the entry follows its new name and keeps its place in the order.
@@ -208,7 +186,7 @@ TEST_F(ValueColumnsTest, AnotherProgramsChangesShowWhileListed)
 		snooze(2000);
 	}
 	EXPECT_EQ(Listed(), (std::vector<std::string>{"a.mp3", "c.mp3"}));
-	ASSERT_TRUE(run_quietly(setfattr_command(Path("c.mp3"), "Audio:Artist", "Nico Muhly")));
+	ASSERT_TRUE(setfattr_string(Path("c.mp3"), "Audio:Artist", "Nico Muhly"));
 	EXPECT_TRUE(WaitForField(kArtist, {"Nina Simone", "Nico Muhly"}));
 
 	// Removed, it stays listed and says it is gone.
