@@ -1,5 +1,6 @@
 #include "QtColumnListView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QEvent>
 #include <QHeaderView>
@@ -275,10 +276,31 @@ QtColumnListView::_ShowColumns()
 	}
 	if (fSortField < 0)
 		header->setSortIndicatorShown(false);
+	_DescribeOrder();
 	_FitName();
 	if (fHeaderHeight > 0)
 		header->setFixedHeight(fHeaderHeight);
 	fTable->verticalHeader()->setDefaultSectionSize(fColumnModel->RowHeight());
+}
+
+// A screen reader says the order when it changes, as the arrow in the header shows it.
+void
+QtColumnListView::_DescribeOrder()
+{
+	QString order = QStringLiteral("Sorted by name");
+	for (const QtColumnModel::Column& column : fColumnModel->Columns()) {
+		if (column.field == fSortField && fSortField >= 0) {
+			order = QStringLiteral("Sorted by %1, %2")
+			            .arg(column.title, fSortAscending ? QStringLiteral("ascending")
+			                                              : QStringLiteral("descending"));
+		}
+	}
+	QHeaderView* header = fTable->horizontalHeader();
+	if (header->accessibleDescription() == order)
+		return;
+	header->setAccessibleDescription(order);
+	QAccessibleEvent event(header, QAccessible::DescriptionChanged);
+	QAccessible::updateAccessibility(&event);
 }
 
 bool

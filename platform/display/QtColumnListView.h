@@ -32,6 +32,7 @@ protected:
 private:
 	void _BuildTable();
 	void _ShowColumns();
+	void _DescribeOrder();
 	bool _IsNameSection(int section) const;
 	void _FitName();
 	void _HeaderMenu(const QPoint& where);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -266,6 +267,19 @@ TEST_F(ColumnsOnXServer, FilesTaggedElsewhereAreShownSortedEditedAndKeptCurrent)
 	// Track sorts as numbers, and the next batch goes in the order shown.
 	ClickHeader("Track");
 	EXPECT_EQ(Listed(), (Strings{"c.flac", "b.ogg", "a.mp3"}));
+	// A screen reader hears the order and reads each cell with its column's name.
+	QTableView* table = Table();
+	ASSERT_NE(table, nullptr);
+	EXPECT_EQ(table->horizontalHeader()->accessibleDescription(),
+	          QString("Sorted by Track, ascending"));
+	QAccessibleInterface* access = QAccessible::queryAccessibleInterface(table);
+	ASSERT_TRUE(access != nullptr && access->tableInterface() != nullptr);
+	QAccessibleInterface* cell = access->tableInterface()->cellAt(0, Section(table, "Artist"));
+	ASSERT_TRUE(cell != nullptr && cell->tableCellInterface() != nullptr);
+	QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+	ASSERT_EQ(headers.size(), 1);
+	EXPECT_EQ(headers[0]->text(QAccessible::Name), QString("Artist"));
+	EXPECT_EQ(cell->text(QAccessible::Name), QString("Flac Band"));
 	ASSERT_EQ(BPrivate::user_click(Control("Attributes")), B_OK);
 	for (const char* field : {"Artist", "Album", "Title", "Year", "Comment", "Track", "Genre"})
 		SetTicked(field, strcmp(field, "Comment") == 0);
