@@ -23,7 +23,6 @@
 
 #include <Alert.h>
 #include <Display.h>
-#include <CheckBox.h>
 #include <ColumnListView.h>
 #include <Menu.h>
 #include <MenuBar.h>
@@ -40,7 +39,6 @@
 #include "core/AudioFields.h"
 #include "panels/JournalFolder.h"
 #include "panels/JournalReader.h"
-#include "settings/Preferences.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
 #include "shell/EntryListView.h"
@@ -101,37 +99,10 @@ protected:
 		}
 	}
 
-	BColumnListView* Columns() { return dynamic_cast<BColumnListView*>(fList); }
-
-	Strings Field(int32 field)
-	{
-		Strings texts;
-		fWindow->Lock();
-		for (int32 i = 0; i < fList->CountItems(); i++) {
-			BString text;
-			Columns()->GetFieldText(fList->ItemAt(i), field, &text);
-			texts.push_back(text.String());
-		}
-		fWindow->Unlock();
-		return texts;
-	}
-
-	// Bounded, on a condition: within a second is what the user sees, ten is the limit.
-	bool WaitFor(std::function<bool()> condition)
-	{
-		bigtime_t deadline = system_time() + 10000000;
-		while (!condition()) {
-			if (system_time() > deadline)
-				return false;
-			SettleDisplay();
-			snooze(2000);
-		}
-		return true;
-	}
-
 	// The list's table, as the display shows it.
 	QTableView* Table()
 	{
+		SettleDisplay();
 		for (QWidget* window : QApplication::topLevelWidgets()) {
 			QTableView* table = window->isVisible() ? window->findChild<QTableView*>() : nullptr;
 			if (table != nullptr)
@@ -205,18 +176,6 @@ protected:
 		ASSERT_EQ(BPrivate::user_choose(item), B_OK);
 	}
 
-	void UseFormatTags()
-	{
-		ASSERT_TRUE(prefs != NULL && prefs->Lock());
-		BCheckBox* box = dynamic_cast<BCheckBox*>(prefs->FindView("prefFormatTagsCheckBox"));
-		if (box != NULL) {
-			box->SetValue(B_CONTROL_ON);
-			prefs->ApplyAction();
-		}
-		prefs->Unlock();
-		ASSERT_NE(box, nullptr);
-	}
-
 	// The leaves of the newest batch's files, in the order it took them.
 	Strings LatestBatch()
 	{
@@ -256,10 +215,10 @@ TEST_F(ColumnsOnXServer, FilesTaggedElsewhereAreShownSortedEditedAndKeptCurrent)
 	ASSERT_EQ(Listed(), (Strings{"a.mp3", "b.ogg", "c.flac"}));
 
 	// From the attributes, then from each file's own tags.
-	EXPECT_TRUE(WaitFor([&] { return Field(kArtist) == Strings{"Attr A", "Attr B", "Attr C"}; }));
+	EXPECT_TRUE(WaitUntil([&] { return Field(kArtist) == Strings{"Attr A", "Attr B", "Attr C"}; }));
 	UseFormatTags();
 	ChooseValuesFrom("Tags");
-	EXPECT_TRUE(WaitFor([&] {
+	EXPECT_TRUE(WaitUntil([&] {
 		return Field(kArtist) == Strings{"Mp3 Band", "Ogg Band", "Flac Band"};
 	})) << Field(kArtist)[0];
 	EXPECT_EQ(Field(kTrack), (Strings{"10", "02", "01"}));
@@ -298,7 +257,7 @@ TEST_F(ColumnsOnXServer, FilesTaggedElsewhereAreShownSortedEditedAndKeptCurrent)
 	EXPECT_EQ(LatestBatch(), (Strings{"c.flac"}));
 	EXPECT_EQ(mutagen_format_tags(flac)["artist"], "Edited Band");
 	EXPECT_EQ(mutagen_format_tags(ogg)["artist"], "Ogg Band");
-	EXPECT_TRUE(WaitFor([&] { return Field(kArtist)[0] == "Edited Band"; }));
+	EXPECT_TRUE(WaitUntil([&] { return Field(kArtist)[0] == "Edited Band"; }));
 	ASSERT_EQ(BPrivate::user_shortcut(fWindow, 'Z'), B_OK);
 	BWindow* alert = WaitForWindow("Undo Last Batch");
 	ASSERT_NE(alert, nullptr);
@@ -306,15 +265,15 @@ TEST_F(ColumnsOnXServer, FilesTaggedElsewhereAreShownSortedEditedAndKeptCurrent)
 	if (alert->Lock())
 		alert->Quit();
 	EXPECT_EQ(mutagen_format_tags(flac)["artist"], "Flac Band");
-	EXPECT_TRUE(WaitFor([&] { return Field(kArtist)[0] == "Flac Band"; }));
+	EXPECT_TRUE(WaitUntil([&] { return Field(kArtist)[0] == "Flac Band"; }));
 
 	// Another tagger, then setfattr, while the files are listed.
 	ASSERT_TRUE(run_quietly("mid3v2 -a 'Outside Band' " + shell_quoted(mp3)));
-	EXPECT_TRUE(WaitFor([&] { return Field(kArtist)[2] == "Outside Band"; }));
+	EXPECT_TRUE(WaitUntil([&] { return Field(kArtist)[2] == "Outside Band"; }));
 	ChooseValuesFrom("Attributes");
-	EXPECT_TRUE(WaitFor([&] { return Field(kArtist)[1] == "Attr B"; }));
+	EXPECT_TRUE(WaitUntil([&] { return Field(kArtist)[1] == "Attr B"; }));
 	ASSERT_TRUE(setfattr_string(ogg, "Audio:Artist", "Set Outside"));
-	EXPECT_TRUE(WaitFor([&] { return Field(kArtist)[1] == "Set Outside"; }));
+	EXPECT_TRUE(WaitUntil([&] { return Field(kArtist)[1] == "Set Outside"; }));
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <CheckBox.h>
 #include <ColumnListView.h>
 #include <Display.h>
 #include <File.h>
@@ -28,7 +27,6 @@
 #include "shell/EntryRefItem.h"
 #include "shell/EntryValues.h"
 #include "ShellTest.h"
-#include "settings/Preferences.h"
 
 namespace {
 
@@ -44,22 +42,6 @@ write_values(const std::string& path, const char* artist, const char* track)
 class ValueColumnsTest : public ShellTest
 {
 protected:
-	BColumnListView* Columns() { return dynamic_cast<BColumnListView*>(fList); }
-
-	// The field of every row, in list order.
-	std::vector<std::string> Field(int32 field)
-	{
-		std::vector<std::string> texts;
-		fWindow->Lock();
-		for (int32 i = 0; i < fList->CountItems(); i++) {
-			BString text;
-			Columns()->GetFieldText(fList->ItemAt(i), field, &text);
-			texts.push_back(text.String());
-		}
-		fWindow->Unlock();
-		return texts;
-	}
-
 	bool AllRead()
 	{
 		fWindow->Lock();
@@ -70,31 +52,14 @@ protected:
 		return read;
 	}
 
-	// Waits on the readers, never on a fixed time.
 	bool WaitUntilRead()
 	{
-		bigtime_t deadline = system_time() + 10000000;
-		while (!AllRead()) {
-			if (system_time() > deadline)
-				return false;
-			Settle();
-			snooze(2000);
-		}
-		Settle();
-		return true;
+		return WaitUntil([this] { return AllRead(); });
 	}
 
-	// Waits, bounded, until the column shows texts; never on a fixed time.
 	bool WaitForField(int32 field, const std::vector<std::string>& texts)
 	{
-		bigtime_t deadline = system_time() + 10000000;
-		while (Field(field) != texts) {
-			if (system_time() > deadline)
-				return false;
-			Settle();
-			snooze(2000);
-		}
-		return true;
+		return WaitUntil([&] { return Field(field) == texts; });
 	}
 
 	void ClickHeader(int32 field)
@@ -180,12 +145,7 @@ TEST_F(ValueColumnsTest, AnotherProgramsChangesShowWhileListed)
 
 	// Renamed, the entry follows its new name and keeps its place in the order.
 	ASSERT_EQ(rename(second.c_str(), Path("c.mp3").c_str()), 0);
-	bigtime_t deadline = system_time() + 10000000;
-	while (Listed() != std::vector<std::string>{"a.mp3", "c.mp3"} && system_time() < deadline) {
-		Settle();
-		snooze(2000);
-	}
-	EXPECT_EQ(Listed(), (std::vector<std::string>{"a.mp3", "c.mp3"}));
+	EXPECT_TRUE(WaitUntil([&] { return Listed() == std::vector<std::string>{"a.mp3", "c.mp3"}; }));
 	ASSERT_TRUE(setfattr_string(Path("c.mp3"), "Audio:Artist", "Nico Muhly"));
 	EXPECT_TRUE(WaitForField(kArtist, {"Nina Simone", "Nico Muhly"}));
 
@@ -200,15 +160,7 @@ TEST_F(ValueColumnsTest, AnotherProgramsChangesShowWhileListed)
 
 TEST_F(ValueColumnsTest, ATagWrittenByAnotherTaggerShowsWhileListed)
 {
-	// "Also use ID3v2, Vorbis comment and MP4 tags", ticked as the user does.
-	ASSERT_TRUE(prefs != NULL && prefs->Lock());
-	BCheckBox* formatTags = dynamic_cast<BCheckBox*>(prefs->FindView("prefFormatTagsCheckBox"));
-	if (formatTags != NULL) {
-		formatTags->SetValue(B_CONTROL_ON);
-		prefs->ApplyAction();
-	}
-	prefs->Unlock();
-	ASSERT_NE(formatTags, nullptr);
+	UseFormatTags();
 	std::string song = Path("song.mp3");
 	{
 		std::string bytes = encoded_audio(EncodedFormat::kMp3);
