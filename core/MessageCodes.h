@@ -45,7 +45,8 @@ enum
 	MSG_PREVIEW_RENAMES = '047',
 	// Sent by the undo worker before its MSG_WORK_FINISHED: the counts of files restored
 	// ("restored"), left alone ("leftAlone") and missing ("missing"), the text for the
-	// user ("text"), and the entries it renamed back ("from" and "ref", refs).
+	// user ("text"), the entries it renamed back ("from" and "ref", refs) and the other
+	// entries it restored ("changed", refs).
 	MSG_UNDO_FINISHED = '050',
 	// AppView to its window: a batch started or ended.
 	MSG_BATCH_STATE_CHANGED = '051',
@@ -75,6 +76,10 @@ enum
 	// The Editor's reader of the selection's values: what they share (see
 	// panels/FormValues.h).
 	MSG_FORM_VALUES_READ = '065',
+	// The user showed, hid or resized a column of the file list.
+	MSG_COLUMNS_CHANGED = '066',
+	// AppView to itself: read again the listed entries that changed on disk.
+	MSG_READ_CHANGED = '067',
 
 	// The view switcher's menu items.
 	MSG_PICK_VIEW = 'item',
@@ -87,6 +92,7 @@ enum
 #define kRefField "ref"
 #define kRefsField "refs"
 #define kFromField "from"
+#define kChangedField "changed"
 #define kTextField "text"
 #define kRestoredField "restored"
 #define kLeftAloneField "leftAlone"

@@ -234,6 +234,11 @@ UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed)
 		return kMissing;
 
 	file_outcome outcome = restore_content(path, record);
+	if (outcome == kRestored && path == oldPath && renamed != NULL) {
+		entry_ref restored;
+		if (BEntry(path.c_str()).GetRef(&restored) == B_OK)
+			renamed->AddRef(kChangedField, &restored);
+	}
 	if ((outcome != kRestored && outcome != kUnchanged) || path == oldPath)
 		return outcome;
 

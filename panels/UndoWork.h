@@ -35,7 +35,8 @@ public:
 
 	virtual void Run() override;
 
-	// Restores one file of a journal; the new reference of a file named back in renamed.
+	// Restores one file of a journal; the new reference of a file named back in renamed,
+	// else the reference of a file restored.
 	static file_outcome UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed);
 	// The alert's text for how many files came out each way.
 	static BString ReportText(const int32 counts[kOutcomeCount]);

@@ -18,6 +18,7 @@
 #include <ListView.h>
 #include <Message.h>
 #include <Messenger.h>
+#include <NodeMonitor.h>
 #include <Path.h>
 #include <StatusBar.h>
 #include <String.h>
@@ -124,13 +125,14 @@ AppView::AppView(BRect frame)
       fPickListView(NULL), fListView(NULL), fScrollView(NULL), fSelectedStringView(NULL),
       fApplyButton(NULL), fResetButton(NULL), fStatusBar(NULL), fBusy(false),
       fListedRefs(new ListedRefs), fBatchEntries(0), fRestored(-1), fValueReaders(NULL),
-      fValuesFrom(ValueReaders::kAttributes)
+      fValuesFrom(ValueReaders::kAttributes), fReadChangedPosted(false)
 {
 }
 
 AppView::~AppView()
 {
 	StopAddingThreads();
+	stop_watching(BMessenger(this));
 	// The readers post to this view: they end before it goes.
 	delete fValueReaders;
 	if (fListView != NULL) {
@@ -184,6 +186,15 @@ AppView::MessageReceived(BMessage* message)
 			break;
 		case MSG_EDIT_VALUE:
 			_EditValue(message);
+			break;
+		case MSG_COLUMNS_CHANGED:
+			_FitDataRect();
+			break;
+		case B_NODE_MONITOR:
+			_NodeChanged(message);
+			break;
+		case MSG_READ_CHANGED:
+			_ReadChanged();
 			break;
 		case MSG_ENTRY_RENAMED:
 			_EntryRenamed(message);
@@ -270,7 +281,7 @@ AppView::_BuildList(float spacing)
 	fScrollView =
 	    new BetterScrollView("scrollView", fListView, B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS,
 	                         true, true, true, B_FANCY_BORDER);
-	fScrollView->SetDataRect(BRect(0, 0, 0, 0), true);
+	_FitDataRect();
 	AddChild(fScrollView);
 
 	BRect textFrame = fScrollView->Frame();
@@ -383,9 +394,10 @@ AppView::ClearList()
 	// The panels learn the empty selection now rather than from the queued message, so
 	// that nothing queued behind Clear List (an Apply, a Reset) reaches a deleted entry.
 	SelectionChanged();
+	stop_watching(BMessenger(this));
 	_DeleteEntries();
 	fListView->Invalidate();
-	fScrollView->SetDataRect(BRect(0, 0, 0, 0), true);
+	_FitDataRect();
 }
 
 // The entries are this view's; the list view only shows them. They leave the list in one
@@ -400,6 +412,9 @@ AppView::_DeleteEntries()
 	fListView->MakeEmpty();
 	fListView->ClearFolders();
 	fListedRefs->Clear();
+	fChangedRefs.clear();
+	fChangedFolders.clear();
+	fMoves.clear();
 	for (BListItem* entry : entries)
 		delete entry;
 }
@@ -506,8 +521,13 @@ AppView::_UndoFinished(BMessage* message)
 {
 	fRestored = message->GetInt32(kRestoredField, 0);
 	_RenamedBack(message);
-	// An undo may restore any listed file, selected or not.
-	_ReadValues(true);
+	// An undo may restore any listed file, selected or not: those it restored are read
+	// again once it has ended.
+	entry_ref ref;
+	for (int32 i = 0; message->FindRef(kChangedField, i, &ref) == B_OK; i++)
+		fChangedRefs.insert(ref);
+	for (int32 i = 0; message->FindRef(kRefField, i, &ref) == B_OK; i++)
+		fChangedRefs.insert(ref);
 	BAlert* alert = new BAlert("Undo Last Batch", message->GetString(kTextField, ""), "OK", NULL,
 	                           NULL, B_WIDTH_AS_USUAL, B_INFO_ALERT);
 	alert->Go(NULL);
@@ -616,6 +636,7 @@ AppView::_WorkFinished(int32 failed, int32 ownTagsLeft)
 			fValueReaders->Read(item, true);
 	}
 	fEdited.clear();
+	_ReadChanged();
 	SelectionChanged();
 	if (Window() != NULL)
 		Window()->PostMessage(MSG_BATCH_STATE_CHANGED);
@@ -799,17 +820,28 @@ AppView::_FinishAdding(thread_id thread)
 	_ForgetAddingThread(thread);
 	_FitDataRect();
 	fListView->SortByColumn();
-	fListView->UpdateFolders();
+	std::vector<node_ref> folders;
+	fListView->UpdateFolders(&folders);
+	for (const node_ref& folder : folders)
+		watch_node(&folder, B_WATCH_DIRECTORY | B_WATCH_STAT | B_WATCH_ATTR, BMessenger(this));
 	_ReadValues(false);
 	SelectAllItems();
 }
 
+// With the columns shown the data are the columns under their header, so that the one
+// sideways bar scrolls the table; the rows are all as high as the first.
 void
 AppView::_FitDataRect()
 {
+	int32 count = fListView->CountItems();
+	if (fListView->ColumnsShown()) {
+		float rows = count > 0 ? fListView->ItemFrame(count - 1).bottom + 1 : 0;
+		fScrollView->SetDataRect(
+		    BRect(0, 0, fListView->ColumnsWidth() - 1, rows + fListView->HeaderHeight()), true);
+		return;
+	}
 	float height = 0;
 	float width = 0;
-	int32 count = fListView->CountItems();
 	for (int32 i = 0; i < count; i++) {
 		height += fListView->ItemFrame(i).Height() + 1;
 		BStringItem* item = static_cast<BStringItem*>(fListView->ItemAt(i));
@@ -875,6 +907,12 @@ bool
 AppView::ShowsValues() const
 {
 	return fListView->ColumnsShown();
+}
+
+float
+AppView::ListWidthForColumns() const
+{
+	return fListView->ColumnsWidth() + fScrollView->Frame().Width() - fListView->Frame().Width();
 }
 
 void
@@ -1004,5 +1042,80 @@ AppView::_EditValue(BMessage* message)
 	if (BatchWork::Start(work, BatchWork::RunThread, kEditorThreadName) != B_OK) {
 		fBusy = false;
 		fEdited.clear();
+	}
+}
+
+// What other programs do to the listed files.
+
+// A change to a listed entry is noted; the entries noted are read in one go once the
+// messages of the burst are handled, or once the running batch has ended.
+void
+AppView::_NodeChanged(BMessage* message)
+{
+	dev_t device = message->GetInt32("device", -1);
+	int64 directory = -1;
+	message->FindInt64("directory", &directory);
+	const char* name = message->GetString("name", "");
+	entry_ref ref(device, ino_t(directory), name);
+	bool noted = false;
+	if (message->GetInt32("opcode", 0) == B_ENTRY_MOVED) {
+		int64 fromDirectory = -1;
+		message->FindInt64("from directory", &fromDirectory);
+		entry_ref from(device, ino_t(fromDirectory), message->GetString("from name", ""));
+		if (fListedRefs->Contains(from)) {
+			fMoves.emplace_back(from, ref);
+			noted = true;
+		}
+	}
+	if (name[0] == '\0') {
+		fChangedFolders.insert(node_ref(device, ino_t(directory)));
+		noted = true;
+	} else if (fListedRefs->Contains(ref)) {
+		fChangedRefs.insert(ref);
+		noted = true;
+	}
+	if (noted && !fReadChangedPosted && Looper() != NULL) {
+		fReadChangedPosted = true;
+		Looper()->PostMessage(MSG_READ_CHANGED, this);
+	}
+}
+
+// A renamed entry follows its new name; a removed one stays, read as gone.
+void
+AppView::_ReadChanged()
+{
+	fReadChangedPosted = false;
+	if (fBusy || fValueReaders == NULL ||
+	    (fChangedRefs.empty() && fChangedFolders.empty() && fMoves.empty()))
+		return;
+	std::map<entry_ref, EntryRefItem*> items;
+	for (int32 i = 0; i < fListView->CountItems(); i++) {
+		EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(i));
+		items[*item->EntryRef()] = item;
+	}
+	bool renamed = !fMoves.empty();
+	for (auto& move : fMoves) {
+		auto found = items.find(move.first);
+		if (found == items.end())
+			continue;
+		EntryRefItem* item = found->second;
+		items.erase(found);
+		items.erase(move.second);
+		_Rename(item, &move.second);
+		items[move.second] = item;
+		fChangedRefs.insert(move.second);
+	}
+	for (auto& entry : items) {
+		const entry_ref& ref = entry.first;
+		if (fChangedRefs.count(ref) > 0 ||
+		    fChangedFolders.count(node_ref(ref.device, ref.directory)) > 0)
+			fValueReaders->Read(entry.second, true);
+	}
+	fMoves.clear();
+	fChangedRefs.clear();
+	fChangedFolders.clear();
+	if (renamed) {
+		fListView->Invalidate();
+		fListView->SortByColumn();
 	}
 }

@@ -1,8 +1,13 @@
 #ifndef APP_VIEW_H
 #define APP_VIEW_H
 
+#include <Entry.h>
+#include <NodeMonitor.h>
 #include <OS.h>
 #include <View.h>
+
+#include <set>
+#include <utility>
 
 #include <unordered_map>
 #include <vector>
@@ -18,7 +23,6 @@ class EntryRefItem;
 class ListedRefs;
 class PickListView;
 class ValueReaders;
-struct entry_ref;
 
 // The main window's content: the panel switcher, the file list with its count of selected
 // entries, the Apply and Reset buttons and the status bar of a running batch. It hands
@@ -78,6 +82,8 @@ public:
 	// tags); both kept in the "list" settings file with the columns' widths and order.
 	void SetShowValues(bool show);
 	bool ShowsValues() const;
+	// How wide the list must be to show its columns side by side.
+	float ListWidthForColumns() const;
 	void SetValuesFrom(int32 store);
 	int32 ValuesFrom() const { return fValuesFrom; }
 	// Back to the order of today: the names' bytes.
@@ -117,6 +123,8 @@ private:
 	void _ValuesRead(BMessage* message);
 	int32 _RowOf(EntryRefItem* item);
 	void _EditValue(BMessage* message);
+	void _NodeChanged(BMessage* message);
+	void _ReadChanged();
 
 	PickListView* fPickListView;
 	EntryListView* fListView;
@@ -138,6 +146,11 @@ private:
 	std::vector<EntryRefItem*> fEdited;
 	// Rows by item, for results whose row moved; rebuilt when the rows changed.
 	std::unordered_map<const BListItem*, int32> fRows;
+	// Listed entries changed on disk (or every entry of a folder), to be read again.
+	std::set<entry_ref> fChangedRefs;
+	std::set<node_ref> fChangedFolders;
+	std::vector<std::pair<entry_ref, entry_ref>> fMoves;
+	bool fReadChangedPosted;
 };
 
 #endif // APP_VIEW_H

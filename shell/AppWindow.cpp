@@ -45,6 +45,10 @@ AppWindow::AppWindow()
       fUndoItem(NULL), fShowValuesItem(NULL), fValuesFromMenu(NULL), fQuitWhenWorkFinished(false)
 {
 	InitWindow();
+	// A first start shows the columns of a fresh list side by side; a saved frame is the
+	// user's own.
+	if (fAppView->ShowsValues())
+		_MakeRoomForList(fAppView->ListWidthForColumns());
 }
 
 AppWindow::AppWindow(BMessage* archive)
@@ -68,7 +72,10 @@ AppWindow::CreateWindow()
 	    validate_instantiation(&archive, "AppWindow")) {
 		_RemoveArchivedViews(&archive);
 		BPrivate::use_default_frame_unless_usable(&archive, kDefaultFrame);
-		return new AppWindow(&archive);
+		// A frame no window can have opens the window as a first start does.
+		BRect frame;
+		if (archive.FindRect("_frame", &frame) == B_OK && frame != kDefaultFrame)
+			return new AppWindow(&archive);
 	}
 	return new AppWindow();
 }
@@ -262,7 +269,7 @@ AppWindow::InitWindow()
 	fAppView->GetPreferredSize(NULL, &preferredHeight);
 	if (available < preferredHeight)
 		ResizeBy(0, preferredHeight - available);
-	_MakeRoomForList();
+	_MakeRoomForList(kMinListWidth);
 	SetSizeLimits(kMinWidth, kMaxWidth, preferredHeight, kMaxHeight);
 	_UpdateUndoItem();
 	_MarkListItems();
@@ -275,15 +282,15 @@ AppWindow::_UpdateUndoItem()
 }
 
 void
-AppWindow::_MakeRoomForList()
+AppWindow::_MakeRoomForList(float width)
 {
 	// The panels are as wide as they need; a list squeezed beside them shows no names.
 	BView* list = FindView("scrollView");
 	if (list == NULL)
 		return;
 	float listWidth = list->Frame().Width();
-	if (listWidth < kMinListWidth)
-		ResizeBy(kMinListWidth - listWidth, 0);
+	if (listWidth < width)
+		ResizeBy(width - listWidth, 0);
 }
 
 BMenuBar*

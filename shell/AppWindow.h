@@ -39,7 +39,8 @@ private:
 	void _AskToClearList();
 	void _ClearListAnswered(BMessage* message);
 	void _StopAdding();
-	void _MakeRoomForList();
+	// Widens the window until the file list is at least width wide.
+	void _MakeRoomForList(float width);
 	void _UpdateUndoItem();
 	void _MarkListItems();
 	void _BatchStateChanged();

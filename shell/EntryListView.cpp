@@ -9,6 +9,7 @@
 #include <Entry.h>
 #include <Message.h>
 #include <Messenger.h>
+#include <NodeMonitor.h>
 #include <Path.h>
 #include <String.h>
 
@@ -30,22 +31,22 @@ struct ColumnSpec
 // The name, then the values in the order of the fields a user looks for first, then the
 // folder.
 const ColumnSpec kColumns[] = {
-    {"Name", EntryListView::kNameField, 220, BColumn::B_SORT_AS_TEXT, true},
-    {"Artist", EntryListView::kFirstValueField + int32(AudioFields::kArtist), 140,
+    {"Name", EntryListView::kNameField, 140, BColumn::B_SORT_AS_TEXT, true},
+    {"Artist", EntryListView::kFirstValueField + int32(AudioFields::kArtist), 100,
      BColumn::B_SORT_AS_TEXT, true},
-    {"Album", EntryListView::kFirstValueField + int32(AudioFields::kAlbum), 140,
+    {"Album", EntryListView::kFirstValueField + int32(AudioFields::kAlbum), 100,
      BColumn::B_SORT_AS_TEXT, true},
-    {"Title", EntryListView::kFirstValueField + int32(AudioFields::kTitle), 160,
+    {"Title", EntryListView::kFirstValueField + int32(AudioFields::kTitle), 110,
      BColumn::B_SORT_AS_TEXT, true},
-    {"Year", EntryListView::kFirstValueField + int32(AudioFields::kYear), 50,
+    {"Year", EntryListView::kFirstValueField + int32(AudioFields::kYear), 44,
      BColumn::B_SORT_AS_NUMBER, false},
-    {"Track", EntryListView::kFirstValueField + int32(AudioFields::kTrack), 50,
+    {"Track", EntryListView::kFirstValueField + int32(AudioFields::kTrack), 44,
      BColumn::B_SORT_AS_NUMBER, true},
-    {"Genre", EntryListView::kFirstValueField + int32(AudioFields::kGenre), 100,
+    {"Genre", EntryListView::kFirstValueField + int32(AudioFields::kGenre), 90,
      BColumn::B_SORT_AS_TEXT, false},
-    {"Comment", EntryListView::kFirstValueField + int32(AudioFields::kComment), 160,
+    {"Comment", EntryListView::kFirstValueField + int32(AudioFields::kComment), 140,
      BColumn::B_SORT_AS_TEXT, false},
-    {"Folder", EntryListView::kFolderField, 160, BColumn::B_SORT_AS_TEXT, false},
+    {"Folder", EntryListView::kFolderField, 140, BColumn::B_SORT_AS_TEXT, false},
 };
 
 const float kMinColumnWidth = 24;
@@ -144,6 +145,12 @@ EntryListView::FieldEdited(int32 index, int32 field, const char* text)
 	Messenger().SendMessage(&message);
 }
 
+void
+EntryListView::ColumnsChanged()
+{
+	Messenger().SendMessage(MSG_COLUMNS_CHANGED);
+}
+
 const EntryListView::Folder*
 EntryListView::_FolderOf(const EntryRefItem* item) const
 {
@@ -153,9 +160,8 @@ EntryListView::_FolderOf(const EntryRefItem* item) const
 }
 
 void
-EntryListView::UpdateFolders()
+EntryListView::UpdateFolders(std::vector<node_ref>* added)
 {
-	bool added = false;
 	for (int32 i = 0; i < CountItems(); i++) {
 		entry_ref* ref = static_cast<EntryRefItem*>(ItemAt(i))->EntryRef();
 		FolderKey key(ref->device, ref->directory);
@@ -166,9 +172,9 @@ EntryListView::UpdateFolders()
 		Folder& folder = fFolders[key];
 		if (path.InitCheck() == B_OK && path.GetParent(&parent) == B_OK)
 			folder.path = parent.Path();
-		added = true;
+		added->push_back(node_ref(ref->device, ref->directory));
 	}
-	if (!added)
+	if (added->empty())
 		return;
 	// Each folder by the fewest last parts of its path that no other listed folder ends in.
 	std::vector<Folder*> open;

@@ -5,12 +5,15 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 class EntryRefItem;
+struct node_ref;
 
 // The file list: the entries' names, then their values as last read and their folders.
 // The view that holds it reads the values; the list only shows them and asks for the rows
-// in view. An edited value goes to its target as MSG_EDIT_VALUE.
+// in view. An edited value goes to its target as MSG_EDIT_VALUE, a column shown, hidden or
+// resized as MSG_COLUMNS_CHANGED.
 class EntryListView : public BColumnListView
 {
 public:
@@ -30,10 +33,12 @@ public:
 	                             bool* unreadable) const override;
 	virtual void RowsShown(int32 first, int32 last) override;
 	virtual void FieldEdited(int32 index, int32 field, const char* text) override;
+	virtual void ColumnsChanged() override;
 
 	// The folders of the listed entries, each shortened from the left to the last parts
-	// of its path that tell it from the others; after entries are added.
-	void UpdateFolders();
+	// of its path that tell it from the others; after entries are added. The folders
+	// not known before go to added.
+	void UpdateFolders(std::vector<node_ref>* added);
 	void ClearFolders();
 
 private:

@@ -1,5 +1,6 @@
 #include "QtColumnListView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QEvent>
 #include <QHeaderView>
@@ -8,8 +9,12 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolTip>
+
+#include <algorithm>
+#include <functional>
 
 #include <ColumnListView.h>
 #include <Message.h>
@@ -36,7 +41,16 @@ class ColumnsTable : public QTableView
 public:
 	ColumnsTable(QWidget* parent) : QTableView(parent) {}
 
+	std::function<void()> resized;
+
 protected:
+	virtual void resizeEvent(QResizeEvent* event) override
+	{
+		QTableView::resizeEvent(event);
+		if (resized)
+			resized();
+	}
+
 	virtual bool viewportEvent(QEvent* event) override
 	{
 		if (event->type() != QEvent::ToolTip)
@@ -64,12 +78,30 @@ private:
 	}
 };
 
+// Fills an editor once: a row read again while the user types in it keeps what was typed.
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+	CellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+	virtual void setEditorData(QWidget* editor, const QModelIndex& index) const override
+	{
+		if (editor->property(kFilledProperty).toBool())
+			return;
+		editor->setProperty(kFilledProperty, true);
+		QStyledItemDelegate::setEditorData(editor, index);
+	}
+
+private:
+	static constexpr const char* kFilledProperty = "_qv_filled";
+};
+
 } // namespace
 
 QtColumnListView::QtColumnListView(QtWindow* window, BColumnListView* list, QWidget* parent)
     : QtListView(window, list, parent), fColumnsShown(false), fTakenShown(false),
       fColumnsChangeCount(0), fColumnsSynced(false), fColumnsTaken(false), fSortField(-1),
-      fSortAscending(true), fHeaderHeight(0), fVerticalEnd(0)
+      fSortAscending(true), fHeaderHeight(0), fNameExtra(0)
 {
 	fStack = new QStackedWidget(parent);
 	fStack->addWidget(_List());
@@ -82,16 +114,18 @@ QtColumnListView::QtColumnListView(QtWindow* window, BColumnListView* list, QWid
 void
 QtColumnListView::_BuildTable()
 {
-	fTable = new ColumnsTable(fStack);
+	ColumnsTable* table = new ColumnsTable(fStack);
+	table->resized = [this] { _FitName(); };
+	fTable = table;
 	fColumnModel = new QtColumnModel(fTable);
 	fTable->setModel(fColumnModel);
+	fTable->setItemDelegate(new CellDelegate(fTable));
 	fTable->setSelectionBehavior(QAbstractItemView::SelectRows);
 	fTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 	fTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+	// The model's scroll bars scroll the rows and the columns; the header stays on top.
 	fTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-	// The model's scroll bars hold the rows and the names; the columns beyond the names
-	// scroll with the table's own bar.
-	fTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+	fTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 	fTable->setFrameShape(QFrame::NoFrame);
 	fTable->setShowGrid(false);
 	fTable->setAlternatingRowColors(true);
@@ -140,8 +174,11 @@ QtColumnListView::_BuildTable()
 	    }));
 	KeepConnection(QObject::connect(header, &QHeaderView::sectionResized, fTable,
 	                                [this](int section, int, int width) {
-		                                if (!_IsSyncing())
-			                                _PostColumn(section, float(width), -1);
+		                                if (_IsSyncing())
+			                                return;
+		                                if (_IsNameSection(section))
+			                                width -= fNameExtra;
+		                                _PostColumn(section, float(width), -1);
 	                                }));
 	KeepConnection(QObject::connect(header, &QHeaderView::customContextMenuRequested, fTable,
 	                                [this](const QPoint& where) { _HeaderMenu(where); }));
@@ -163,14 +200,6 @@ QtColumnListView::SyncState(BView* view)
 		fSortField = sort != NULL ? int(sort->LogicalFieldNum()) : -1;
 		fSortAscending = list->SortAscending();
 		fHeaderHeight = int(list->HeaderHeight());
-	}
-	fVerticalEnd = 0;
-	BScrollView* scrollView = dynamic_cast<BScrollView*>(list->Parent());
-	BScrollBar* vertical = scrollView != NULL ? scrollView->ScrollBar(B_VERTICAL) : NULL;
-	if (vertical != NULL) {
-		float min, max;
-		vertical->GetRange(&min, &max);
-		fVerticalEnd = int(max);
 	}
 	QtListView::SyncState(view);
 }
@@ -224,22 +253,9 @@ QtColumnListView::SyncUnlocked()
 		QSignalBlocker blocker(_RowsView()->selectionModel());
 		_RowsView()->selectionModel()->clearSelection();
 	}
-	// The table's sideways scrolling is its own.
-	int sideways = fTable->horizontalScrollBar()->value();
 	QtListView::SyncUnlocked();
-	if (fColumnsShown) {
-		QSignalBlocker blocker(fTable->horizontalScrollBar());
-		fTable->horizontalScrollBar()->setValue(sideways);
-	}
 	if (fColumnsTaken && fColumnsShown)
 		_ShowColumns();
-	// The header takes room the model's rows do not count: at the model's end the
-	// table shows its own.
-	QScrollBar* bar = fTable->verticalScrollBar();
-	if (fColumnsShown && fVerticalEnd > 0 && bar->value() >= fVerticalEnd) {
-		QSignalBlocker blocker(bar);
-		bar->setValue(bar->maximum());
-	}
 }
 
 void
@@ -260,9 +276,60 @@ QtColumnListView::_ShowColumns()
 	}
 	if (fSortField < 0)
 		header->setSortIndicatorShown(false);
+	_DescribeOrder();
+	_FitName();
 	if (fHeaderHeight > 0)
 		header->setFixedHeight(fHeaderHeight);
 	fTable->verticalHeader()->setDefaultSectionSize(fColumnModel->RowHeight());
+}
+
+// A screen reader says the order when it changes, as the arrow in the header shows it.
+void
+QtColumnListView::_DescribeOrder()
+{
+	QString order = QStringLiteral("Sorted by name");
+	for (const QtColumnModel::Column& column : fColumnModel->Columns()) {
+		if (column.field == fSortField && fSortField >= 0) {
+			order = QStringLiteral("Sorted by %1, %2")
+			            .arg(column.title, fSortAscending ? QStringLiteral("ascending")
+			                                              : QStringLiteral("descending"));
+		}
+	}
+	QHeaderView* header = fTable->horizontalHeader();
+	if (header->accessibleDescription() == order)
+		return;
+	header->setAccessibleDescription(order);
+	QAccessibleEvent event(header, QAccessible::DescriptionChanged);
+	QAccessible::updateAccessibility(&event);
+}
+
+bool
+QtColumnListView::_IsNameSection(int section) const
+{
+	const std::vector<QtColumnModel::Column>& columns = fColumnModel->Columns();
+	return section >= 0 && section < int(columns.size()) && columns[section].field == 0;
+}
+
+// The names take the room the other columns leave, as far as the list is wide.
+void
+QtColumnListView::_FitName()
+{
+	const std::vector<QtColumnModel::Column>& columns = fColumnModel->Columns();
+	int shown = 0;
+	int name = -1;
+	for (int i = 0; i < int(columns.size()); i++) {
+		if (columns[i].visible)
+			shown += columns[i].width;
+		if (columns[i].field == 0)
+			name = i;
+	}
+	if (name < 0)
+		return;
+	fNameExtra = std::max(0, fTable->viewport()->width() - shown);
+	QHeaderView* header = fTable->horizontalHeader();
+	QSignalBlocker blocker(header);
+	if (header->sectionSize(name) != columns[name].width + fNameExtra)
+		header->resizeSection(name, columns[name].width + fNameExtra);
 }
 
 void

@@ -32,6 +32,9 @@ protected:
 private:
 	void _BuildTable();
 	void _ShowColumns();
+	void _DescribeOrder();
+	bool _IsNameSection(int section) const;
+	void _FitName();
 	void _HeaderMenu(const QPoint& where);
 	void _PostColumn(int section, float width, int shown);
 
@@ -46,7 +49,8 @@ private:
 	int fSortField;
 	bool fSortAscending;
 	int fHeaderHeight;
-	int fVerticalEnd;
+	// How much wider the names are shown than their column is, to fill the list.
+	int fNameExtra;
 };
 
 } // namespace BPrivate

@@ -129,6 +129,11 @@ BColumnListView::SortChanged()
 }
 
 void
+BColumnListView::ColumnsChanged()
+{
+}
+
+void
 BColumnListView::ScrollTo(BPoint where)
 {
 	BListView::ScrollTo(where);
@@ -318,6 +323,7 @@ BColumnListView::_ApplyInput(BMessage* input)
 				column->SetWidth(width);
 			if (input->FindBool(BPrivate::kInputShownField, &shown) == B_OK)
 				column->SetVisible(shown);
+			ColumnsChanged();
 			break;
 		}
 		case BPrivate::kInputEditField: {

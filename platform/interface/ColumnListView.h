@@ -76,6 +76,8 @@ public:
 	virtual void FieldEdited(int32 index, int32 field, const char* text);
 	// The user chose another sort column or direction; runs after the rows are sorted.
 	virtual void SortChanged();
+	// The user showed, hid or resized a column.
+	virtual void ColumnsChanged();
 
 	virtual void ScrollTo(BPoint where) override;
 	virtual void FrameResized(float newWidth, float newHeight) override;

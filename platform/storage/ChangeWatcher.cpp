@@ -46,6 +46,22 @@ bool
 ChangeWatcher::Start(std::function<void()> stopAtExit)
 {
 	Stop();
+	fHandler = nullptr;
+	return _StartThread("qv-typewatch", std::move(stopAtExit));
+}
+
+bool
+ChangeWatcher::Start(const char* threadName, std::function<void()> stopAtExit,
+                     std::function<void()> handler)
+{
+	Stop();
+	fHandler = std::move(handler);
+	return _StartThread(threadName, std::move(stopAtExit));
+}
+
+bool
+ChangeWatcher::_StartThread(const char* threadName, std::function<void()> stopAtExit)
+{
 	fNotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
 	fWake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 	std::call_once(sForkHandler, [] { pthread_atfork(nullptr, nullptr, &count_fork); });
@@ -53,7 +69,7 @@ ChangeWatcher::Start(std::function<void()> stopAtExit)
 	fStopping = false;
 	fPending.store(false);
 	if (fNotify >= 0 && fWake >= 0)
-		fThread = start_service_thread("qv-typewatch", &_Run, this, this, std::move(stopAtExit));
+		fThread = start_service_thread(threadName, &_Run, this, this, std::move(stopAtExit));
 	if (fNotify < 0 || fWake < 0 || fThread < 0) {
 		_debugPrintf("ChangeWatcher: no inotify (%s)\n", strerror(errno));
 		Stop();
@@ -71,6 +87,7 @@ ChangeWatcher::Stop()
 	if (fForks != sForks.load(std::memory_order_relaxed)) {
 		fThreadRunning = false;
 		fNotify = fWake = -1;
+		std::lock_guard<std::mutex> guard(fWatchesLock);
 		fWatches.clear();
 		return;
 	}
@@ -93,7 +110,10 @@ ChangeWatcher::Stop()
 	if (fWake >= 0)
 		close(fWake);
 	fNotify = fWake = -1;
-	fWatches.clear();
+	{
+		std::lock_guard<std::mutex> guard(fWatchesLock);
+		fWatches.clear();
+	}
 	fPending.store(false);
 }
 
@@ -110,6 +130,7 @@ ChangeWatcher::Watch(const std::string& key, const std::string& folder)
 		return false;
 	int watch = inotify_add_watch(fNotify, folder.c_str(), kFolderEvents | IN_ONLYDIR);
 	if (watch >= 0) {
+		std::lock_guard<std::mutex> guard(fWatchesLock);
 		fWatches[watch] = key;
 		return true;
 	}
@@ -118,6 +139,29 @@ ChangeWatcher::Watch(const std::string& key, const std::string& folder)
 		return true;
 	_debugPrintf("ChangeWatcher: cannot watch %s (%s)\n", folder.c_str(), strerror(errno));
 	return false;
+}
+
+void
+ChangeWatcher::Unwatch(const std::string& key)
+{
+	if (!IsRunning())
+		return;
+	std::lock_guard<std::mutex> guard(fWatchesLock);
+	for (auto watch = fWatches.begin(); watch != fWatches.end();) {
+		if (watch->second == key) {
+			inotify_rm_watch(fNotify, watch->first);
+			watch = fWatches.erase(watch);
+		} else
+			watch++;
+	}
+}
+
+std::string
+ChangeWatcher::_KeyOf(int watch)
+{
+	std::lock_guard<std::mutex> guard(fWatchesLock);
+	auto found = fWatches.find(watch);
+	return found != fWatches.end() ? found->second : std::string();
 }
 
 bool
@@ -143,12 +187,11 @@ ChangeWatcher::Drain(std::vector<std::string>* changed, bool* all)
 			const struct inotify_event* event =
 			    reinterpret_cast<const struct inotify_event*>(buffer + offset);
 			offset += (ssize_t)(sizeof(struct inotify_event) + event->len);
-			auto found = fWatches.find(event->wd);
-			*all = (event->mask & IN_Q_OVERFLOW) != 0 || found == fWatches.end() ||
-			       found->second.empty();
+			std::string key = _KeyOf(event->wd);
+			*all = (event->mask & IN_Q_OVERFLOW) != 0 || key.empty();
 			// Temporary files of a write in progress change nothing yet.
 			if (!*all && (event->len == 0 || event->name[0] != '.'))
-				keys.insert(found->second);
+				keys.insert(key);
 		}
 	}
 	changed->assign(keys.begin(), keys.end());
@@ -157,6 +200,67 @@ ChangeWatcher::Drain(std::vector<std::string>* changed, bool* all)
 		fPending.store(false, std::memory_order_release);
 	}
 	fDrained.notify_all();
+}
+
+namespace {
+
+ChangeWatcher::change_kind
+kind_of(uint32_t mask)
+{
+	if ((mask & IN_CREATE) != 0)
+		return ChangeWatcher::kCreated;
+	if ((mask & IN_DELETE) != 0)
+		return ChangeWatcher::kRemoved;
+	if ((mask & IN_MOVED_FROM) != 0)
+		return ChangeWatcher::kMovedFrom;
+	if ((mask & IN_MOVED_TO) != 0)
+		return ChangeWatcher::kMovedTo;
+	if ((mask & (IN_DELETE_SELF | IN_MOVE_SELF)) != 0)
+		return ChangeWatcher::kFolderGone;
+	if ((mask & IN_ATTRIB) != 0)
+		return ChangeWatcher::kStatChanged;
+	return ChangeWatcher::kContentChanged;
+}
+
+} // namespace
+
+void
+ChangeWatcher::DrainChanges(std::vector<Change>* changes, bool* lost)
+{
+	alignas(struct inotify_event) char buffer[4096];
+	*lost = false;
+	while (true) {
+		ssize_t length = read(fNotify, buffer, sizeof(buffer));
+		if (length < 0 && errno == EINTR)
+			continue;
+		if (length <= 0) {
+			*lost = *lost || (length < 0 && errno != EAGAIN);
+			return;
+		}
+		for (ssize_t offset = 0; offset < length;) {
+			const struct inotify_event* event =
+			    reinterpret_cast<const struct inotify_event*>(buffer + offset);
+			offset += (ssize_t)(sizeof(struct inotify_event) + event->len);
+			if ((event->mask & IN_Q_OVERFLOW) != 0)
+				*lost = true;
+			// A watch taken away says so once more; its folder's key is gone.
+			std::string key = _KeyOf(event->wd);
+			if (key.empty() || (event->mask & IN_IGNORED) != 0)
+				continue;
+			changes->push_back(Change{key, event->len > 0 ? event->name : "", kind_of(event->mask),
+			                          event->cookie});
+		}
+	}
+}
+
+bool
+ChangeWatcher::WaitForMore(int timeout)
+{
+	struct pollfd fds[2] = {{fNotify, POLLIN, 0}, {fWake, POLLIN, 0}};
+	int ready;
+	while ((ready = poll(fds, 2, timeout)) < 0 && errno == EINTR)
+		;
+	return ready > 0 && (fds[1].revents & POLLIN) == 0 && (fds[0].revents & POLLIN) != 0;
 }
 
 int32
@@ -178,6 +282,10 @@ ChangeWatcher::_Serve()
 			continue;
 		if (ready < 0 || (fds[1].revents & POLLIN) != 0)
 			return;
+		if (fHandler) {
+			fHandler();
+			continue;
+		}
 		std::unique_lock<std::mutex> lock(fLock);
 		if (fStopping)
 			return;

@@ -120,6 +120,24 @@ write_string_attribute(const std::string& path, const char* attribute, const cha
 	node.WriteAttr(attribute, B_STRING_TYPE, 0, value, strlen(value) + 1);
 }
 
+bool
+setfattr_string(const std::string& path, const char* attribute, const char* value)
+{
+	uint32 type = B_STRING_TYPE;
+	std::string bytes(reinterpret_cast<const char*>(&type), sizeof(type));
+	bytes += value;
+	bytes.push_back('\0');
+	std::string hex = "0x";
+	for (unsigned char byte : bytes) {
+		char digits[3];
+		snprintf(digits, sizeof(digits), "%02x", byte);
+		hex += digits;
+	}
+	return run_quietly(std::string("setfattr -n ") +
+	                   shell_quoted(std::string("user.haiku.") + attribute) + " -v " + hex + " " +
+	                   shell_quoted(path));
+}
+
 void
 write_int32_attribute(const std::string& path, const char* attribute, int32 value)
 {

@@ -32,6 +32,8 @@ std::string id3v1_tag(const char* title, const char* artist, const char* album, 
 // Typed attributes written through the platform, the way another program would.
 void write_string_attribute(const std::string& path, const char* attribute, const char* value);
 void write_int32_attribute(const std::string& path, const char* attribute, int32 value);
+// A string attribute written by setfattr, as a user would from a shell; true when it ran.
+bool setfattr_string(const std::string& path, const char* attribute, const char* value);
 
 // Audio files made by the real encoders (lame, oggenc, opusenc, flac, ffmpeg) from one
 // second of sound, once per test program.

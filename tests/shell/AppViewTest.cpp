@@ -5,6 +5,8 @@
 
 #include <Button.h>
 #include <CheckBox.h>
+#include <ColumnListView.h>
+#include <InputMessages.h>
 #include <RadioButton.h>
 #include <StringView.h>
 #include <TextControl.h>
@@ -18,6 +20,7 @@
 #include "core/MessageCodes.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
+#include "shell/EntryListView.h"
 #include "views/BetterScrollView.h"
 #include "views/PickListView.h"
 
@@ -39,6 +42,13 @@ protected:
 	{
 		fWindow->PostMessage(what);
 		Settle();
+	}
+
+	void ShowValues(bool show)
+	{
+		fWindow->Lock();
+		fAppView->SetShowValues(show);
+		fWindow->Unlock();
 	}
 
 	BRect DataRect()
@@ -304,6 +314,7 @@ TEST_F(AppViewTest, QuittingDuringABatchKeepsTheWindowUntilTheBatchEnds)
 
 TEST_F(AppViewTest, TheDataRectangleHoldsEveryRowPlusOnePixelAndTheWidestName)
 {
+	ShowValues(false);
 	Drop({make_mp3(Path("A much longer name than the others.mp3"))});
 	fWindow->Lock();
 	float height = 0;
@@ -319,9 +330,41 @@ TEST_F(AppViewTest, TheDataRectangleHoldsEveryRowPlusOnePixelAndTheWidestName)
 
 TEST_F(AppViewTest, ClearListLeavesNothingToScroll)
 {
+	ShowValues(false);
 	EXPECT_GT(DataRect().Height(), 0);
 	Command(MSG_CLEAR_LIST);
 	EXPECT_EQ(DataRect(), BRect(0, 0, 0, 0));
+}
+
+// One sideways bar scrolls the whole table, and the header is part of what scrolls up and
+// down, so the last row is reached under it.
+TEST_F(AppViewTest, WithColumnsTheDataRectangleIsTheColumnsUnderTheirHeader)
+{
+	BColumnListView* columns = dynamic_cast<BColumnListView*>(fList);
+	ASSERT_NE(columns, nullptr);
+	ShowValues(true);
+	auto expected = [&]() {
+		fWindow->Lock();
+		int32 count = fList->CountItems();
+		float rows = count > 0 ? fList->ItemFrame(count - 1).bottom + 1 : 0;
+		BRect rect(0, 0, columns->ColumnsWidth() - 1, rows + columns->HeaderHeight());
+		fWindow->Unlock();
+		return rect;
+	};
+	EXPECT_EQ(DataRect(), expected());
+
+	// The user drags the Artist column wider.
+	BMessage input = BPrivate::make_view_input(BPrivate::kInputColumn, fList);
+	input.AddInt32(BPrivate::kInputIndexField, EntryListView::kFirstValueField);
+	input.AddFloat(BPrivate::kInputValueField, 300);
+	float before = DataRect().Width();
+	fWindow->PostMessage(&input);
+	Settle();
+	EXPECT_GT(DataRect().Width(), before);
+	EXPECT_EQ(DataRect(), expected());
+
+	Command(MSG_CLEAR_LIST);
+	EXPECT_EQ(DataRect(), expected());
 }
 
 TEST_F(AppViewTest, ResetReachesOnlyTheShownPanel)

@@ -8,6 +8,8 @@
 
 #include <fstream>
 
+#include <CheckBox.h>
+#include <ColumnListView.h>
 #include <Control.h>
 #include <ListItem.h>
 #include <ListView.h>
@@ -282,6 +284,48 @@ ShellTest::Listed()
 		texts.push_back(static_cast<BStringItem*>(fList->ItemAt(i))->Text());
 	fWindow->Unlock();
 	return texts;
+}
+
+std::vector<std::string>
+ShellTest::Field(int32 field)
+{
+	std::vector<std::string> texts;
+	fWindow->Lock();
+	BColumnListView* columns = dynamic_cast<BColumnListView*>(fList);
+	for (int32 i = 0; columns != nullptr && i < fList->CountItems(); i++) {
+		BString text;
+		columns->GetFieldText(fList->ItemAt(i), field, &text);
+		texts.push_back(text.String());
+	}
+	fWindow->Unlock();
+	return texts;
+}
+
+bool
+ShellTest::WaitUntil(const std::function<bool()>& condition)
+{
+	bigtime_t deadline = system_time() + 10000000;
+	while (!condition()) {
+		if (system_time() > deadline)
+			return false;
+		Settle();
+		snooze(2000);
+	}
+	Settle();
+	return true;
+}
+
+void
+ShellTest::UseFormatTags()
+{
+	ASSERT_TRUE(prefs != NULL && prefs->Lock());
+	BCheckBox* box = dynamic_cast<BCheckBox*>(prefs->FindView("prefFormatTagsCheckBox"));
+	if (box != NULL) {
+		box->SetValue(B_CONTROL_ON);
+		prefs->ApplyAction();
+	}
+	prefs->Unlock();
+	ASSERT_NE(box, nullptr);
 }
 
 std::vector<int32>

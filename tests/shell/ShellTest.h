@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ protected:
 
 	// The list's texts, in list order, and which rows are selected.
 	std::vector<std::string> Listed();
+	// What one column of the list shows (a field of EntryListView), in list order.
+	std::vector<std::string> Field(int32 field);
+	// Waits, bounded at ten seconds, until condition holds; false when it does not.
+	bool WaitUntil(const std::function<bool()>& condition);
+	// Ticks "Also use ID3v2, Vorbis comment and MP4 tags" and applies it, as the user does.
+	void UseFormatTags();
 	std::vector<int32> Selected();
 	std::string CountText();
 	void SelectRows(std::initializer_list<int32> rows);

@@ -1,6 +1,8 @@
 // The file list's value columns: what they show, how they sort, and that the order shown
 // is the order the panels and batches get.
+#include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 
 #include <InputMessages.h>
 
+#include "common/ExternalReaders.h"
 #include "core/AudioAttributes.h"
 #include "core/AudioFields.h"
 #include "shell/AppView.h"
@@ -39,22 +42,6 @@ write_values(const std::string& path, const char* artist, const char* track)
 class ValueColumnsTest : public ShellTest
 {
 protected:
-	BColumnListView* Columns() { return dynamic_cast<BColumnListView*>(fList); }
-
-	// The field of every row, in list order.
-	std::vector<std::string> Field(int32 field)
-	{
-		std::vector<std::string> texts;
-		fWindow->Lock();
-		for (int32 i = 0; i < fList->CountItems(); i++) {
-			BString text;
-			Columns()->GetFieldText(fList->ItemAt(i), field, &text);
-			texts.push_back(text.String());
-		}
-		fWindow->Unlock();
-		return texts;
-	}
-
 	bool AllRead()
 	{
 		fWindow->Lock();
@@ -65,18 +52,14 @@ protected:
 		return read;
 	}
 
-	// Waits on the readers, never on a fixed time.
 	bool WaitUntilRead()
 	{
-		bigtime_t deadline = system_time() + 10000000;
-		while (!AllRead()) {
-			if (system_time() > deadline)
-				return false;
-			Settle();
-			snooze(2000);
-		}
-		Settle();
-		return true;
+		return WaitUntil([this] { return AllRead(); });
+	}
+
+	bool WaitForField(int32 field, const std::vector<std::string>& texts)
+	{
+		return WaitUntil([&] { return Field(field) == texts; });
 	}
 
 	void ClickHeader(int32 field)
@@ -146,6 +129,56 @@ TEST_F(ValueColumnsTest, AFileThatCannotBeReadSaysWhy)
 	}
 	ASSERT_NE(problem, nullptr);
 	EXPECT_STREQ(problem, "The file is gone");
+}
+
+TEST_F(ValueColumnsTest, AnotherProgramsChangesShowWhileListed)
+{
+	std::string first = make_mp3(Path("a.mp3"));
+	std::string second = make_mp3(Path("b.mp3"));
+	write_values(first, "Nina", "1");
+	write_values(second, "Nico", "2");
+	Drop({first, second});
+	ASSERT_TRUE(WaitUntilRead());
+
+	ASSERT_TRUE(setfattr_string(first, "Audio:Artist", "Nina Simone"));
+	EXPECT_TRUE(WaitForField(kArtist, {"Nina Simone", "Nico"}));
+
+	// Renamed, the entry follows its new name and keeps its place in the order.
+	ASSERT_EQ(rename(second.c_str(), Path("c.mp3").c_str()), 0);
+	EXPECT_TRUE(WaitUntil([&] { return Listed() == std::vector<std::string>{"a.mp3", "c.mp3"}; }));
+	ASSERT_TRUE(setfattr_string(Path("c.mp3"), "Audio:Artist", "Nico Muhly"));
+	EXPECT_TRUE(WaitForField(kArtist, {"Nina Simone", "Nico Muhly"}));
+
+	// Removed, it stays listed and says it is gone.
+	ASSERT_EQ(unlink(first.c_str()), 0);
+	EXPECT_TRUE(WaitForField(kArtist, {"", "Nico Muhly"}));
+	fWindow->Lock();
+	const char* problem = static_cast<EntryRefItem*>(fList->ItemAt(0))->Values().Problem();
+	EXPECT_STREQ(problem != NULL ? problem : "", "The file is gone");
+	fWindow->Unlock();
+}
+
+TEST_F(ValueColumnsTest, ATagWrittenByAnotherTaggerShowsWhileListed)
+{
+	UseFormatTags();
+	std::string song = Path("song.mp3");
+	{
+		std::string bytes = encoded_audio(EncodedFormat::kMp3);
+		ASSERT_FALSE(bytes.empty());
+		FILE* file = fopen(song.c_str(), "wb");
+		ASSERT_NE(file, nullptr);
+		fwrite(bytes.data(), 1, bytes.size(), file);
+		fclose(file);
+	}
+	mutagen_write_format_tags(song, {{"artist", "Sigur R\xc3\xb3s"}});
+	Drop({song});
+	fWindow->Lock();
+	fAppView->SetValuesFrom(1);
+	fWindow->Unlock();
+	EXPECT_TRUE(WaitForField(kArtist, {"Sigur R\xc3\xb3s"}));
+
+	mutagen_write_format_tags(song, {{"artist", "Bj\xc3\xb6rk"}});
+	EXPECT_TRUE(WaitForField(kArtist, {"Bj\xc3\xb6rk"}));
 }
 
 TEST(EntryValues, KeepsEachValueAndTellsNoneFromEmpty)
