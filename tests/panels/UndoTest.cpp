@@ -1391,7 +1391,8 @@ TEST_F(JournalTrustTest, AFinishedJournalCutShortSaysHowMuchItTookBack)
 	EXPECT_NE(text.find("was cut short: it holds " + held + " of the batch's 3 files"),
 	          std::string::npos)
 	    << text;
-	EXPECT_NE(text.find(held + " files restored"), std::string::npos) << text;
+	std::string restored = held + (cut.CountFiles() == 1 ? " file restored" : " files restored");
+	EXPECT_NE(text.find(restored), std::string::npos) << text;
 	EXPECT_EQ(getfattr_text(Path("Band - Song.mp3"), "Audio:Artist"), "Attribute Artist");
 	// The last file is past the cut.
 	EXPECT_EQ(getfattr_text(Path("Quiet - Piece.ogg"), "Audio:Artist"), "New");
