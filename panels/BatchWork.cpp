@@ -66,6 +66,10 @@ BatchWork::Run()
 	BMessage max(MSG_PROGRESS_MAX);
 	max.AddInt32(kMaxValueField, CountEntries());
 	Send(&max);
+	if (!Confirm()) {
+		SendEnd(0, true);
+		return;
+	}
 
 	fJournal = _BeginJournal();
 	_RunGroups();
@@ -251,6 +255,12 @@ BatchWork::OpenEntry(const Entry& entry)
 void
 BatchWork::PrepareGroup(size_t, size_t)
 {
+}
+
+bool
+BatchWork::Confirm()
+{
+	return true;
 }
 
 void

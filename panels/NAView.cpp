@@ -104,6 +104,7 @@ NAView::Apply()
 	                              ? NAWork::kAttributesToName
 	                              : NAWork::kNameToAttributes,
 	                          fPatternControl->Text());
+	work->SetAsksFirst(true);
 	StartWork(work, ApplyFunction, kNameAttributesThreadName);
 }
 

@@ -80,7 +80,7 @@ Worker::RunThread(void* work)
 }
 
 void
-Worker::SendEnd(int32 failed) const
+Worker::SendEnd(int32 failed, bool cancelled) const
 {
 	Send(MSG_PROGRESS_RESET);
 	// Cleared before the last message, so that once AppView has seen the end of this
@@ -92,6 +92,8 @@ Worker::SendEnd(int32 failed) const
 	BMessage finished(MSG_WORK_FINISHED);
 	if (failed > 0)
 		finished.AddInt32(kFailedField, failed);
+	if (cancelled)
+		finished.AddBool(kCancelledField, true);
 	Send(&finished);
 }
 

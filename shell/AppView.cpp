@@ -144,7 +144,8 @@ AppView::MessageReceived(BMessage* message)
 			_WorkStarted();
 			break;
 		case MSG_WORK_FINISHED:
-			_WorkFinished(message->GetInt32(kFailedField, 0));
+			_WorkFinished(message->GetInt32(kFailedField, 0),
+			              message->GetBool(kCancelledField, false));
 			break;
 		case MSG_SELECTION_CHANGED:
 			_ClearBatchReport();
@@ -531,11 +532,13 @@ AppView::_WorkStarted()
 }
 
 void
-AppView::_WorkFinished(int32 failed)
+AppView::_WorkFinished(int32 failed, bool cancelled)
 {
 	fStatusBar->Hide();
 	// Said until the next batch or selection change.
 	BString report = fRestored >= 0 ? undo_report(fRestored) : batch_report(fBatchEntries, failed);
+	if (cancelled)
+		report = "Cancelled: no file changed";
 	fStatusBar->Reset(report.String(), "");
 	_SetButtonsEnabled(true);
 	fBusy = false;
