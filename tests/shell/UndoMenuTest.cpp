@@ -62,6 +62,15 @@ protected:
 		return text;
 	}
 
+	// A file given an artist and a title (NULL: none).
+	std::string WithValues(const std::string& path, const char* artist, const char* title)
+	{
+		write_string_attribute(path, "Audio:Artist", artist);
+		if (title != nullptr)
+			write_string_attribute(path, "Audio:Title", title);
+		return path;
+	}
+
 	std::string StatusText()
 	{
 		fWindow->Lock();
@@ -88,12 +97,8 @@ protected:
 TEST_F(UndoMenuTest, CtrlZTakesBackARenamingBatchAndTheListFollows)
 {
 	EXPECT_FALSE(UndoEnabled());
-	std::string first = make_mp3(Path("first.mp3"));
-	std::string second = make_mp3(Path("second.mp3"));
-	write_string_attribute(first, "Audio:Artist", "Band");
-	write_string_attribute(first, "Audio:Title", "One");
-	write_string_attribute(second, "Audio:Artist", "Band");
-	write_string_attribute(second, "Audio:Title", "Two");
+	std::string first = WithValues(make_mp3(Path("first.mp3")), "Band", "One");
+	std::string second = WithValues(make_mp3(Path("second.mp3")), "Band", "Two");
 	Drop({first, second});
 	SetUpRenaming("/a - /t.mp3");
 
@@ -121,15 +126,9 @@ TEST_F(UndoMenuTest, CtrlZTakesBackARenamingBatchAndTheListFollows)
 // Apply asks once, and Cancel (the default) renames nothing.
 TEST_F(UndoMenuTest, ApplyAsksOnceBeforeRenamesThatSurprise)
 {
-	std::string song = make_ogg(Path("song.ogg"));
-	std::string tune = make_mp3(Path("tune.mp3"));
-	std::string plain = make_mp3(Path("plain.mp3"));
-	write_string_attribute(song, "Audio:Artist", "Band");
-	write_string_attribute(tune, "Audio:Artist", "Group");
-	write_string_attribute(tune, "Audio:Title", "");
-	write_string_attribute(plain, "Audio:Artist", "Band");
-	write_string_attribute(plain, "Audio:Title", "Song");
-	Drop({plain, song, tune});
+	Drop({WithValues(make_mp3(Path("plain.mp3")), "Band", "Song"),
+	      WithValues(make_ogg(Path("song.ogg")), "Band", nullptr),
+	      WithValues(make_mp3(Path("tune.mp3")), "Group", "")});
 	SetUpRenaming("/a - /t.mp3");
 
 	ASSERT_EQ(user_shortcut(fWindow, 'M'), B_OK);
