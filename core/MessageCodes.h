@@ -105,6 +105,8 @@ enum
 // MSG_JOURNAL_FAILED.
 #define kStoppedField "stopped"
 #define kDoneField "done"
+// MSG_WORK_FINISHED: the user called the run off before it changed anything.
+#define kCancelledField "cancelled"
 // MSG_VALUES_READ.
 #define kGenerationField "generation"
 #define kProblemField "problem"
@@ -124,6 +126,8 @@ enum
 // the rename plans of a group side by side.
 #define kJournalSyncerThreadName "Journal syncer"
 #define kRenamePlannerThreadName "Rename planner"
+// The question a renaming run asks before names that may surprise; its alert's thread.
+#define kRenameQuestionTitle "Rename Files"
 
 // The function panels' titles, in the order of the view switcher and its menus, and the
 // names of their workers' threads.

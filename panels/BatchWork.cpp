@@ -72,6 +72,10 @@ BatchWork::Run()
 	BMessage max(MSG_PROGRESS_MAX);
 	max.AddInt32(kMaxValueField, CountEntries());
 	Send(&max);
+	if (!Confirm()) {
+		SendEnd(0, 0, true);
+		return;
+	}
 
 	BString error;
 	fJournal = _BeginJournal(&error);
@@ -332,6 +336,12 @@ BatchWork::TakePlan(const Entry& entry)
 void
 BatchWork::PrepareGroup(size_t, size_t)
 {
+}
+
+bool
+BatchWork::Confirm()
+{
+	return true;
 }
 
 void

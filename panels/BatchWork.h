@@ -91,6 +91,9 @@ protected:
 	// Before a group's entries are journalled and changed: a run may read what it needs
 	// of the entries start to end - 1 there, all at once.
 	virtual void PrepareGroup(size_t start, size_t end);
+	// Before the journal begins and any file changes: false ends the run there, with
+	// nothing done, as cancelled. The default asks nothing.
+	virtual bool Confirm();
 	// After the last entry, before '010'.
 	virtual void Finish();
 	// Whether the next group may be prepared, opened and journalled on a thread of its own

@@ -100,7 +100,9 @@ NAView::Apply()
 {
 	AddOnView::Apply();
 
-	StartWork(NewWork(), ApplyFunction, kNameAttributesThreadName);
+	NAWork* work = static_cast<NAWork*>(NewWork());
+	work->SetAsksFirst(true);
+	StartWork(work, ApplyFunction, kNameAttributesThreadName);
 }
 
 BatchWork*

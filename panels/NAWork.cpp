@@ -1,6 +1,8 @@
 #include "panels/NAWork.h"
 
+#include <stdio.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include <Alert.h>
 #include <Entry.h>
 #include <File.h>
 #include <Message.h>
@@ -23,7 +26,7 @@
 
 NAWork::NAWork(direction way, const char* pattern)
     : fDirection(way), fPattern(CutText(pattern)),
-      fPlanners(kRenamePlannerThreadName, _PlannerCount())
+      fPlanners(kRenamePlannerThreadName, _PlannerCount()), fAsksFirst(false), fPlannedAll(false)
 {
 }
 
@@ -41,7 +44,7 @@ NAWork::NameFor(const char* pattern, AudioAttributes* attributes)
 NAWork::RenamePlan
 NAWork::PlanRename(const char* pattern, const entry_ref& ref)
 {
-	RenamePlan plan = {kUnreadable, BString(), 0, 0, 0};
+	RenamePlan plan = {kUnreadable, BString(), {false, false}, 0, 0, 0};
 	{
 		// Reading is all this direction does to the file, so a read-only file is renamed
 		// from its values too. A file that cannot be read keeps its name rather than
@@ -56,8 +59,12 @@ NAWork::PlanRename(const char* pattern, const entry_ref& ref)
 		plan.size = st.st_size;
 		AudioAttributes attributes(&file);
 		plan.name = NameFor(pattern, &attributes);
-		if (!HasValueFor(pattern, &attributes))
+		int32 tokens;
+		int32 withValue;
+		_CountValues(pattern, &attributes, &tokens, &withValue);
+		if (tokens > 0 && withValue == 0)
 			plan.outcome = kNoValues;
+		plan.facts = _FactsFor(ref.name, plan.name, tokens, withValue);
 	}
 	if (plan.outcome == kNoValues)
 		return plan;
@@ -99,46 +106,122 @@ NAWork::OutcomeText(rename_outcome outcome)
 std::vector<NAWork::PreviewLine>
 NAWork::Preview(direction way, const char* pattern, const std::vector<entry_ref>& refs)
 {
-	std::set<entry_ref> taken;
-	std::set<entry_ref> freed;
 	BString cut = CutText(pattern);
 	std::vector<PreviewLine> lines;
+	lines.reserve(refs.size());
 	for (const entry_ref& ref : refs) {
-		PreviewLine line = {BString(ref.name), kNotRenaming, BString()};
+		PreviewLine line = {BString(ref.name), kNotRenaming, BString(), {false, false}};
 		if (way == kAttributesToName) {
 			RenamePlan plan = PlanRename(cut.String(), ref);
 			line.outcome = plan.outcome;
 			line.newName = plan.name;
-		}
-		if (line.outcome == kRename) {
-			entry_ref target(ref.device, ref.directory, line.newName.String());
-			if (taken.count(target) != 0 ||
-			    (BEntry(&target).Exists() && freed.count(target) == 0)) {
-				line.outcome = kNameTaken;
-			} else {
-				taken.insert(target);
-				taken.erase(ref);
-				freed.insert(ref);
-			}
+			line.facts = plan.facts;
 		}
 		lines.push_back(line);
 	}
+	_NoteTakenNames(lines, refs);
 	return lines;
+}
+
+void
+NAWork::_NoteTakenNames(std::vector<PreviewLine>& lines, const std::vector<entry_ref>& refs)
+{
+	std::set<entry_ref> taken;
+	std::set<entry_ref> freed;
+	for (size_t i = 0; i < lines.size() && i < refs.size(); i++) {
+		PreviewLine& line = lines[i];
+		if (line.outcome != kRename)
+			continue;
+		const entry_ref& ref = refs[i];
+		entry_ref target(ref.device, ref.directory, line.newName.String());
+		if (taken.count(target) != 0 || (BEntry(&target).Exists() && freed.count(target) == 0)) {
+			line.outcome = kNameTaken;
+		} else {
+			taken.insert(target);
+			taken.erase(ref);
+			freed.insert(ref);
+		}
+	}
+}
+
+void
+NAWork::CountSurprises(const std::vector<PreviewLine>& lines, int32* newExtensions,
+                       int32* emptyValues)
+{
+	*newExtensions = 0;
+	*emptyValues = 0;
+	for (const PreviewLine& line : lines) {
+		if (line.outcome != kRename)
+			continue;
+		if (line.facts.newExtension)
+			(*newExtensions)++;
+		if (line.facts.emptyValue)
+			(*emptyValues)++;
+	}
+}
+
+BString
+NAWork::SurprisesQuestion(int32 newExtensions, int32 emptyValues)
+{
+	BString question;
+	char line[128];
+	if (newExtensions > 0) {
+		snprintf(line, sizeof(line), "%d %s would change %s extension.\n", (int)newExtensions,
+		         newExtensions == 1 ? "file" : "files", newExtensions == 1 ? "its" : "their");
+		question += line;
+	}
+	if (emptyValues > 0) {
+		snprintf(line, sizeof(line), "%d %s would be built from empty values.\n", (int)emptyValues,
+		         emptyValues == 1 ? "new name" : "new names");
+		question += line;
+	}
+	if (question.Length() > 0)
+		question += "\nPreview Renames shows which. Rename the files anyway?";
+	return question;
+}
+
+BString
+NAWork::ExtensionOf(const char* name)
+{
+	const char* dot = name != NULL ? strrchr(name, '.') : NULL;
+	if (dot == NULL || dot == name)
+		return BString();
+	return BString(dot + 1);
 }
 
 bool
 NAWork::HasValueFor(const char* pattern, AudioAttributes* attributes)
 {
-	bool hasToken = false;
+	int32 tokens;
+	int32 withValue;
+	_CountValues(pattern, attributes, &tokens, &withValue);
+	return tokens == 0 || withValue > 0;
+}
+
+void
+NAWork::_CountValues(const char* pattern, AudioAttributes* attributes, int32* tokens,
+                     int32* withValue)
+{
+	*tokens = 0;
+	*withValue = 0;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		if (strstr(pattern, AudioFields::Token(field)) == NULL)
 			continue;
-		hasToken = true;
+		(*tokens)++;
 		const char* value = AudioFields::Get(attributes, field);
 		if (value != NULL && value[0] != '\0')
-			return true;
+			(*withValue)++;
 	}
-	return !hasToken;
+}
+
+NAWork::RenameFacts
+NAWork::_FactsFor(const char* oldName, const BString& newName, int32 tokens, int32 withValue)
+{
+	RenameFacts facts;
+	facts.newExtension =
+	    strcasecmp(ExtensionOf(oldName).String(), ExtensionOf(newName.String()).String()) != 0;
+	facts.emptyValue = withValue < tokens;
+	return facts;
 }
 
 bool
@@ -197,8 +280,14 @@ NAWork::OpenEntry(const Entry& entry)
 void
 NAWork::PrepareGroup(size_t start, size_t end)
 {
-	if (fDirection != kAttributesToName || end <= start)
+	if (fDirection != kAttributesToName || end <= start || fPlannedAll)
 		return;
+	_PlanAhead(start, end);
+}
+
+void
+NAWork::_PlanAhead(size_t start, size_t end)
+{
 	std::vector<RenamePlan> plans(end - start);
 	std::atomic<size_t> next(start);
 	auto makePlans = [&] {
@@ -212,6 +301,39 @@ NAWork::PrepareGroup(size_t start, size_t end)
 	std::lock_guard<std::mutex> guard(fPlansLock);
 	for (size_t index = start; index < end; index++)
 		fPlans[&EntryAt(index)] = plans[index - start];
+}
+
+// The plans asked about are the ones the run then follows: all of them are made first.
+bool
+NAWork::Confirm()
+{
+	if (fDirection != kAttributesToName || !fAsksFirst || CountEntries() == 0)
+		return true;
+	_PlanAhead(0, (size_t)CountEntries());
+	fPlannedAll = true;
+
+	std::vector<PreviewLine> lines;
+	std::vector<entry_ref> refs;
+	lines.reserve(CountEntries());
+	refs.reserve(CountEntries());
+	for (int32 i = 0; i < CountEntries(); i++) {
+		const RenamePlan& plan = fPlans[&EntryAt(i)];
+		lines.push_back(
+		    PreviewLine{BString(EntryAt(i).ref.name), plan.outcome, plan.name, plan.facts});
+		refs.push_back(EntryAt(i).ref);
+	}
+	_NoteTakenNames(lines, refs);
+	int32 newExtensions;
+	int32 emptyValues;
+	CountSurprises(lines, &newExtensions, &emptyValues);
+	BString question = SurprisesQuestion(newExtensions, emptyValues);
+	if (question.Length() == 0)
+		return true;
+	// Cancel is the last button, the one Enter presses: a key pressed in passing renames
+	// nothing.
+	BAlert* alert = new BAlert(kRenameQuestionTitle, question.String(), "Rename", "Cancel", NULL,
+	                           B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	return alert->Go() == 0;
 }
 
 // The thread that prepares the group makes plans too.
@@ -283,7 +405,7 @@ NAWork::PlanEntry(const entry_ref& ref)
 	ChangePlan plan;
 	if (fDirection == kAttributesToName) {
 		RenamePlan rename = PlanRename(fPattern.String(), ref);
-		return _PlanOf(PreviewLine{BString(ref.name), rename.outcome, rename.name});
+		return _PlanOf(PreviewLine{BString(ref.name), rename.outcome, rename.name, rename.facts});
 	}
 	BString values[AudioFields::kCount];
 	bool matched[AudioFields::kCount];

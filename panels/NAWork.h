@@ -50,10 +50,19 @@ public:
 		// Name -> Attributes renames nothing.
 		kNotRenaming
 	};
+	// What a new name holds that its owner may not expect: asked about before Apply.
+	struct RenameFacts
+	{
+		// Its extension is not the file's own (letter case aside), or one of them has none.
+		bool newExtension;
+		// A token of the pattern had no value, so only its separators are left.
+		bool emptyValue;
+	};
 	struct RenamePlan
 	{
 		rename_outcome outcome;
 		BString name;
+		RenameFacts facts;
 		// The file that the plan was made for.
 		dev_t device;
 		ino_t node;
@@ -68,6 +77,7 @@ public:
 		BString oldName;
 		rename_outcome outcome;
 		BString newName;
+		RenameFacts facts;
 	};
 	// What a run would do to each file, in order, through the same plan as the run, with
 	// the names that the run's earlier renames take or free. Changes nothing.
@@ -77,8 +87,22 @@ public:
 	// The file name the pattern makes from a store's values.
 	static BString NameFor(const char* pattern, AudioAttributes* attributes);
 	// False when the pattern has field tokens and none of them has a value: such a name
-	// would keep only the pattern's separators and lose the one the file has.
+	// would keep only the pattern's separators and lose the one the file has. An empty
+	// value counts as none.
 	static bool HasValueFor(const char* pattern, AudioAttributes* attributes);
+	// The part after the name's last ".", or "" where there is none (".name" has none).
+	static BString ExtensionOf(const char* name);
+
+	// How many of the lines that rename a file change its extension, and how many build
+	// their name from an empty value.
+	static void CountSurprises(const std::vector<PreviewLine>& lines, int32* newExtensions,
+	                           int32* emptyValues);
+	// The question Apply asks about them, or "" when there is nothing to ask.
+	static BString SurprisesQuestion(int32 newExtensions, int32 emptyValues);
+
+	// Whether Apply asks before renames that CountSurprises() finds; off for a run that no
+	// user watches.
+	void SetAsksFirst(bool asks) { fAsksFirst = asks; }
 	// False for a name that holds "/" or is empty, "." or "..".
 	static bool IsRenameable(const BString& name);
 
@@ -96,6 +120,7 @@ protected:
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 	virtual void PrepareGroup(size_t start, size_t end) override;
+	virtual bool Confirm() override;
 	virtual void Finish() override;
 
 private:
@@ -103,6 +128,16 @@ private:
 	static constexpr int32 kPlanThreads = 4;
 
 	static int32 _PlannerCount();
+	// Counts the pattern's field tokens and those of them that have a value.
+	static void _CountValues(const char* pattern, AudioAttributes* attributes, int32* tokens,
+	                         int32* withValue);
+	static RenameFacts _FactsFor(const char* oldName, const BString& newName, int32 tokens,
+	                             int32 withValue);
+	// Marks the renames that find their new name taken, by the files before them or by a
+	// file of the folder, as the run finds them one by one.
+	static void _NoteTakenNames(std::vector<PreviewLine>& lines,
+	                            const std::vector<entry_ref>& refs);
+	void _PlanAhead(size_t start, size_t end);
 	// The plan made for the entry ahead of its group, else one made now.
 	RenamePlan _TakePlan(const Entry& entry, bool keep);
 	// The values the pattern takes from the file's name, the last one of a field that
@@ -122,6 +157,9 @@ private:
 	std::map<const Entry*, RenamePlan> fPlans;
 	// Kept for the run; none is made for a run that plans no rename.
 	HelperThreads fPlanners;
+	bool fAsksFirst;
+	// Every entry was planned before the run, to ask about the plans.
+	bool fPlannedAll;
 };
 
 #endif // NA_WORK_H

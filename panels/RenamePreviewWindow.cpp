@@ -69,6 +69,13 @@ RenamePreviewWindow::LineFor(const NAWork::PreviewLine& line)
 	if (why == NULL) {
 		text += "  ->  ";
 		text += line.newName;
+		// What Apply asks about before it renames.
+		if (line.facts.newExtension && line.facts.emptyValue)
+			text += "   [new extension, from an empty value]";
+		else if (line.facts.newExtension)
+			text += "   [new extension]";
+		else if (line.facts.emptyValue)
+			text += "   [from an empty value]";
 	} else {
 		text += "  keeps its name: ";
 		text += why;

@@ -80,7 +80,7 @@ Worker::RunThread(void* work)
 }
 
 void
-Worker::SendEnd(int32 failed, int32 ownTagsLeft) const
+Worker::SendEnd(int32 failed, int32 ownTagsLeft, bool cancelled) const
 {
 	Send(MSG_PROGRESS_RESET);
 	// Cleared before the last message, so that once AppView has seen the end of this
@@ -94,6 +94,8 @@ Worker::SendEnd(int32 failed, int32 ownTagsLeft) const
 		finished.AddInt32(kFailedField, failed);
 	if (ownTagsLeft > 0)
 		finished.AddInt32(kOwnTagsLeftField, ownTagsLeft);
+	if (cancelled)
+		finished.AddBool(kCancelledField, true);
 	Send(&finished);
 }
 

@@ -49,9 +49,10 @@ protected:
 	// for each file woke the window's thread for each, which cost a batch of small files
 	// as much as their own writes.
 	void SendStep();
-	// '010', then '004' with the number of entries that failed and of those whose own
-	// format's tags were left aside; the last thing a run does.
-	void SendEnd(int32 failed, int32 ownTagsLeft = 0) const;
+	// '010', then '004' with the number of entries that failed, of those whose own format's
+	// tags were left aside, and "cancelled" when the user called the run off before it
+	// changed anything; the last thing a run does.
+	void SendEnd(int32 failed, int32 ownTagsLeft = 0, bool cancelled = false) const;
 	const char* Name() const { return fName.String(); }
 
 private:

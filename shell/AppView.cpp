@@ -157,7 +157,8 @@ AppView::MessageReceived(BMessage* message)
 			break;
 		case MSG_WORK_FINISHED:
 			_WorkFinished(message->GetInt32(kFailedField, 0),
-			              message->GetInt32(kOwnTagsLeftField, 0));
+			              message->GetInt32(kOwnTagsLeftField, 0),
+			              message->GetBool(kCancelledField, false));
 			break;
 		case MSG_SELECTION_CHANGED:
 			_ClearBatchReport();
@@ -615,12 +616,14 @@ AppView::_WorkStarted()
 }
 
 void
-AppView::_WorkFinished(int32 failed, int32 ownTagsLeft)
+AppView::_WorkFinished(int32 failed, int32 ownTagsLeft, bool cancelled)
 {
 	fStatusBar->Hide();
 	// Said until the next batch or selection change.
 	BString report =
 	    fRestored >= 0 ? undo_report(fRestored) : batch_report(fBatchEntries, failed, ownTagsLeft);
+	if (cancelled)
+		report = "Cancelled: no file changed";
 	fStatusBar->Reset(report.String(), "");
 	_SetButtonsEnabled(true);
 	fBusy = false;

@@ -99,7 +99,7 @@ private:
 	void _BuildList(float spacing);
 	void _BuildButtons(float spacing);
 	void _WorkStarted();
-	void _WorkFinished(int32 failed, int32 ownTagsLeft);
+	void _WorkFinished(int32 failed, int32 ownTagsLeft, bool cancelled);
 	void _ClearBatchReport();
 	void _EntryRenamed(BMessage* message);
 	void _UndoFinished(BMessage* message);

@@ -2,11 +2,13 @@
 
 #include <fstream>
 
+#include <Alert.h>
 #include <CheckBox.h>
 #include <Entry.h>
 #include <List.h>
 #include <Looper.h>
 #include <Path.h>
+#include <UserInput.h>
 
 #include "core/MessageCodes.h"
 #include "panels/EditorView.h"
@@ -123,6 +125,16 @@ PanelTest::ApplyAndWait()
 	WaitForValues();
 	fAppView->Clear();
 	fWindow->PostMessage(MSG_APPLY, fAppView);
-	ASSERT_TRUE(fAppView->WaitForFinished());
+	// A rename that may surprise is asked about first: these tests mean every one.
+	bool finished = false;
+	for (bigtime_t end = system_time() + 20000000; !finished && system_time() < end;) {
+		finished = fAppView->WaitForFinished(1, 10000);
+		thread_id question = find_thread(kRenameQuestionTitle);
+		BAlert* alert =
+		    question >= 0 ? dynamic_cast<BAlert*>(BLooper::LooperForThread(question)) : nullptr;
+		if (alert != nullptr)
+			BPrivate::user_dismiss_alert(alert, 0, BPrivate::UserWait::kNoWait);
+	}
+	ASSERT_TRUE(finished);
 	BPrivate::wait_until_idle(fWindow);
 }

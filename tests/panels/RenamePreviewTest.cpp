@@ -15,6 +15,7 @@
 #include "common/ExternalReaders.h"
 #include "common/TempDir.h"
 #include "panels/NAWork.h"
+#include "panels/RenamePreviewWindow.h"
 #include "shell/EntryRefItem.h"
 
 namespace fs = std::filesystem;
@@ -102,4 +103,60 @@ TEST(RenamePreviewTest, NameToAttributesRenamesNothing)
 	ASSERT_EQ(lines.size(), 1u);
 	EXPECT_EQ(lines[0].outcome, NAWork::kNotRenaming);
 	EXPECT_EQ(getfattr_text(dir.File("a.mp3"), "Audio:Artist"), "(none)");
+}
+
+// What Apply asks about, as the preview marks it: a new extension (letter case aside), and a
+// name built from an empty value; a file whose values are all empty keeps its name.
+TEST(RenamePreviewTest, MarksNewExtensionsAndNamesFromEmptyValues)
+{
+	TempDir dir;
+	struct File
+	{
+		const char* name;
+		const char* track;
+		const char* title;
+		NAWork::rename_outcome outcome;
+		bool newExtension;
+		bool emptyValue;
+	} files[] = {
+	    {"song.ogg", "1", NULL, NAWork::kRename, true, true},
+	    {"same.mp3", "2", "Song", NAWork::kRename, false, false},
+	    {"upper.MP3", "3", "Loud", NAWork::kRename, false, false},
+	    {"bare", "4", "Plain", NAWork::kRename, true, false},
+	    {"empty.mp3", "", "", NAWork::kNoValues, false, true},
+	};
+	std::vector<entry_ref> refs;
+	for (const File& file : files) {
+		std::string path = dir.File(file.name);
+		std::ofstream(path) << file.name;
+		write_string_attribute(path, "Audio:Track", file.track);
+		if (file.title != NULL)
+			write_string_attribute(path, "Audio:Title", file.title);
+		entry_ref ref;
+		ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+		refs.push_back(ref);
+	}
+	std::vector<NAWork::PreviewLine> lines =
+	    NAWork::Preview(NAWork::kAttributesToName, "/k - /t.mp3", refs);
+	ASSERT_EQ(lines.size(), refs.size());
+	for (size_t i = 0; i < lines.size(); i++) {
+		SCOPED_TRACE(files[i].name);
+		EXPECT_EQ(lines[i].outcome, files[i].outcome);
+		EXPECT_EQ(lines[i].facts.newExtension, files[i].newExtension) << lines[i].newName.String();
+		EXPECT_EQ(lines[i].facts.emptyValue, files[i].emptyValue);
+	}
+	EXPECT_EQ(std::string(RenamePreviewWindow::LineFor(lines[0]).String()),
+	          "song.ogg  ->  01 - .mp3   [new extension, from an empty value]");
+	EXPECT_EQ(std::string(RenamePreviewWindow::LineFor(lines[3]).String()),
+	          "bare  ->  04 - Plain.mp3   [new extension]");
+
+	int32 newExtensions;
+	int32 emptyValues;
+	NAWork::CountSurprises(lines, &newExtensions, &emptyValues);
+	EXPECT_EQ(newExtensions, 2);
+	EXPECT_EQ(emptyValues, 1);
+	EXPECT_EQ(std::string(NAWork::SurprisesQuestion(3, 0).String()),
+	          "3 files would change their extension.\n\nPreview Renames shows which. Rename "
+	          "the files anyway?");
+	EXPECT_EQ(std::string(NAWork::SurprisesQuestion(0, 0).String()), "");
 }

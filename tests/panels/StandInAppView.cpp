@@ -40,10 +40,10 @@ StandInAppView::MessageReceived(BMessage* message)
 }
 
 bool
-StandInAppView::WaitForFinished(size_t count)
+StandInAppView::WaitForFinished(size_t count, bigtime_t timeout)
 {
 	std::unique_lock<std::mutex> lock(fLock);
-	return fChanged.wait_for(lock, std::chrono::seconds(20), [&] {
+	return fChanged.wait_for(lock, std::chrono::microseconds(timeout), [&] {
 		size_t finished = 0;
 		for (uint32 what : fMessages)
 			finished += what == MSG_WORK_FINISHED;

@@ -21,7 +21,7 @@ public:
 	void SetPanel(AddOnView* panel) { fPanel = panel; }
 
 	// Waits until count MSG_WORK_FINISHED have arrived; false after 20 seconds.
-	bool WaitForFinished(size_t count = 1);
+	bool WaitForFinished(size_t count = 1, bigtime_t timeout = 20000000);
 	// The batch messages in the order they came; MSG_ENTRY_RENAMED only when asked for.
 	std::vector<uint32> Messages(bool withRenames = false);
 	int32 MaxValue();

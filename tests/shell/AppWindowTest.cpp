@@ -4,6 +4,9 @@
 #include <math.h>
 
 #include <filesystem>
+#include <functional>
+
+#include <QImage>
 
 #include <Alert.h>
 #include <Application.h>
@@ -20,7 +23,9 @@
 #include <View.h>
 #include <Window.h>
 
+#include "common/TempDir.h"
 #include "core/MessageCodes.h"
+#include "platform/display/Display.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
 #include "shell/AppView.h"
@@ -322,4 +327,42 @@ TEST_F(AppWindowTest, SizeLimitsComeFromTheMainViewsPreferredHeight)
 		EXPECT_GE(pages->BoxBounds().Height(), panelHeight) << pages->ViewAt(i)->Name();
 	}
 	fWindow->Unlock();
+}
+
+// Nothing of the window's own sticks out past its edges or draws a strip along its bottom:
+// the thin strip with grips seen there under a window manager is the manager's own handle,
+// drawn for every window it frames.
+TEST_F(AppWindowTest, NoViewReachesPastTheWindowAndItsBottomRowsArePlain)
+{
+	Open();
+	TempDir dir;
+	std::string shot = dir.File("window.png");
+	for (int32 panel = 0; panel < 3; panel++) {
+		SCOPED_TRACE(panel);
+		fWindow->Lock();
+		fWindow->MainView()->SelectView(panel);
+		BRect bounds = fWindow->Bounds();
+		std::function<void(BView*)> check = [&](BView* view) {
+			if (view->IsHidden())
+				return;
+			BRect frame = view->ConvertToScreen(view->Bounds());
+			fWindow->ConvertFromScreen(&frame);
+			EXPECT_TRUE(bounds.Contains(frame))
+			    << view->Name() << " (" << frame.left << ", " << frame.top << ")-(" << frame.right
+			    << ", " << frame.bottom << ")";
+			for (int32 i = 0; i < view->CountChildren(); i++)
+				check(view->ChildAt(i));
+		};
+		check(fWindow->MainView());
+		fWindow->Unlock();
+
+		ASSERT_EQ(render_window_png(fWindow, shot.c_str()), B_OK);
+		QImage image(QString::fromStdString(shot));
+		ASSERT_FALSE(image.isNull());
+		QRgb background = image.pixel(0, image.height() - 1);
+		for (int y = image.height() - 3; y < image.height(); y++) {
+			for (int x = 0; x < image.width(); x++)
+				ASSERT_EQ(image.pixel(x, y), background) << "at " << x << ", " << y;
+		}
+	}
 }

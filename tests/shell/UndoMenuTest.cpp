@@ -8,6 +8,7 @@
 #include <MenuBar.h>
 #include <MenuItem.h>
 #include <RadioButton.h>
+#include <StatusBar.h>
 #include <TextControl.h>
 #include <TextView.h>
 #include <UserInput.h>
@@ -19,6 +20,7 @@
 #include <Path.h>
 
 #include "common/ExternalReaders.h"
+#include "core/MessageCodes.h"
 #include "panels/JournalFolder.h"
 #include "shell/AppWindow.h"
 
@@ -42,9 +44,11 @@ protected:
 		return enabled;
 	}
 
-	std::string AlertText()
+	// The text of the alert that comes up, which then ends by the button given (-1: it
+	// quits).
+	std::string AlertText(const char* name = "Undo Last Batch", int32 button = -1)
 	{
-		BAlert* alert = dynamic_cast<BAlert*>(WaitForWindow("Undo Last Batch"));
+		BAlert* alert = dynamic_cast<BAlert*>(WaitForWindow(name));
 		if (alert == nullptr || !alert->Lock())
 			return "(no alert)";
 		// The alert wraps its lines where it likes: every run of white space is one blank.
@@ -54,7 +58,32 @@ protected:
 			if (!space || (!text.empty() && text.back() != ' '))
 				text += space ? ' ' : *c;
 		}
-		alert->Quit();
+		if (button < 0) {
+			alert->Quit();
+			return text;
+		}
+		// Enter presses the default button; that must be the one that changes nothing.
+		if (alert->DefaultButton() != alert->ButtonAt(1))
+			text += " (Cancel is not the default)";
+		alert->Unlock();
+		EXPECT_EQ(user_dismiss_alert(alert, button), B_OK);
+		return text;
+	}
+
+	// A file given an artist and a title (NULL: none).
+	std::string WithValues(const std::string& path, const char* artist, const char* title)
+	{
+		write_string_attribute(path, "Audio:Artist", artist);
+		if (title != nullptr)
+			write_string_attribute(path, "Audio:Title", title);
+		return path;
+	}
+
+	std::string StatusText()
+	{
+		fWindow->Lock();
+		std::string text = dynamic_cast<BStatusBar*>(fWindow->FindView("statusBar"))->Label();
+		fWindow->Unlock();
 		return text;
 	}
 
@@ -76,12 +105,8 @@ protected:
 TEST_F(UndoMenuTest, CtrlZTakesBackARenamingBatchAndTheListFollows)
 {
 	EXPECT_FALSE(UndoEnabled());
-	std::string first = make_mp3(Path("first.mp3"));
-	std::string second = make_mp3(Path("second.mp3"));
-	write_string_attribute(first, "Audio:Artist", "Band");
-	write_string_attribute(first, "Audio:Title", "One");
-	write_string_attribute(second, "Audio:Artist", "Band");
-	write_string_attribute(second, "Audio:Title", "Two");
+	std::string first = WithValues(make_mp3(Path("first.mp3")), "Band", "One");
+	std::string second = WithValues(make_mp3(Path("second.mp3")), "Band", "Two");
 	Drop({first, second});
 	SetUpRenaming("/a - /t.mp3");
 
@@ -103,6 +128,32 @@ TEST_F(UndoMenuTest, CtrlZTakesBackARenamingBatchAndTheListFollows)
 	ASSERT_EQ(user_shortcut(fWindow, 'Z'), B_OK);
 	WaitForBatch();
 	EXPECT_EQ(Listed(), (Strings{"first.mp3", "second.mp3"}));
+}
+
+// An Ogg file would take ".mp3", and a name would keep the separator of an empty title:
+// Apply asks once, and Cancel (the default) renames nothing.
+TEST_F(UndoMenuTest, ApplyAsksOnceBeforeRenamesThatSurprise)
+{
+	Drop({WithValues(make_mp3(Path("plain.mp3")), "Band", "Song"),
+	      WithValues(make_ogg(Path("song.ogg")), "Band", nullptr),
+	      WithValues(make_mp3(Path("tune.mp3")), "Group", "")});
+	SetUpRenaming("/a - /t.mp3");
+
+	ASSERT_EQ(user_shortcut(fWindow, 'M'), B_OK);
+	EXPECT_EQ(AlertText(kRenameQuestionTitle, 1),
+	          "1 file would change its extension. 2 new names would be built from empty "
+	          "values. Preview Renames shows which. Rename the files anyway?");
+	WaitForBatch();
+	EXPECT_EQ(Listed(), (Strings{"plain.mp3", "song.ogg", "tune.mp3"}));
+	EXPECT_EQ(StatusText(), "Cancelled: no file changed");
+	// Nothing was journalled either.
+	EXPECT_FALSE(UndoEnabled());
+
+	ASSERT_EQ(user_shortcut(fWindow, 'M'), B_OK);
+	EXPECT_NE(AlertText(kRenameQuestionTitle, 0), "(no alert)");
+	WaitForBatch();
+	EXPECT_EQ(Listed(), (Strings{"Band - .mp3", "Band - Song.mp3", "Group - .mp3"}));
+	EXPECT_LT(find_thread(kRenameQuestionTitle), 0);
 }
 
 TEST_F(UndoMenuTest, PreviewRenamesListsTheSelectionsNewNames)
