@@ -20,6 +20,7 @@
 #include "panels/BatchJournal.h"
 #include "panels/HelperThreads.h"
 #include "panels/JournalFolder.h"
+#include "panels/TagStores.h"
 #include "shell/EntryRefItem.h"
 
 BatchWork::BatchWork()
@@ -349,6 +350,19 @@ BatchWork::NoteOwnTagsLeft(BFile* file)
 {
 	if (file != NULL && TagFormat::CarriesOwnTag(*file))
 		fOwnTagsLeft++;
+}
+
+status_t
+BatchWork::OpenToPlan(const entry_ref& ref, BFile* file, char* type, ChangePlan* plan) const
+{
+	// Only read: a file the run leaves alone is never opened for writing.
+	status_t status = file->SetTo(&ref, B_READ_ONLY);
+	if (status != B_OK) {
+		plan->LeaveAlone("it cannot be read", true);
+		return status;
+	}
+	TagStores::GetFileType(file, type);
+	return B_OK;
 }
 
 status_t

@@ -72,6 +72,9 @@ public:
 protected:
 	// What the run is to do to the file, found by reading it without changing it.
 	virtual ChangePlan PlanEntry(const entry_ref& ref) = 0;
+	// The start of a plan: opens the entry's file only to read it and finds its type (of
+	// B_MIME_TYPE_LENGTH); an error, the plan leaving the file alone, when it cannot be read.
+	status_t OpenToPlan(const entry_ref& ref, BFile* file, char* type, ChangePlan* plan) const;
 	// The entry's plan, made once before the file is opened for the change; TakePlan()
 	// hands it over when the entry's turn comes.
 	ChangePlan PlanFor(const Entry& entry);

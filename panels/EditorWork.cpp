@@ -53,14 +53,10 @@ ChangePlan
 EditorWork::PlanEntry(const entry_ref& ref)
 {
 	ChangePlan plan;
-	// Only read: a file the run leaves alone is never opened for writing.
-	BFile file(&ref, B_READ_ONLY);
-	if (file.InitCheck() != B_OK) {
-		plan.LeaveAlone("it cannot be read", true);
-		return plan;
-	}
+	BFile file;
 	char type[B_MIME_TYPE_LENGTH];
-	TagStores::GetFileType(&file, type);
+	if (OpenToPlan(ref, &file, type, &plan) != B_OK)
+		return plan;
 	if (fWriteAttributes) {
 		AudioAttributes attributes(&file, type);
 		_PlanStore(&attributes, ChangePlan::kInAttributes, &plan);

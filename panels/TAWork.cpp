@@ -32,13 +32,10 @@ ChangePlan
 TAWork::PlanEntry(const entry_ref& ref)
 {
 	ChangePlan plan;
-	BFile file(&ref, B_READ_ONLY);
-	if (file.InitCheck() != B_OK) {
-		plan.LeaveAlone("it cannot be read", true);
-		return plan;
-	}
+	BFile file;
 	char type[B_MIME_TYPE_LENGTH];
-	TagStores::GetFileType(&file, type);
+	if (OpenToPlan(ref, &file, type, &plan) != B_OK)
+		return plan;
 	if (!fFormatTags)
 		NoteOwnTagsLeft(&file);
 	AudioInfo* tags = TagStores::NewTagStore(&file, &ref, type, fFormatTags, true);

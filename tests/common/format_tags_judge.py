@@ -4,7 +4,7 @@ read PATH...: for each file, lines "PATH<TAB>KEY<TAB>VALUE" for the keys artist,
   title, date, comment, track and genre that its own tag holds, "version" (2.3, 2.4) for an
   ID3v2 tag and "error" when mutagen finds no tag or cannot read the file.
 write PATH KEY=VALUE...: sets those keys in the file's own tag (an MP3's ID3v2 tag, made
-  as ID3v2.4 unless "id3version=3" is given).
+  as ID3v2.4 unless "id3version=3" is given; with "id3v1=yes" an ID3v1 tag too).
 """
 
 import sys
@@ -68,6 +68,7 @@ def write(path, pairs):
         except ID3NoHeaderError:
             tag = ID3()
         version = 4
+        v1 = 2 if pairs.pop("id3v1", None) == "yes" else 1
         for key, value in pairs.items():
             if key == "id3version":
                 version = int(value)
@@ -75,11 +76,12 @@ def write(path, pairs):
                 tag.add(COMM(encoding=3, lang="eng", desc="", text=value))
             else:
                 tag.add(ID3_FRAMES[key](encoding=3, text=value))
-        tag.save(path, v2_version=version, v1=1)
+        tag.save(path, v2_version=version, v1=v1)
         return
     if audio.tags is None:
         audio.add_tags()
     pairs.pop("id3version", None)
+    pairs.pop("id3v1", None)
     for key, value in pairs.items():
         if kind == "MP4":
             if key == "track":

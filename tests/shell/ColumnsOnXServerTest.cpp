@@ -42,7 +42,7 @@
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
 #include "shell/EntryListView.h"
-#include "ShellTest.h"
+#include "DesktopShellTest.h"
 
 namespace {
 
@@ -51,24 +51,9 @@ using Strings = std::vector<std::string>;
 const int32 kArtist = EntryListView::kFirstValueField + int32(AudioFields::kArtist);
 const int32 kTrack = EntryListView::kFirstValueField + int32(AudioFields::kTrack);
 
-bool
-on_x_server()
-{
-	const char* platform = getenv("QT_QPA_PLATFORM");
-	return platform != NULL && strcmp(platform, "xcb") == 0 && getenv("DISPLAY") != NULL;
-}
-
-std::string
-this_program()
-{
-	char self[4096];
-	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-	return length > 0 ? std::string(self, length) : std::string();
-}
-
 TEST(ColumnsUnderXvfb, RunTheUsersWayOnARealXServer)
 {
-	if (on_x_server())
+	if (on_desktop())
 		GTEST_SKIP() << "already on the X server";
 	std::string command = xvfb_run("-screen 0 1280x1024x24") + "env QT_QPA_PLATFORM=xcb " +
 	                      shell_quoted(this_program()) + " --gtest_filter=ColumnsOnXServer.* 2>&1";
@@ -84,7 +69,7 @@ class ColumnsOnXServer : public ShellTest
 protected:
 	virtual void SetUp() override
 	{
-		if (!on_x_server())
+		if (!on_desktop())
 			GTEST_SKIP() << "runs under xvfb-run, started by ColumnsUnderXvfb";
 		BPrivate::use_display();
 		ShellTest::SetUp();

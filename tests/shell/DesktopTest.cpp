@@ -1,19 +1,10 @@
 // The main window on a real X server beside a window manager, driven by real key presses and
 // clicks: which keys reach a text field and which the window's commands, and how the window
 // fits the screen. The test program runs itself again under xvfb-run for these.
-#include "ShellTest.h"
-
-#include <stdlib.h>
-#include <string.h>
-#include <unistd.h>
-
-#include <functional>
+#include "DesktopShellTest.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <QWidget>
 
 #include <Alert.h>
@@ -27,28 +18,11 @@
 
 #include "common/RunCommand.h"
 #include "common/XvfbRun.h"
-#include "platform/display/Display.h"
-#include "platform/display/QtDisplay.h"
 #include "shell/AppWindow.h"
 
 using namespace BPrivate;
 
 namespace {
-
-bool
-on_desktop()
-{
-	const char* platform = getenv("QT_QPA_PLATFORM");
-	return platform != NULL && strcmp(platform, "xcb") == 0 && getenv("DISPLAY") != NULL;
-}
-
-std::string
-this_program()
-{
-	char self[4096];
-	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-	return length > 0 ? std::string(self, length) : std::string();
-}
 
 // Each group of the desktop's tests, on a screen of its own.
 TEST(Desktop, RunsTheDesktopTestsUnderXvfbWithAWindowManager)
@@ -63,6 +37,7 @@ TEST(Desktop, RunsTheDesktopTestsUnderXvfbWithAWindowManager)
 	} cases[] = {
 	    {"OnDesktop.*", "-screen 0 1280x1024x24", ""},
 	    {"OnSmallScreen.*", "-screen 0 1024x700x24", "QT_SCALE_FACTOR=2"},
+	    {"PreviewChangesOnDesktop.*", "-screen 0 1280x1024x24", ""},
 	};
 	for (const Case& test : cases) {
 		SCOPED_TRACE(test.filter);
@@ -78,76 +53,9 @@ TEST(Desktop, RunsTheDesktopTestsUnderXvfbWithAWindowManager)
 	}
 }
 
-// The main window shown on the X server, as the program shows it.
-class OnDesktop : public ShellTest
+class OnDesktop : public DesktopShellTest
 {
 protected:
-	static void SetUpTestSuite() { use_display(); }
-
-	virtual void SetUp() override
-	{
-		if (!on_desktop())
-			GTEST_SKIP() << "runs under xvfb-run, started by Desktop.*";
-		ShellTest::SetUp();
-		ASSERT_TRUE(PumpUntil([&] {
-			QWidget* widget = Widget(fList);
-			return widget != nullptr && widget->window()->isActiveWindow();
-		})) << "the window manager gave the window no focus";
-	}
-
-	QWidget* Widget(BView* view) { return QtDisplay::Default()->WidgetForView(view); }
-
-	// Runs the display until the condition holds, at most 10 seconds.
-	bool PumpUntil(const std::function<bool()>& condition)
-	{
-		QElapsedTimer timer;
-		timer.start();
-		while (timer.elapsed() < 10000) {
-			Settle();
-			flush_display();
-			QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-			if (condition())
-				return true;
-		}
-		return false;
-	}
-
-	// Keys as xdotool names them ("ctrl+z"), pressed on the X server's keyboard.
-	void Press(const std::string& keys)
-	{
-		int status;
-		std::string output = run_command("xdotool key --delay 20 " + keys + " 2>&1", &status);
-		ASSERT_EQ(status, 0) << output;
-		// The keys are in once the window has handled what followed them.
-		Settle();
-		PumpUntil([] { return true; });
-	}
-	void Type(const std::string& text)
-	{
-		int status;
-		std::string output =
-		    run_command("xdotool type --delay 20 " + shell_quoted(text) + " 2>&1", &status);
-		ASSERT_EQ(status, 0) << output;
-	}
-
-	// A click in the middle of the view's widget, as the mouse gives it.
-	void Click(BView* view)
-	{
-		QWidget* widget = Widget(view);
-		ASSERT_NE(widget, nullptr);
-		QPoint where = widget->mapToGlobal(widget->rect().center());
-		int status;
-		run_command("xdotool mousemove " + std::to_string(where.x()) + " " +
-		                std::to_string(where.y()) + " click 1",
-		            &status);
-		ASSERT_EQ(status, 0);
-		// A list with value columns takes the focus in its table, inside the view's widget.
-		ASSERT_TRUE(PumpUntil([&] {
-			QWidget* focus = QApplication::focusWidget();
-			return focus != nullptr && (focus == widget || widget->isAncestorOf(focus));
-		}));
-	}
-
 	BTextControl* Pattern()
 	{
 		fWindow->Lock();

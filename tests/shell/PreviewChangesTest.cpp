@@ -1,18 +1,21 @@
-// Edit > Preview Changes on two albums tagged by other programs: what each panel's preview
-// lists is what its Apply then does, and an Apply without typing changes no file.
-#include "ShellTest.h"
+// Edit > Preview Changes on two albums tagged by other programs, on a real X server beside a
+// window manager (Desktop.* starts it there): what each panel's preview lists is what its
+// Apply then does, and an Apply without typing changes no file.
+#include "DesktopShellTest.h"
 
-#include <sys/stat.h>
+#include <string.h>
 
 #include <fstream>
 #include <map>
 
+#include <Control.h>
 #include <ListItem.h>
 #include <ListView.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
 #include <TextControl.h>
+#include <TextView.h>
 #include <UserInput.h>
 #include <Window.h>
 
@@ -31,13 +34,14 @@ typedef std::vector<std::string> Strings;
 
 const bigtime_t kWaitLimit = 20000000;
 
-class PreviewChangesTest : public ShellTest
+class PreviewChangesOnDesktop : public DesktopShellTest
 {
 protected:
-	// Two albums of two songs each, encoded by lame, their ID3v1 tags and attributes agreeing.
+	// Two albums of two songs each, encoded by lame and tagged by mutagen (ID3v2 and ID3v1,
+	// genre 121) and setfattr, their tags and attributes agreeing; all selected by Ctrl+A.
 	void MakeAlbums()
 	{
-		ASSERT_EQ(mkdir(Path("Music").c_str(), 0755), 0);
+		std::string folder = make_folder(Path("Music"));
 		struct
 		{
 			const char* name;
@@ -46,27 +50,35 @@ protected:
 			const char* title;
 			int32 year;
 		} songs[] = {
-		    {"Music/1 First.mp3", "Band", "Record", "First", 1997},
-		    {"Music/2 Second.mp3", "Band", "Record", "Second", 1997},
-		    {"Music/3 Third.mp3", "Other Band", "Later Record", "Third", 1998},
-		    {"Music/4 Fourth.mp3", "Other Band", "Later Record", "Fourth", 1998},
+		    {"1 First.mp3", "Band", "Record", "First", 1997},
+		    {"2 Second.mp3", "Band", "Record", "Second", 1997},
+		    {"3 Third.mp3", "Other Band", "Later Record", "Third", 1998},
+		    {"4 Fourth.mp3", "Other Band", "Later Record", "Fourth", 1998},
 		};
-		int track = 1;
+		int32 track = 1;
 		for (const auto& song : songs) {
-			std::string path = Path(song.name);
-			std::string year = std::to_string(song.year);
-			std::ofstream(path, std::ios::binary)
-			    << encoded_audio(EncodedFormat::kMp3) +
-			           id3v1_tag(song.title, song.artist, song.album, year.c_str(), "", track, 121);
-			write_string_attribute(path, "Audio:Artist", song.artist);
-			write_string_attribute(path, "Audio:Album", song.album);
-			write_string_attribute(path, "Audio:Title", song.title);
+			std::string path =
+			    make_file(folder + "/" + song.name, encoded_audio(EncodedFormat::kMp3));
+			mutagen_write_format_tags(path, {{"artist", song.artist},
+			                                 {"album", song.album},
+			                                 {"title", song.title},
+			                                 {"date", std::to_string(song.year)},
+			                                 {"track", std::to_string(track)},
+			                                 {"genre", "Punk Rock"},
+			                                 {"id3v1", "yes"}});
+			ASSERT_TRUE(setfattr_string(path, "Audio:Artist", song.artist));
+			ASSERT_TRUE(setfattr_string(path, "Audio:Album", song.album));
+			ASSERT_TRUE(setfattr_string(path, "Audio:Title", song.title));
+			ASSERT_TRUE(setfattr_string(path, "Audio:Genre", "Other"));
 			write_int32_attribute(path, "Audio:Year", song.year);
 			write_int32_attribute(path, "Audio:Track", track++);
-			write_string_attribute(path, "Audio:Genre", "Other");
 			fPaths.push_back(path);
 		}
-		Drop({Path("Music")});
+		ASSERT_EQ((uint8)read_file(fPaths[0]).back(), 121);
+		Drop({folder});
+		Click(fList);
+		Press("ctrl+a");
+		ASSERT_TRUE(PumpUntil([&] { return Selected().size() == 4u; })) << Selected().size();
 	}
 
 	std::map<std::string, FileState> States()
@@ -110,10 +122,10 @@ protected:
 		return lines;
 	}
 
+	// Ctrl+M on the keyboard, as the user applies.
 	void Apply()
 	{
-		fWindow->PostMessage(MSG_APPLY);
-		Settle();
+		Press("ctrl+m");
 		WaitForBatch();
 	}
 
@@ -130,7 +142,7 @@ protected:
 
 } // namespace
 
-TEST_F(PreviewChangesTest, TheEditorChangesNothingUntypedAndOnlyTheFieldTyped)
+TEST_F(PreviewChangesOnDesktop, TheEditorChangesNothingUntypedAndOnlyTheFieldTyped)
 {
 	MakeAlbums();
 	ShowPanel(0);
@@ -151,8 +163,18 @@ TEST_F(PreviewChangesTest, TheEditorChangesNothingUntypedAndOnlyTheFieldTyped)
 	BTextControl* album = dynamic_cast<BTextControl*>(editor->ChildAt(4));
 	EXPECT_STREQ(album->Placeholder(), "(differs in 4 files)");
 	fWindow->Unlock();
-	SetTicked("Album", true);
-	ASSERT_EQ(user_type(album, "Joined"), B_OK);
+	Click(Control("Album"));
+	Click(album->TextView());
+	Type("Joined");
+	ASSERT_TRUE(PumpUntil([&] {
+		fWindow->Lock();
+		bool typed = strcmp(album->Text(), "Joined") == 0;
+		fWindow->Unlock();
+		return typed;
+	}));
+	fWindow->Lock();
+	EXPECT_EQ(Control("Album")->Value(), B_CONTROL_ON);
+	fWindow->Unlock();
 	EXPECT_EQ(Preview(), (Strings{"1 First.mp3  Album (attributes): Record -> Joined",
 	                              "2 Second.mp3  Album (attributes): Record -> Joined",
 	                              "3 Third.mp3  Album (attributes): Later Record -> Joined",
@@ -171,7 +193,7 @@ TEST_F(PreviewChangesTest, TheEditorChangesNothingUntypedAndOnlyTheFieldTyped)
 
 // The other two panels: after Apply, the preview finds nothing left to do, and a file the
 // preview left alone was not touched.
-TEST_F(PreviewChangesTest, EachPanelDoesWhatItsPreviewSaid)
+TEST_F(PreviewChangesOnDesktop, EachPanelDoesWhatItsPreviewSaid)
 {
 	MakeAlbums();
 	// One file's tag lost its album; Name -> Attributes takes the titles from the names.
