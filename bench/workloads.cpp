@@ -14,7 +14,9 @@
 //   workloads [--headless] totag FOLDER    Name & Attributes: names to attributes by the pattern
 //   workloads [--headless] fromtag FOLDER  Name & Attributes: attributes to names by the pattern
 //   workloads [--headless] memory FOLDER   bytes per listed entry above the program with an
-//                                          empty list
+//                                          empty list, the value columns shown
+//   workloads [--headless] memory_off FOLDER  the same with the value columns off
+//   workloads [--headless] memory_values FOLDER  the same once every entry's values are held
 //   workloads click FOLDER                 lists FOLDER, then clicks single rows: what the
 //                                          display's sync of each click costs
 //   workloads clear FOLDER                 lists FOLDER, then Clear List (its shortcut) until
@@ -455,9 +457,34 @@ measure_memory(double* resident, double* heap)
 	*heap = (double)(info.uordblks + info.hblkhd);
 }
 
-int
-run_memory(Session& session, const char* folder)
+// Until every listed entry holds values as last read.
+void
+wait_for_values(Session& session)
 {
+	for (;;) {
+		if (!session.Window()->Lock())
+			return;
+		BListView* list = session.FileList();
+		int32 count = list->CountItems();
+		int32 i = 0;
+		while (i < count && static_cast<EntryRefItem*>(list->ItemAt(i))->Values().IsCurrent())
+			i++;
+		session.Window()->Unlock();
+		if (i == count)
+			break;
+		snooze(kPollInterval);
+	}
+	BPrivate::wait_until_idle(session.Window());
+	wait_for_display(session.Window());
+}
+
+int
+run_memory(Session& session, const char* folder, bool columns, bool values)
+{
+	if (session.Window()->Lock()) {
+		session.MainView()->SetShowValues(columns);
+		session.Window()->Unlock();
+	}
 	// The window's first paint (its backing store) is the program's, not the entries':
 	// it is given time to happen before the memory is taken.
 	wait_for_display(session.Window());
@@ -468,12 +495,19 @@ run_memory(Session& session, const char* folder)
 	int32 count = session.List(folder);
 	if (count <= 0)
 		return fail("nothing listed");
+	if (values)
+		wait_for_values(session);
 	// What the window's thread and the display gave back is not the entries' cost.
 	malloc_trim(0);
 	double residentAfter, heapAfter;
 	measure_memory(&residentAfter, &heapAfter);
 	printf("bytes %.1f\nheap %.1f\nentries %d\n", (residentAfter - residentBefore) / count,
 	       (heapAfter - heapBefore) / count, (int)count);
+	// The choice is kept with the settings: the next workload finds the columns shown.
+	if (!columns && session.Window()->Lock()) {
+		session.MainView()->SetShowValues(true);
+		session.Window()->Unlock();
+	}
 	return 0;
 }
 
@@ -668,7 +702,11 @@ run_workload(Session& session, const std::string& workload, const char* folder)
 	if (workload == "list")
 		return run_list(session, folder);
 	if (workload == "memory")
-		return run_memory(session, folder);
+		return run_memory(session, folder, true, false);
+	if (workload == "memory_off")
+		return run_memory(session, folder, false, false);
+	if (workload == "memory_values")
+		return run_memory(session, folder, true, true);
 	if (workload == "click")
 		return run_click(session, folder);
 	if (workload == "clear")
