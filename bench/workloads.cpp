@@ -5,6 +5,8 @@
 //
 //   workloads [--headless] list FOLDER     B_REFS_RECEIVED with FOLDER to every entry listed,
 //                                          selected and shown; prints every row's path
+//   workloads list_values FOLDER           the same, until every entry's values are read and
+//                                          shown
 //   workloads [--headless] editor FOLDER   The Editor: Artist, Album, Year, Genre, both ways
 //   workloads [--headless] tags FOLDER     Tags & Attributes: all seven fields, tags to attributes
 //   workloads [--headless] owneditor FOLDER  The Editor with "Also use ID3v2, Vorbis comment and
@@ -382,11 +384,34 @@ set_up_names(Session& session, const char* direction)
 	return B_OK;
 }
 
+// Until every listed entry holds values as last read.
+void
+wait_for_values(Session& session)
+{
+	for (;;) {
+		if (!session.Window()->Lock())
+			return;
+		BListView* list = session.FileList();
+		int32 count = list->CountItems();
+		int32 i = 0;
+		while (i < count && static_cast<EntryRefItem*>(list->ItemAt(i))->Values().IsCurrent())
+			i++;
+		session.Window()->Unlock();
+		if (i == count)
+			break;
+		snooze(kPollInterval);
+	}
+	BPrivate::wait_until_idle(session.Window());
+	wait_for_display(session.Window());
+}
+
 int
-run_list(Session& session, const char* folder)
+run_list(Session& session, const char* folder, bool values)
 {
 	double start = now();
 	int32 count = session.List(folder);
+	if (values && count >= 0)
+		wait_for_values(session);
 	double seconds = now() - start;
 	if (count < 0)
 		return fail("the list did not end with every entry selected");
@@ -455,27 +480,6 @@ measure_memory(double* resident, double* heap)
 		fclose(status);
 	struct mallinfo2 info = mallinfo2();
 	*heap = (double)(info.uordblks + info.hblkhd);
-}
-
-// Until every listed entry holds values as last read.
-void
-wait_for_values(Session& session)
-{
-	for (;;) {
-		if (!session.Window()->Lock())
-			return;
-		BListView* list = session.FileList();
-		int32 count = list->CountItems();
-		int32 i = 0;
-		while (i < count && static_cast<EntryRefItem*>(list->ItemAt(i))->Values().IsCurrent())
-			i++;
-		session.Window()->Unlock();
-		if (i == count)
-			break;
-		snooze(kPollInterval);
-	}
-	BPrivate::wait_until_idle(session.Window());
-	wait_for_display(session.Window());
 }
 
 int
@@ -683,7 +687,8 @@ int
 usage()
 {
 	fprintf(stderr, "usage: workloads [--headless] "
-	                "list|editor|owneditor|tags|owntags|totag|fromtag|memory FOLDER\n"
+	                "list|list_values|editor|owneditor|tags|owntags|totag|fromtag|memory|\n"
+	                "       memory_off|memory_values FOLDER\n"
 	                "       workloads click|clear|close FOLDER\n"
 	                "       workloads [--headless] undo\n"
 	                "       workloads startup\n"
@@ -700,7 +705,9 @@ run_workload(Session& session, const std::string& workload, const char* folder)
 	if (workload == "undo")
 		return run_undo(session);
 	if (workload == "list")
-		return run_list(session, folder);
+		return run_list(session, folder, false);
+	if (workload == "list_values")
+		return run_list(session, folder, true);
 	if (workload == "memory")
 		return run_memory(session, folder, true, false);
 	if (workload == "memory_off")
@@ -741,8 +748,9 @@ run(int argc, char** argv)
 		argc--;
 		argv++;
 	}
-	const char* const workloads[] = {"list",    "editor", "owneditor", "tags",  "owntags", "totag",
-	                                 "fromtag", "memory", "click",     "clear", "close"};
+	const char* const workloads[] = {
+	    "list",   "editor",     "owneditor",     "tags",        "owntags", "totag", "fromtag",
+	    "memory", "memory_off", "memory_values", "list_values", "click",   "clear", "close"};
 	bool undo = argc == 2 && strcmp(argv[1], "undo") == 0;
 	if (!undo &&
 	    (argc != 3 || std::find_if(std::begin(workloads), std::end(workloads), [&](const char* w) {
