@@ -5,6 +5,8 @@
 //
 //   workloads [--headless] list FOLDER     B_REFS_RECEIVED with FOLDER to every entry listed,
 //                                          selected and shown; prints every row's path
+//   workloads list_values FOLDER           the same, until every entry's values are read and
+//                                          shown
 //   workloads [--headless] editor FOLDER   The Editor: Artist, Album, Year, Genre, both ways
 //   workloads [--headless] tags FOLDER     Tags & Attributes: all seven fields, tags to attributes
 //   workloads [--headless] owneditor FOLDER  The Editor with "Also use ID3v2, Vorbis comment and
@@ -14,7 +16,9 @@
 //   workloads [--headless] totag FOLDER    Name & Attributes: names to attributes by the pattern
 //   workloads [--headless] fromtag FOLDER  Name & Attributes: attributes to names by the pattern
 //   workloads [--headless] memory FOLDER   bytes per listed entry above the program with an
-//                                          empty list
+//                                          empty list, the value columns shown
+//   workloads [--headless] memory_off FOLDER  the same with the value columns off
+//   workloads [--headless] memory_values FOLDER  the same once every entry's values are held
 //   workloads click FOLDER                 lists FOLDER, then clicks single rows: what the
 //                                          display's sync of each click costs
 //   workloads clear FOLDER                 lists FOLDER, then Clear List (its shortcut) until
@@ -380,11 +384,34 @@ set_up_names(Session& session, const char* direction)
 	return B_OK;
 }
 
+// Until every listed entry holds values as last read.
+void
+wait_for_values(Session& session)
+{
+	for (;;) {
+		if (!session.Window()->Lock())
+			return;
+		BListView* list = session.FileList();
+		int32 count = list->CountItems();
+		int32 i = 0;
+		while (i < count && static_cast<EntryRefItem*>(list->ItemAt(i))->Values().IsCurrent())
+			i++;
+		session.Window()->Unlock();
+		if (i == count)
+			break;
+		snooze(kPollInterval);
+	}
+	BPrivate::wait_until_idle(session.Window());
+	wait_for_display(session.Window());
+}
+
 int
-run_list(Session& session, const char* folder)
+run_list(Session& session, const char* folder, bool values)
 {
 	double start = now();
 	int32 count = session.List(folder);
+	if (values && count >= 0)
+		wait_for_values(session);
 	double seconds = now() - start;
 	if (count < 0)
 		return fail("the list did not end with every entry selected");
@@ -456,8 +483,12 @@ measure_memory(double* resident, double* heap)
 }
 
 int
-run_memory(Session& session, const char* folder)
+run_memory(Session& session, const char* folder, bool columns, bool values)
 {
+	if (session.Window()->Lock()) {
+		session.MainView()->SetShowValues(columns);
+		session.Window()->Unlock();
+	}
 	// The window's first paint (its backing store) is the program's, not the entries':
 	// it is given time to happen before the memory is taken.
 	wait_for_display(session.Window());
@@ -468,12 +499,19 @@ run_memory(Session& session, const char* folder)
 	int32 count = session.List(folder);
 	if (count <= 0)
 		return fail("nothing listed");
+	if (values)
+		wait_for_values(session);
 	// What the window's thread and the display gave back is not the entries' cost.
 	malloc_trim(0);
 	double residentAfter, heapAfter;
 	measure_memory(&residentAfter, &heapAfter);
 	printf("bytes %.1f\nheap %.1f\nentries %d\n", (residentAfter - residentBefore) / count,
 	       (heapAfter - heapBefore) / count, (int)count);
+	// The choice is kept with the settings: the next workload finds the columns shown.
+	if (!columns && session.Window()->Lock()) {
+		session.MainView()->SetShowValues(true);
+		session.Window()->Unlock();
+	}
 	return 0;
 }
 
@@ -649,7 +687,8 @@ int
 usage()
 {
 	fprintf(stderr, "usage: workloads [--headless] "
-	                "list|editor|owneditor|tags|owntags|totag|fromtag|memory FOLDER\n"
+	                "list|list_values|editor|owneditor|tags|owntags|totag|fromtag|memory|\n"
+	                "       memory_off|memory_values FOLDER\n"
 	                "       workloads click|clear|close FOLDER\n"
 	                "       workloads [--headless] undo\n"
 	                "       workloads startup\n"
@@ -666,9 +705,15 @@ run_workload(Session& session, const std::string& workload, const char* folder)
 	if (workload == "undo")
 		return run_undo(session);
 	if (workload == "list")
-		return run_list(session, folder);
+		return run_list(session, folder, false);
+	if (workload == "list_values")
+		return run_list(session, folder, true);
 	if (workload == "memory")
-		return run_memory(session, folder);
+		return run_memory(session, folder, true, false);
+	if (workload == "memory_off")
+		return run_memory(session, folder, false, false);
+	if (workload == "memory_values")
+		return run_memory(session, folder, true, true);
 	if (workload == "click")
 		return run_click(session, folder);
 	if (workload == "clear")
@@ -703,8 +748,9 @@ run(int argc, char** argv)
 		argc--;
 		argv++;
 	}
-	const char* const workloads[] = {"list",    "editor", "owneditor", "tags",  "owntags", "totag",
-	                                 "fromtag", "memory", "click",     "clear", "close"};
+	const char* const workloads[] = {
+	    "list",   "editor",     "owneditor",     "tags",        "owntags", "totag", "fromtag",
+	    "memory", "memory_off", "memory_values", "list_values", "click",   "clear", "close"};
 	bool undo = argc == 2 && strcmp(argv[1], "undo") == 0;
 	if (!undo &&
 	    (argc != 3 || std::find_if(std::begin(workloads), std::end(workloads), [&](const char* w) {

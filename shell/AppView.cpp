@@ -125,7 +125,8 @@ AppView::AppView(BRect frame)
       fPickListView(NULL), fListView(NULL), fScrollView(NULL), fSelectedStringView(NULL),
       fApplyButton(NULL), fResetButton(NULL), fStatusBar(NULL), fBusy(false),
       fListedRefs(new ListedRefs), fBatchEntries(0), fRestored(-1), fValueReaders(NULL),
-      fValuesFrom(ValueReaders::kAttributes), fReadChangedPosted(false)
+      fValuesFrom(ValueReaders::kAttributes), fReadNext(-1), fReadSortCount(0),
+      fReadChangedPosted(false)
 {
 }
 
@@ -182,8 +183,7 @@ AppView::MessageReceived(BMessage* message)
 			_ValuesRead(message);
 			break;
 		case MSG_ROWS_SHOWN:
-			_ReadRows(message->GetInt32(kFromField, 0), message->GetInt32(kToField, -1), true,
-			          false);
+			_ReadRows(message->GetInt32(kFromField, 0), message->GetInt32(kToField, -1));
 			break;
 		case MSG_EDIT_VALUE:
 			_EditValue(message);
@@ -392,6 +392,7 @@ AppView::ClearList()
 	fListView->DeselectAll();
 	if (fValueReaders != NULL)
 		fValueReaders->NewGeneration();
+	fReadNext = -1;
 	// The panels learn the empty selection now rather than from the queued message, so
 	// that nothing queued behind Clear List (an Apply, a Reset) reaches a deleted entry.
 	SelectionChanged();
@@ -629,14 +630,14 @@ AppView::_WorkFinished(int32 failed, int32 ownTagsLeft, bool cancelled)
 	fBusy = false;
 	// What the batch wrote shows in its rows.
 	for (int32 i = 0; fListView->CurrentSelection(i) >= 0; i++) {
-		EntryRefItem* item =
-		    static_cast<EntryRefItem*>(fListView->ItemAt(fListView->CurrentSelection(i)));
+		int32 row = fListView->CurrentSelection(i);
+		EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(row));
 		if (fValueReaders != NULL)
-			fValueReaders->Read(item, true);
+			fValueReaders->Read(item, row, true);
 	}
 	for (EntryRefItem* item : fEdited) {
 		if (fValueReaders != NULL)
-			fValueReaders->Read(item, true);
+			fValueReaders->Read(item, fListView->IndexOf(item), true);
 	}
 	fEdited.clear();
 	_ReadChanged();
@@ -948,24 +949,58 @@ AppView::SortByName()
 void
 AppView::_ReadValues(bool all)
 {
+	if (fValueReaders == NULL)
+		return;
+	if (all) {
+		for (int32 i = 0; i < fListView->CountItems(); i++)
+			static_cast<EntryRefItem*>(fListView->ItemAt(i))->Values().MarkStale();
+	}
 	BRect bounds = fListView->Bounds();
 	int32 first = fListView->IndexOf(BPoint(0, bounds.top));
 	int32 last = fListView->IndexOf(BPoint(0, bounds.bottom));
 	if (first >= 0)
-		_ReadRows(first, last < 0 ? fListView->CountItems() - 1 : last, true, all);
-	_ReadRows(0, fListView->CountItems() - 1, false, all);
+		_ReadRows(first, last < 0 ? fListView->CountItems() - 1 : last);
+	fReadNext = 0;
+	fReadSortCount = fListView->_SortCount();
+	_ReadMore();
 }
 
 void
-AppView::_ReadRows(int32 first, int32 last, bool urgent, bool all)
+AppView::_ReadRows(int32 first, int32 last)
 {
 	if (fValueReaders == NULL)
 		return;
 	last = std::min(last, fListView->CountItems() - 1);
 	for (int32 i = std::max(first, int32(0)); i <= last; i++) {
 		EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(i));
-		if (all || !item->Values().IsRead())
-			fValueReaders->Read(item, urgent);
+		if (!item->Values().IsCurrent())
+			fValueReaders->Read(item, i, true);
+	}
+}
+
+// A long list is asked for a few hundred entries ahead of the readers, so that the
+// requests neither hold a copy of every entry nor hold up the window's thread at once.
+void
+AppView::_ReadMore()
+{
+	static const int32 kReadAhead = 512;
+	if (fValueReaders == NULL || fReadNext < 0)
+		return;
+	int32 room = kReadAhead - fValueReaders->CountWaiting();
+	while (room > 0) {
+		if (fReadNext >= fListView->CountItems()) {
+			fReadNext = -1;
+			if (fReadSortCount == fListView->_SortCount())
+				return;
+			fReadNext = 0;
+			fReadSortCount = fListView->_SortCount();
+		}
+		EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(fReadNext));
+		if (!item->Values().IsCurrent()) {
+			fValueReaders->Read(item, fReadNext, false);
+			room--;
+		}
+		fReadNext++;
 	}
 }
 
@@ -997,25 +1032,23 @@ AppView::_ValuesRead(BMessage* message)
 			}
 			item->Values().Set(values);
 		}
-		int32 row = _RowOf(item);
+		int32 row = -1;
+		message->FindInt32(kIndexField, i, &row);
+		row = _RowOf(item, row);
 		if (row >= 0)
 			fListView->InvalidateItem(row);
 	}
+	_ReadMore();
 }
 
-// The map may be older than the rows: a row it gives is checked, and it is built again
-// when that row holds another entry.
+// Rows are asked for shortly before they are read, so the row asked for is nearly always
+// the entry's still; after a sort the few results under way are looked for.
 int32
-AppView::_RowOf(EntryRefItem* item)
+AppView::_RowOf(EntryRefItem* item, int32 row) const
 {
-	auto found = fRows.find(item);
-	if (found != fRows.end() && fListView->ItemAt(found->second) == item)
-		return found->second;
-	fRows.clear();
-	for (int32 i = 0; i < fListView->CountItems(); i++)
-		fRows[fListView->ItemAt(i)] = i;
-	found = fRows.find(item);
-	return found != fRows.end() ? found->second : -1;
+	if (fListView->ItemAt(row) == item)
+		return row;
+	return fListView->IndexOf(item);
 }
 
 // One file's value, written as a batch of one, in the store the list shows.
@@ -1091,28 +1124,28 @@ AppView::_ReadChanged()
 	if (fBusy || fValueReaders == NULL ||
 	    (fChangedRefs.empty() && fChangedFolders.empty() && fMoves.empty()))
 		return;
-	std::map<entry_ref, EntryRefItem*> items;
+	std::map<entry_ref, std::pair<EntryRefItem*, int32>> items;
 	for (int32 i = 0; i < fListView->CountItems(); i++) {
 		EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(i));
-		items[*item->EntryRef()] = item;
+		items[*item->EntryRef()] = std::make_pair(item, i);
 	}
 	bool renamed = !fMoves.empty();
 	for (auto& move : fMoves) {
 		auto found = items.find(move.first);
 		if (found == items.end())
 			continue;
-		EntryRefItem* item = found->second;
+		std::pair<EntryRefItem*, int32> listed = found->second;
 		items.erase(found);
 		items.erase(move.second);
-		_Rename(item, &move.second);
-		items[move.second] = item;
+		_Rename(listed.first, &move.second);
+		items[move.second] = listed;
 		fChangedRefs.insert(move.second);
 	}
 	for (auto& entry : items) {
 		const entry_ref& ref = entry.first;
 		if (fChangedRefs.count(ref) > 0 ||
 		    fChangedFolders.count(node_ref(ref.device, ref.directory)) > 0)
-			fValueReaders->Read(entry.second, true);
+			fValueReaders->Read(entry.second.first, entry.second.second, true);
 	}
 	fMoves.clear();
 	fChangedRefs.clear();

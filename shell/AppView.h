@@ -9,7 +9,6 @@
 #include <set>
 #include <utility>
 
-#include <unordered_map>
 #include <vector>
 
 class BButton;
@@ -117,11 +116,12 @@ private:
 	void _SaveListSettings() const;
 	void _StartReaders();
 	// Asks for the values of the entries not read yet (all: every entry), those in view
-	// first.
+	// first, the others a few at a time as the readers get through them.
 	void _ReadValues(bool all);
-	void _ReadRows(int32 first, int32 last, bool urgent, bool all);
+	void _ReadRows(int32 first, int32 last);
+	void _ReadMore();
 	void _ValuesRead(BMessage* message);
-	int32 _RowOf(EntryRefItem* item);
+	int32 _RowOf(EntryRefItem* item, int32 row) const;
 	void _EditValue(BMessage* message);
 	void _NodeChanged(BMessage* message);
 	void _ReadChanged();
@@ -144,8 +144,10 @@ private:
 	int32 fValuesFrom;
 	// The entries a one-file batch wrote, read again at its end.
 	std::vector<EntryRefItem*> fEdited;
-	// Rows by item, for results whose row moved; rebuilt when the rows changed.
-	std::unordered_map<const BListItem*, int32> fRows;
+	// The next row the readers are asked for (-1: every row was), and the list's sort
+	// count when the pass began: a sort during it moves rows behind it.
+	int32 fReadNext;
+	uint32 fReadSortCount;
 	// Listed entries changed on disk (or every entry of a folder), to be read again.
 	std::set<entry_ref> fChangedRefs;
 	std::set<node_ref> fChangedFolders;

@@ -12,7 +12,8 @@ namespace {
 enum : uint8
 {
 	kValuesRead = 1,
-	kUnreadable = 2
+	kUnreadable = 2,
+	kStale = 4
 };
 
 // The block's head: the state, then where each value (and the problem, last) begins.
@@ -47,6 +48,19 @@ EntryValues::IsRead() const
 	return fBlock != NULL;
 }
 
+bool
+EntryValues::IsCurrent() const
+{
+	return fBlock != NULL && (reinterpret_cast<const Head*>(fBlock)->state & kStale) == 0;
+}
+
+void
+EntryValues::MarkStale()
+{
+	if (fBlock != NULL)
+		reinterpret_cast<Head*>(fBlock)->state |= kStale;
+}
+
 const char*
 EntryValues::Value(int32 field) const
 {
@@ -63,7 +77,7 @@ EntryValues::Problem() const
 	if (fBlock == NULL)
 		return NULL;
 	const Head* head = reinterpret_cast<const Head*>(fBlock);
-	if (head->state != kUnreadable)
+	if ((head->state & kUnreadable) == 0)
 		return NULL;
 	return fBlock + head->starts[AudioFields::kCount];
 }

@@ -18,6 +18,10 @@ public:
 
 	// Whether values (or why there are none) were read.
 	bool IsRead() const;
+	// Read, and not marked to be read again since.
+	bool IsCurrent() const;
+	// The values stay shown until they are read again.
+	void MarkStale();
 	// NULL when the field has no value, or nothing was read.
 	const char* Value(int32 field) const;
 	// Why the file could not be read, or NULL.

@@ -63,17 +63,24 @@ ValueReaders::NewGeneration()
 }
 
 void
-ValueReaders::Read(EntryRefItem* item, bool urgent)
+ValueReaders::Read(EntryRefItem* item, int32 row, bool urgent)
 {
 	{
 		std::lock_guard<std::mutex> lock(fLock);
-		Request request{item, *item->EntryRef()};
+		Request request{item, row, *item->EntryRef()};
 		if (urgent)
 			fUrgent.push_front(request);
 		else
 			fOthers.push_back(request);
 	}
 	fWork.notify_one();
+}
+
+int32
+ValueReaders::CountWaiting()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return int32(fOthers.size());
 }
 
 int32
@@ -135,6 +142,7 @@ ValueReaders::_Serve()
 		if (count == 0)
 			results.AddInt32(kGenerationField, generation);
 		results.AddPointer(kItemField, request.item);
+		results.AddInt32(kIndexField, request.row);
 		results.AddRef(kRefField, &request.ref);
 		results.AddString(kProblemField, problem.String());
 		for (int32 field = 0; field < AudioFields::kCount; field++)

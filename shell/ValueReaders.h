@@ -15,7 +15,8 @@ class EntryRefItem;
 
 // Reads the values the file list shows on a few threads of their own, away from the
 // window's thread, and posts what they read to the list's view in MSG_VALUES_READ: per
-// entry its item ("item"), its reference ("ref"), and either its seven values ("values",
+// entry its item ("item"), the row it had when asked for ("index"), its reference ("ref"),
+// and either its seven values ("values",
 // seven strings each) or why it could not be read ("problem", "" when it could). Rows in
 // view are asked for first. A result is stamped with the generation it was asked in
 // ("generation"); the view drops results of an older one. The threads end with the object.
@@ -40,8 +41,10 @@ public:
 	// Drops every request and starts a new generation.
 	int32 NewGeneration();
 	int32 Generation() const { return fGeneration; }
-	// Asks for the entry's values; urgent requests go before the others.
-	void Read(EntryRefItem* item, bool urgent);
+	// Asks for the values of the entry in the row; urgent requests go before the others.
+	void Read(EntryRefItem* item, int32 row, bool urgent);
+	// The requests that are not urgent still waiting.
+	int32 CountWaiting();
 
 	// The values of one file from a store, or why it cannot be read (problem not empty).
 	static void ReadValues(const entry_ref& ref, Store store, bool formatTags, BString values[],
@@ -51,6 +54,7 @@ private:
 	struct Request
 	{
 		EntryRefItem* item;
+		int32 row;
 		entry_ref ref;
 	};
 

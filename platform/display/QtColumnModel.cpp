@@ -12,9 +12,14 @@
 
 namespace BPrivate {
 
+// Rows this many pages each way of those in view are held, at least kMinRowsAround, so
+// that the wheel or a page key shows rows at once.
+static const int32 kPagesAround = 2;
+static const int32 kMinRowsAround = 64;
+
 QtColumnModel::QtColumnModel(QObject* parent)
-    : QAbstractTableModel(parent), fShown(0), fChangedFrom(0), fChangedTo(-1), fTaken(false),
-      fCopied(false), fColumnsTaken(false), fRowHeight(16), fTakenHeight(16)
+    : QAbstractTableModel(parent), fFirst(0), fCount(0), fShown(0), fChangedFrom(0), fChangedTo(-1),
+      fTaken(false), fCopied(false), fColumnsTaken(false), fRowHeight(16), fTakenHeight(16)
 {
 }
 
@@ -39,41 +44,76 @@ QtColumnModel::Take(BColumnListView* list, bool all)
 		from = 0;
 		to = count - 1;
 	}
-	from = std::min(from, int32(fRows.size()));
-	if (count != int32(fRows.size()))
+	// Rows beyond the old count are new whatever the list says.
+	from = std::min(from, int32(fCount));
+	if (count != fCount)
 		to = count - 1;
-	fRows.resize(count);
-	for (int32 row = from; row <= to && row < count; row++)
-		_CopyRow(list, row);
+	int32 first, last;
+	_Window(list, count, &first, &last);
+	std::vector<std::string> rows(size_t(std::max(0, last - first + 1)));
+	int32 copiedFrom = count;
+	int32 copiedTo = -1;
+	for (int32 row = first; row <= last; row++) {
+		std::string& copy = rows[row - first];
+		bool held = row >= fFirst && row < fFirst + int32(fRows.size());
+		if (held && (row < from || row > to)) {
+			copy.swap(fRows[row - fFirst]);
+			continue;
+		}
+		_CopyRow(list, row, &copy);
+		copiedFrom = std::min(copiedFrom, row);
+		copiedTo = row;
+	}
+	fRows.swap(rows);
+	fFirst = first;
+	fCount = count;
 	if (!fTaken) {
-		fChangedFrom = from;
-		fChangedTo = to;
-	} else if (from <= to) {
-		fChangedFrom = std::min(fChangedFrom, int(from));
-		fChangedTo = std::max(fChangedTo, int(to));
+		fChangedFrom = copiedFrom;
+		fChangedTo = copiedTo;
+	} else if (copiedFrom <= copiedTo) {
+		fChangedFrom = std::min(fChangedFrom, int(copiedFrom));
+		fChangedTo = std::max(fChangedTo, int(copiedTo));
 	}
 	fChangedTo = std::min(fChangedTo, int(count) - 1);
 	fTaken = true;
 }
 
+// The rows in view and as many pages again each way.
 void
-QtColumnModel::_CopyRow(BColumnListView* list, int32 row)
+QtColumnModel::_Window(BColumnListView* list, int32 count, int32* first, int32* last) const
+{
+	BRect bounds = list->Bounds();
+	int32 top = int32(std::max(0.0f, bounds.top) / fTakenHeight);
+	int32 page = int32(bounds.Height() / fTakenHeight) + 1;
+	int32 around = std::max(kMinRowsAround, page * kPagesAround);
+	*first = std::max(int32(0), std::min(top, count) - around);
+	*last = std::min(count - 1, top + page + around);
+}
+
+void
+QtColumnModel::_CopyRow(BColumnListView* list, int32 row, std::string* copy)
 {
 	const BListItem* item = list->ItemAt(row);
-	std::string& copy = fRows[row];
-	copy.clear();
+	copy->clear();
 	BString text;
 	for (const Column& column : fTakenColumns) {
 		list->GetFieldText(item, column.field, &text);
-		copy.append(text.String(), text.Length());
-		copy.push_back('\0');
+		copy->append(text.String(), text.Length());
+		copy->push_back('\0');
 	}
 	bool unreadable = false;
 	list->GetFieldToolTip(item, 0, &text, &unreadable);
-	copy.append(text.String(), text.Length());
-	copy.push_back('\0');
-	copy.push_back(unreadable ? '1' : '0');
-	copy.shrink_to_fit();
+	copy->append(text.String(), text.Length());
+	copy->push_back('\0');
+	copy->push_back(unreadable ? '1' : '0');
+}
+
+const std::string*
+QtColumnModel::_Row(int row) const
+{
+	if (row < fFirst || row - fFirst >= int(fRows.size()))
+		return NULL;
+	return &fRows[row - fFirst];
 }
 
 bool
@@ -87,7 +127,7 @@ QtColumnModel::Apply()
 		if (fTakenColumns.size() != fColumns.size()) {
 			beginResetModel();
 			fColumns = fTakenColumns;
-			fShown = int(fRows.size());
+			fShown = fCount;
 			endResetModel();
 			fTaken = false;
 			return true;
@@ -99,7 +139,7 @@ QtColumnModel::Apply()
 		return false;
 	fTaken = false;
 	int old = fShown;
-	int count = int(fRows.size());
+	int count = fCount;
 	if (fRowHeight != fTakenHeight) {
 		fRowHeight = fTakenHeight;
 		layout = true;
@@ -122,9 +162,10 @@ QtColumnModel::Apply()
 QString
 QtColumnModel::_Piece(int row, int piece) const
 {
-	if (row < 0 || row >= int(fRows.size()))
+	const std::string* held = _Row(row);
+	if (held == NULL)
 		return QString();
-	const std::string& copy = fRows[row];
+	const std::string& copy = *held;
 	size_t start = 0;
 	for (int i = 0; i < piece; i++) {
 		start = copy.find('\0', start);
@@ -153,7 +194,8 @@ QtColumnModel::ToolTip(int row) const
 bool
 QtColumnModel::IsUnreadable(int row) const
 {
-	return row >= 0 && row < int(fRows.size()) && !fRows[row].empty() && fRows[row].back() == '1';
+	const std::string* copy = _Row(row);
+	return copy != NULL && !copy->empty() && copy->back() == '1';
 }
 
 int
@@ -171,7 +213,7 @@ QtColumnModel::columnCount(const QModelIndex& parent) const
 QVariant
 QtColumnModel::data(const QModelIndex& index, int role) const
 {
-	if (!index.isValid() || index.row() >= fShown || index.row() >= int(fRows.size()))
+	if (!index.isValid() || index.row() >= fShown || index.row() >= fCount)
 		return QVariant();
 	switch (role) {
 		case Qt::DisplayRole:

@@ -14,11 +14,13 @@ class BColumnListView;
 
 namespace BPrivate {
 
-// The rows of a BColumnListView for a QTableView: a copy of every column's field of every
-// row, so Qt paints and scrolls without touching the model. As with the one-column list,
-// Take() copies under the window's lock the rows that changed and Apply() tells Qt once the
-// lock is let go. Each row's fields, its tooltip and whether it could be read are one
-// string, the fields ended by a zero byte.
+// The rows of a BColumnListView for a QTableView: a copy of the fields of the rows around
+// those in view (a few pages each way), so Qt paints and scrolls there without touching the
+// model, and a list of any length costs the display only that window. The model scrolls
+// (the display posts what the user scrolls), so the window follows it. As with the
+// one-column list, Take() copies under the window's lock the rows that changed or came
+// into the window and Apply() tells Qt once the lock is let go. Each row's fields, its
+// tooltip and whether it could be read are one string, the fields ended by a zero byte.
 class QtColumnModel : public QAbstractTableModel
 {
 public:
@@ -59,13 +61,18 @@ public:
 	void SetEditHandler(std::function<void(int row, int field, const QString& text)> handler);
 
 private:
-	void _CopyRow(BColumnListView* list, int32 row);
+	void _Window(BColumnListView* list, int32 count, int32* first, int32* last) const;
+	void _CopyRow(BColumnListView* list, int32 row, std::string* copy);
+	const std::string* _Row(int row) const;
 	// The piece'th zero-ended piece of a row: its fields, then the tooltip, then a flag.
 	QString _Piece(int row, int piece) const;
 
 	std::vector<Column> fColumns;
 	std::vector<Column> fTakenColumns;
+	// The copies of rows fFirst onwards; fCount the rows the list had.
 	std::vector<std::string> fRows;
+	int fFirst;
+	int fCount;
 	int fShown;
 	int fChangedFrom;
 	int fChangedTo;

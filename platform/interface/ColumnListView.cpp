@@ -85,7 +85,7 @@ BColumn::SetVisible(bool visible)
 BColumnListView::BColumnListView(BRect frame, const char* name, list_view_type type,
                                  uint32 resizingMode, uint32 flags)
     : BListView(frame, name, type, resizingMode, flags), fSortColumn(NULL), fSortAscending(true),
-      fColumnsShown(true), fColumnsChangeCount(0)
+      fColumnsShown(true), fColumnsChangeCount(0), fSortCount(0)
 {
 }
 
@@ -245,6 +245,7 @@ BColumnListView::SetSortColumn(BColumn* column, bool ascending)
 void
 BColumnListView::SortByColumn()
 {
+	fSortCount++;
 	int32 count = CountItems();
 	if (count < 2)
 		return;

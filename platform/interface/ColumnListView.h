@@ -113,6 +113,8 @@ public:
 	// For the display (no BeOS counterpart): a number that grows whenever a column, the
 	// sort order or the columns' being shown changes.
 	uint32 _ColumnsChangeCount() const { return fColumnsChangeCount; }
+	// A number that grows whenever the rows are sorted.
+	uint32 _SortCount() const { return fSortCount; }
 
 protected:
 	virtual void _ApplyInput(BMessage* input) override;
@@ -129,6 +131,7 @@ private:
 	bool fSortAscending;
 	bool fColumnsShown;
 	uint32 fColumnsChangeCount;
+	uint32 fSortCount;
 };
 
 #endif // _COLUMN_LIST_VIEW_H
