@@ -106,7 +106,8 @@ walk_id3v2_frames(const std::string& body, int version, Visitor visit)
 }
 
 MpegTagFormat::MpegTagFormat()
-    : TagFormat(kMpegContent), fWhole(true), fEndTagStart(-1), fEndTagLength(0), fID3v2Version(3)
+    : TagFormat(kMpegContent), fStream(nullptr), fWhole(true), fEndTagStart(-1), fEndTagLength(0),
+      fID3v2Version(3)
 {
 }
 
@@ -128,6 +129,7 @@ bool
 MpegTagFormat::Open(TagStream* stream)
 {
 	fWhole = true;
+	fStream = stream;
 	_Present(stream);
 	fFile.reset(new TagLib::MPEG::File(stream, TagLib::ID3v2::FrameFactory::instance(), false));
 	if (!fFile->isValid()) {
@@ -146,6 +148,7 @@ void
 MpegTagFormat::Close()
 {
 	fFile.reset();
+	fStream = nullptr;
 }
 
 std::string
@@ -182,15 +185,27 @@ MpegTagFormat::SetOwnText(int field, const std::string& value)
 	std::string total;
 	if (field == AudioFields::kTrack && !value.empty())
 		total = TrackTotal(OwnText(AudioFields::kTrack));
-	tag->removeFrames(id);
+	// The first frame takes the text where it stands, so that the frames after it keep
+	// their place in the file.
+	TagLib::ID3v2::FrameList frames = tag->frameList(id);
+	auto frame = frames.isEmpty()
+	                 ? nullptr
+	                 : dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frames.front());
+	for (TagLib::ID3v2::Frame* other : frames) {
+		if (other != frame || value.empty())
+			tag->removeFrame(other);
+	}
 	if (value.empty())
 		return;
-	auto frame = new TagLib::ID3v2::TextIdentificationFrame(id, encoding);
+	if (frame == nullptr) {
+		frame = new TagLib::ID3v2::TextIdentificationFrame(id, encoding);
+		tag->addFrame(frame);
+	}
+	frame->setTextEncoding(encoding);
 	if (field == AudioFields::kTrack)
 		frame->setText(TagText(value + total));
 	else
 		frame->setText(Split(value));
-	tag->addFrame(frame);
 }
 
 std::string
@@ -204,10 +219,11 @@ MpegTagFormat::ReadText(int field) const
 bool
 MpegTagFormat::Save()
 {
-	if (!fWhole)
+	if (!fWhole || !id3v2_fits(*fFile))
 		return false;
-	return id3v2_fits(*fFile) &&
-	       fFile->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
+	if (_SaveInRoom())
+		return true;
+	return fFile->save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
 	                   fID3v2Version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
 	                   TagLib::File::DoNotDuplicate);
 }
@@ -334,6 +350,31 @@ MpegTagFormat::_SetComment(const std::string& value)
 	if (!text.isLatin1())
 		comment->setTextEncoding(TagLib::String::UTF16);
 	comment->setText(text);
+}
+
+// TagLib trims padding it finds too large, and the file would change its length for a tag
+// that still fits: one that fits the room of the tag at the start is padded to fill it.
+bool
+MpegTagFormat::_SaveInRoom()
+{
+	TagLib::ID3v2::Tag* tag = fFile->ID3v2Tag();
+	if (tag == nullptr || tag->isEmpty())
+		return false;
+	std::string header = read_stream(fStream, 0, kHeaderSize);
+	if (header.size() < kHeaderSize || header.compare(0, 3, "ID3") != 0)
+		return false;
+	off_t room = ID3v2Size((const uint8*)header.data());
+	// Only where TagLib's tag is the one at the start, and neither has a footer.
+	if (room != (off_t)tag->header()->completeTagSize() || (header[5] & kFooterFlag) != 0)
+		return false;
+	TagLib::ByteVector data =
+	    tag->render(fID3v2Version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3);
+	if (data.size() < kHeaderSize || (off_t)data.size() > room || (data[5] & kFooterFlag) != 0)
+		return false;
+	data.resize((unsigned int)room, '\0');
+	put_synchsafe(data.data() + 6, (uint32)(room - kHeaderSize));
+	fStream->insert(data, 0, (unsigned long)room);
+	return true;
 }
 
 // Each genre of the frame, numbers as their ID3v1 names, once.

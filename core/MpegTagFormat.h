@@ -53,6 +53,7 @@ private:
 	TagLib::ID3v2::CommentsFrame* _Comment() const;
 	void _SetComment(const std::string& value);
 	std::string _Genre() const;
+	bool _SaveInRoom();
 	// Gives TagLib a tag at the start that it reads whole, where the file's is at its end
 	// or has an ID3v2.3 extended header.
 	void _Present(TagStream* stream);
@@ -64,6 +65,7 @@ private:
 	void _ReadID3v1(BFile* file, bool known);
 
 	std::unique_ptr<TagLib::MPEG::File> fFile;
+	TagStream* fStream;
 	bool fWhole;
 	// The tag appended at the file's end, with its footer; -1 where the file has none.
 	off_t fEndTagStart;

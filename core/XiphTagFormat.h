@@ -35,10 +35,13 @@ public:
 
 private:
 	bool _IsOgg() const;
+	bool _SaveOggInRoom();
+	bool _SaveFlacInRoom();
 	TagLib::Ogg::XiphComment* _Comment() const;
 	status_t _FlacBlocksLength(BFile* file, off_t size, off_t* length);
 
 	std::unique_ptr<TagLib::File> fFile;
+	TagStream* fStream;
 };
 
 #endif // XIPH_TAG_FORMAT_H

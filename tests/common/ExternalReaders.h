@@ -63,7 +63,7 @@ FormatTagValues mutagen_format_tags(const std::string& path);
 std::map<std::string, FormatTagValues> mutagen_format_tags(const std::vector<std::string>& paths);
 // Sets those keys in the file's own tag through mutagen, the way another tagger would; an
 // MP3's new tag is ID3v2.4 unless "id3version" is "3", with an ID3v1 tag beside it when
-// "id3v1" is "yes".
+// "id3v1" is "yes"; "padding" is the room the tag leaves (mutagen's choice without it).
 void mutagen_write_format_tags(const std::string& path, const FormatTagValues& values);
 
 #endif // EXTERNAL_READERS_H

@@ -62,6 +62,8 @@ def read(path):
 def write(path, pairs):
     audio = mutagen.File(path)
     kind = type(audio).__name__
+    padding = pairs.pop("padding", None)
+    room = None if padding is None else (lambda info: int(padding))
     if kind == "MP3":
         try:
             tag = ID3(path)
@@ -76,7 +78,7 @@ def write(path, pairs):
                 tag.add(COMM(encoding=3, lang="eng", desc="", text=value))
             else:
                 tag.add(ID3_FRAMES[key](encoding=3, text=value))
-        tag.save(path, v2_version=version, v1=v1)
+        tag.save(path, v2_version=version, v1=v1, padding=room)
         return
     if audio.tags is None:
         audio.add_tags()
@@ -91,7 +93,7 @@ def write(path, pairs):
                 audio.tags[MP4_ATOMS[key]] = [value]
         else:
             audio.tags[XIPH_NAMES[key]] = [value]
-    audio.save()
+    audio.save(padding=room)
 
 
 def main():

@@ -47,6 +47,8 @@ enum
 	kOwnTag = 1 << 3,
 	// Its tag is written in a later version, under other frame names.
 	kUpgraded = 1 << 4,
+	// Its tag leaves room enough for the batch's values: the file keeps its length.
+	kRoomy = 1 << 5,
 };
 
 struct Row
@@ -61,14 +63,14 @@ const int kOwn = kStore | kWritable | kOwnTag;
 
 const Row kRows[] = {
     {"frames of every kind, comments in three languages, a full date", "id3v24-rich.mp3", kMp3},
-    {"ID3v2.3, a genre (17)Rock", "id3v23-rich.mp3", kMp3},
+    {"ID3v2.3, a genre (17)Rock", "id3v23-rich.mp3", kMp3 | kRoomy},
     {"ID3v2.2, written as ID3v2.3", "id3v22.mp3", kMp3 | kUpgraded},
     {"an ID3v2.3 extended header", "id3v23-extended.mp3", kMp3},
     {"an ID3v2.3 extended header with a CRC", "id3v23-extended-crc.mp3", kMp3},
     {"an extended header longer than its tag", "id3v23-extended-broken.mp3",
      kStore | kMpeg | kOwnTag},
     {"ID3v2.3 unsynchronised", "id3v23-unsync.mp3", kMp3},
-    {"lists of artists and genres", "id3v24-lists.mp3", kMp3},
+    {"lists of artists and genres", "id3v24-lists.mp3", kMp3 | kRoomy},
     {"an ID3v2.4 tag at the end", "id3v24-at-end.mp3", kStore | kWritable | kMpeg},
     {"two tags, one after the other", "two-tags.mp3", kMp3},
     {"APEv2 and ID3v1", "ape-id3v1.mp3", kStore | kWritable | kMpeg},
@@ -76,7 +78,7 @@ const Row kRows[] = {
     {"Opus: lists, a picture, R128 gains", "vorbis-rich.opus", kOwn},
     {"oggenc's lower-case names", "oggenc-names.ogg", kOwn},
     {"a truncated Ogg", "truncated.ogg", kOwn},
-    {"FLAC: picture, seek table, cue sheet, 1 MiB padding", "flac-rich.flac", kOwn},
+    {"FLAC: picture, seek table, cue sheet, 1 MiB padding", "flac-rich.flac", kOwn | kRoomy},
     {"FLAC: an application block, no padding", "flac-no-padding.flac", kOwn},
     {"FLAC after an ID3v2 tag", "flac-id3v2.flac", kOwn},
     {"a truncated FLAC", "truncated.flac", kOwn},
@@ -133,6 +135,14 @@ fields_of(const std::vector<std::string>& lines)
 		fields[line.substr(0, equals)] = line.substr(equals + 1);
 	}
 	return fields;
+}
+
+// An ID3v1 tag the batch adds to an MP3 lies after the tag that keeps its room.
+size_t
+length_before_id3v1(const std::string& bytes)
+{
+	bool tagged = bytes.size() >= 128 && bytes.compare(bytes.size() - 128, 3, "TAG") == 0;
+	return bytes.size() - (tagged ? 128 : 0);
 }
 
 class FormatCorpusTest : public ::testing::TestWithParam<std::tuple<Panel, bool>>
@@ -257,6 +267,11 @@ TEST_P(FormatCorpusTest, WhatIsNotWrittenStaysAndWhatIsWrittenReadsBack)
 				EXPECT_TRUE(bytes == bytesBefore[row.name]) << "the file changed";
 			}
 			continue;
+		}
+		if ((row.kind & kRoomy) != 0) {
+			EXPECT_EQ(length_before_id3v1(read_file(path)),
+			          length_before_id3v1(bytesBefore[row.name]))
+			    << "the tag did not keep its room";
 		}
 		EXPECT_EQ(is["valid"], was["valid"]);
 		EXPECT_EQ(is["audio"], was["audio"]) << "the audio changed";

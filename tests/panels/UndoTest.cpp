@@ -634,7 +634,9 @@ TEST_F(UndoTest, TagsOfOtherFormatsThatOutgrewTheirRoomComeBackWithTheAttributes
 	for (EncodedFormat format : formats) {
 		std::string name = std::string("song.") + extension_of(format);
 		write_file(Path(name.c_str()), encoded_audio(format));
-		mutagen_write_format_tags(Path(name.c_str()), {{"artist", "Old Artist"}, {"title", "Old"}});
+		// No room to grow in, so that every file's tag needs a new file.
+		mutagen_write_format_tags(Path(name.c_str()),
+		                          {{"artist", "Old Artist"}, {"title", "Old"}, {"padding", "0"}});
 		write_string_attribute(Path(name.c_str()), "Audio:Artist", "Attribute Artist");
 		before[name] = mutagen_format_tags(Path(name.c_str()));
 		ASSERT_EQ(before[name]["artist"], "Old Artist") << name;
@@ -646,7 +648,6 @@ TEST_F(UndoTest, TagsOfOtherFormatsThatOutgrewTheirRoomComeBackWithTheAttributes
 
 	EditorWork* work = editor_work(true, true);
 	work->SetFormatTags(true);
-	// Longer than the padding oggenc leaves, so that the Ogg file's tag needs a new file.
 	work->SetText(AudioFields::kComment, std::string(250, 'c').c_str());
 	work->SetChosen(AudioFields::kComment, true);
 	ino_t oggNode = node_of(Path("song.ogg"));
@@ -898,7 +899,7 @@ own_tags_editor_work(bool formatTags)
 	EditorWork* work = new EditorWork;
 	work->SetStores(true, true);
 	work->SetFormatTags(formatTags);
-	// Long enough that some files' own tags no longer fit in place and go through a copy.
+	// Longer than the tags of the files tagged without padding, which go through a copy.
 	const std::pair<int32, std::string> texts[] = {{AudioFields::kArtist, "New Artist " + run},
 	                                               {AudioFields::kYear, "2024"},
 	                                               {AudioFields::kComment, std::string(300, 'c')},
@@ -965,8 +966,8 @@ protected:
 	}
 
 	// Two files of each of the five formats, tagged by mutagen; every file has a title
-	// attribute to be renamed by, half of them an artist attribute and an ID3v1 tag for
-	// the MP3s.
+	// attribute to be renamed by, half of them no room in their tag, an artist attribute and an
+	// ID3v1 tag for the MP3s.
 	void MakeLibrary(int copies = 2)
 	{
 		const EncodedFormat formats[] = {EncodedFormat::kMp3, EncodedFormat::kOgg,
@@ -981,8 +982,10 @@ protected:
 				if (format == EncodedFormat::kMp3 && copy % 2 == 1)
 					bytes += id3v1_tag(("V1 " + n).c_str(), "V1 Artist", "", "1990", "", 2, 8);
 				write_file(path, bytes);
-				mutagen_write_format_tags(
-				    path, {{"title", "Tag " + n}, {"artist", "Tag Artist"}, {"date", "1980"}});
+				mutagen_write_format_tags(path, {{"title", "Tag " + n},
+				                                 {"artist", "Tag Artist"},
+				                                 {"date", "1980"},
+				                                 {"padding", copy % 2 == 1 ? "0" : "1024"}});
 				write_string_attribute(path, "Audio:Title", ("Attr " + n).c_str());
 				if (copy % 2 == 1)
 					write_string_attribute(path, "Audio:Artist", "Attr Artist");
