@@ -20,6 +20,7 @@
 #include <Messenger.h>
 #include <NodeMonitor.h>
 #include <Path.h>
+#include <ScrollBar.h>
 #include <StatusBar.h>
 #include <String.h>
 #include <StringView.h>
@@ -58,6 +59,9 @@ static const float kButtonWidth = 70;
 static const float kButtonHeight = 30;
 static const float kStatusBarHeight = 35;
 static const float kPreferredMargins = 3 * 10;
+// The panel's bar lies within the margin around the panel's box.
+static const float kPanelBarInset = 9;
+static const float kPanelScrollStep = 20;
 
 // The file list's own settings, beside the window's.
 static const char* const kListSettingsName = "list";
@@ -122,10 +126,10 @@ quit_requested(int signal)
 
 AppView::AppView(BRect frame)
     : BView(frame, "AppView", B_FOLLOW_ALL, B_WILL_DRAW | B_NAVIGABLE_JUMP | B_FRAME_EVENTS),
-      fPickListView(NULL), fListView(NULL), fScrollView(NULL), fSelectedStringView(NULL),
-      fApplyButton(NULL), fResetButton(NULL), fStatusBar(NULL), fBusy(false),
-      fListedRefs(new ListedRefs), fBatchEntries(0), fRestored(-1), fValueReaders(NULL),
-      fValuesFrom(ValueReaders::kAttributes), fReadNext(-1), fReadSortCount(0),
+      fPickListView(NULL), fPanelScrollBar(NULL), fListView(NULL), fScrollView(NULL),
+      fSelectedStringView(NULL), fApplyButton(NULL), fResetButton(NULL), fStatusBar(NULL),
+      fBusy(false), fListedRefs(new ListedRefs), fBatchEntries(0), fRestored(-1),
+      fValueReaders(NULL), fValuesFrom(ValueReaders::kAttributes), fReadNext(-1), fReadSortCount(0),
       fReadChangedPosted(false)
 {
 }
@@ -238,8 +242,15 @@ AppView::GetPreferredSize(float* width, float* height)
 	if (width != NULL)
 		*width = Bounds().Width();
 	if (height != NULL)
-		*height =
-		    fPickListView->Frame().Height() + fStatusBar->Frame().Height() + kPreferredMargins;
+		*height = fPickListView->FullHeight() + fStatusBar->Frame().Height() + kPreferredMargins;
+}
+
+void
+AppView::FrameResized(float width, float height)
+{
+	BView::FrameResized(width, height);
+	if (fPanelScrollBar != NULL)
+		_FitPanel();
 }
 
 void
@@ -262,6 +273,8 @@ AppView::InitView()
 
 	_BuildList(kSpacing);
 	_BuildButtons(kSpacing);
+	_BuildPanelScrollBar();
+	_FitPanel();
 }
 
 void
@@ -320,6 +333,40 @@ AppView::_BuildButtons(float spacing)
 	fStatusBar = new BStatusBar(statusFrame, "statusBar", "0%", "100%");
 	fStatusBar->SetResizingMode(B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
 	AddChild(fStatusBar);
+}
+
+void
+AppView::_BuildPanelScrollBar()
+{
+	fPanelScrollBar = new BScrollBar(BRect(0, 0, B_V_SCROLL_BAR_WIDTH, 100), "panelScrollBar",
+	                                 fPickListView, 0, 0, B_VERTICAL);
+	fPanelScrollBar->Hide();
+	AddChild(fPanelScrollBar);
+}
+
+// A screen too short for the whole panel leaves it what the bottom row does not take; the
+// rest scrolls into view by a bar in the margin between the panel and the list.
+void
+AppView::_FitPanel()
+{
+	float full = fPickListView->FullHeight();
+	BRect panel = fPickListView->Frame();
+	fPickListView->SetShownHeight(fStatusBar->Frame().top - panel.top);
+	panel = fPickListView->Frame();
+	float hidden = full - panel.Height();
+	fPanelScrollBar->SetRange(0, hidden);
+	fPanelScrollBar->SetProportion(full > 0 ? panel.Height() / full : 1);
+	fPanelScrollBar->SetSteps(kPanelScrollStep,
+	                          std::max(kPanelScrollStep, panel.Height() - kPanelScrollStep));
+	float left = panel.right - kPanelBarInset;
+	fPanelScrollBar->MoveTo(left, panel.top + kPanelBarInset);
+	fPanelScrollBar->ResizeTo(fScrollView->Frame().left - 1 - left,
+	                          std::max(0.0f, panel.Height() - 2 * kPanelBarInset));
+	bool cut = hidden > 0;
+	if (cut && fPanelScrollBar->IsHidden())
+		fPanelScrollBar->Show();
+	else if (!cut && !fPanelScrollBar->IsHidden())
+		fPanelScrollBar->Hide();
 }
 
 void

@@ -12,6 +12,7 @@
 #include <vector>
 
 class BButton;
+class BScrollBar;
 class BListItem;
 class BListView;
 class EntryListView;
@@ -35,6 +36,7 @@ public:
 	virtual void MessageReceived(BMessage* message) override;
 	virtual void AttachedToWindow() override;
 	virtual void GetPreferredSize(float* width, float* height) override;
+	virtual void FrameResized(float width, float height) override;
 
 	void InitView();
 
@@ -97,6 +99,8 @@ private:
 
 	void _BuildList(float spacing);
 	void _BuildButtons(float spacing);
+	void _BuildPanelScrollBar();
+	void _FitPanel();
 	void _WorkStarted();
 	void _WorkFinished(int32 failed, int32 ownTagsLeft, bool cancelled);
 	void _ClearBatchReport();
@@ -127,6 +131,7 @@ private:
 	void _ReadChanged();
 
 	PickListView* fPickListView;
+	BScrollBar* fPanelScrollBar;
 	EntryListView* fListView;
 	BetterScrollView* fScrollView;
 	BStringView* fSelectedStringView;

@@ -1,5 +1,7 @@
 #include "views/PickListView.h"
 
+#include <algorithm>
+
 #include <Box.h>
 #include <Debug.h>
 #include <Menu.h>
@@ -19,6 +21,8 @@ static const char* kSelectedIndexField = "selectedIndex";
 // How much wider and higher the content rectangle is than a page.
 static const float kPageWidthMargin = 15;
 static const float kPageHeightMargin = 25;
+// Between the switcher's edges and its box.
+static const float kBoxInset = 10;
 
 // Makes the class known to instantiate_object whenever this file is linked in, which
 // anything that names the class does.
@@ -270,6 +274,26 @@ PickListView::IndexOf(BView* view) const
 	return kNotAPage;
 }
 
+float
+PickListView::FullHeight() const
+{
+	return fBox->Frame().bottom + kBoxInset;
+}
+
+void
+PickListView::SetShownHeight(float height)
+{
+	float full = FullHeight();
+	height = std::max(0.0f, std::min(height, full));
+	if (height != Bounds().Height()) {
+		fBox->SetResizingMode(B_FOLLOW_LEFT | B_FOLLOW_TOP);
+		ResizeTo(Bounds().Width(), height);
+		fBox->SetResizingMode(B_FOLLOW_ALL_SIDES);
+	}
+	if (Bounds().top > full - height)
+		ScrollTo(Bounds().left, full - height);
+}
+
 void
 PickListView::_BuildBox(border_style border)
 {
@@ -277,7 +301,7 @@ PickListView::_BuildBox(border_style border)
 	fMenu->SetLabelFromMarked(true);
 
 	BRect frame = Bounds();
-	frame.InsetBy(10, 10);
+	frame.InsetBy(kBoxInset, kBoxInset);
 	fBox = new BBox(frame, kBoxName, B_FOLLOW_ALL_SIDES, Flags(), border);
 	BMenuField* field = new BMenuField(BRect(0, 0, 0, 0), kMenuFieldName, NULL, fMenu,
 	                                   B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);

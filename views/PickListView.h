@@ -31,6 +31,11 @@ public:
 	void MenuSelectionChanged(BMessage* message);
 	// The content rectangle in the box's coordinates.
 	BRect BoxBounds() const;
+	// The height that shows the whole switcher.
+	float FullHeight() const;
+	// Shows at most this height of the switcher, the rest reached by scrolling, for a
+	// window too short for all of it; the pages keep their size.
+	void SetShownHeight(float height);
 
 	void RemoveView(BView* view);
 	void RemoveView(int32 index);

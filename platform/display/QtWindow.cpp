@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QUrl>
@@ -45,6 +46,15 @@ places_are_known()
 {
 	static const bool sKnown = !QGuiApplication::platformName().startsWith("wayland");
 	return sKnown;
+}
+
+// The headless platform's screen is a stand-in that no one sees: windows there keep the
+// frames they are given.
+static bool
+has_real_screen()
+{
+	static const bool sReal = QGuiApplication::platformName() != QLatin1String("offscreen");
+	return sReal;
 }
 
 // The model's key for a Qt key, or 0 for keys it has no use for.
@@ -180,6 +190,7 @@ void
 QtWindow::moveEvent(QMoveEvent* event)
 {
 	QWidget::moveEvent(event);
+	_SyncScreen();
 	_FrameChangedByUser();
 }
 
@@ -187,6 +198,7 @@ void
 QtWindow::resizeEvent(QResizeEvent* event)
 {
 	QWidget::resizeEvent(event);
+	_SyncScreen();
 	_FrameChangedByUser();
 }
 
@@ -247,6 +259,7 @@ QtWindow::_SyncWindowState(BWindow* window)
 	_SyncFlags(window);
 	_SyncSizeLimits(window);
 	_SyncFrame(window);
+	_SyncScreen();
 	_SyncShortcuts(window);
 }
 
@@ -316,6 +329,36 @@ QtWindow::_SyncFrame(BWindow* window)
 	} else if (this->geometry() != geometry) {
 		setGeometry(geometry);
 	}
+}
+
+// The window stays on the screen it opened on, within what the desktop's panels leave of
+// it; its borders are taken off once the window manager has put them on.
+void
+QtWindow::_SyncScreen()
+{
+	if (!has_real_screen())
+		return;
+	if (fScreen == nullptr)
+		fScreen = QGuiApplication::screenAt(to_qrect(fModelFrame).center());
+	if (fScreen == nullptr)
+		fScreen = QGuiApplication::primaryScreen();
+	if (fScreen == nullptr)
+		return;
+	QRect inner = geometry();
+	QRect outer = frameGeometry();
+	QMargins borders(inner.left() - outer.left(), inner.top() - outer.top(),
+	                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+	QRect area = fScreen->availableGeometry().marginsRemoved(borders);
+	// Where places are not known, only the area's size counts.
+	if (!places_are_known())
+		area.moveTopLeft(to_qrect(fModelFrame).topLeft());
+	BRect frame = to_brect(area);
+	if (frame == fScreenArea)
+		return;
+	fScreenArea = frame;
+	BMessage input(kInputScreen);
+	input.AddRect(kInputFrameField, frame);
+	PostInput(&input);
 }
 
 void

@@ -18,6 +18,7 @@ class BView;
 class BWindow;
 class QLabel;
 class QMimeData;
+class QScreen;
 class QShortcut;
 
 namespace BPrivate {
@@ -75,6 +76,7 @@ private:
 	void _SyncFlags(BWindow* window);
 	void _SyncSizeLimits(BWindow* window);
 	void _SyncFrame(BWindow* window);
+	void _SyncScreen();
 	void _SyncShortcuts(BWindow* window);
 	void _SyncFocus(BWindow* window);
 	void _SyncAlertIcon(BWindow* window);
@@ -86,6 +88,9 @@ private:
 
 	int32 fToken;
 	BRect fModelFrame;
+	// The screen the window opened on, and the area last given to the model.
+	QPointer<QScreen> fScreen;
+	BRect fScreenArea;
 	bool fFlagsSet;
 	int32 fFocusToken;
 	std::unordered_map<int32, std::unique_ptr<QtViewMirror>> fMirrors;

@@ -37,6 +37,11 @@ enum
 	kInputDrop = '_IdR',
 	// The window moved or resized by the user: "frame" (BRect, screen coordinates).
 	kInputFrame = '_IfR',
+	// Where the window may be on the screen it opens on: "frame" (BRect, screen
+	// coordinates of the content area, less the window's borders). Aimed at the window,
+	// which brings its frame within it and caps its minimum size by it. The display sends
+	// it as the window opens, and again when that area changes.
+	kInputScreen = '_IsA',
 	// The user gave a view the keyboard focus. Aimed at a view.
 	kInputFocus = '_IfO',
 	// A column list's header clicked: "index" (int32, the column's field). Aimed at the

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <Application.h>
@@ -48,6 +49,7 @@ is_input(uint32 what)
 		case BPrivate::kInputKey:
 		case BPrivate::kInputDrop:
 		case BPrivate::kInputFrame:
+		case BPrivate::kInputScreen:
 		case BPrivate::kInputFocus:
 		case BPrivate::kInputSortColumn:
 		case BPrivate::kInputColumn:
@@ -157,6 +159,7 @@ BWindow::_InitData(BRect frame, const char* title, window_type type, uint32 flag
 	fMaxWidth = kNoSizeLimit;
 	fMinHeight = 0;
 	fMaxHeight = kNoSizeLimit;
+	fScreenFrame = BRect();
 	fHideLevel = 1;
 	fRunning = false;
 	fActive = false;
@@ -512,11 +515,11 @@ void
 BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight, float* maxHeight) const
 {
 	if (minWidth != NULL)
-		*minWidth = fMinWidth;
+		*minWidth = _MinWidth();
 	if (maxWidth != NULL)
 		*maxWidth = fMaxWidth;
 	if (minHeight != NULL)
-		*minHeight = fMinHeight;
+		*minHeight = _MinHeight();
 	if (maxHeight != NULL)
 		*maxHeight = fMaxHeight;
 }
@@ -581,13 +584,28 @@ BWindow::ResizeTo(float width, float height)
 BRect
 BWindow::_ClampedSize(float width, float height) const
 {
-	width = width < fMinWidth ? fMinWidth : (width > fMaxWidth ? fMaxWidth : width);
-	height = height < fMinHeight ? fMinHeight : (height > fMaxHeight ? fMaxHeight : height);
+	float minWidth = _MinWidth();
+	float minHeight = _MinHeight();
+	width = width < minWidth ? minWidth : (width > fMaxWidth ? fMaxWidth : width);
+	height = height < minHeight ? minHeight : (height > fMaxHeight ? fMaxHeight : height);
 	if (width < 0)
 		width = 0;
 	if (height < 0)
 		height = 0;
 	return BRect(0, 0, width, height);
+}
+
+// A minimum taller or wider than the screen would keep part of the window off it for good.
+float
+BWindow::_MinWidth() const
+{
+	return fScreenFrame.IsValid() ? std::min(fMinWidth, fScreenFrame.Width()) : fMinWidth;
+}
+
+float
+BWindow::_MinHeight() const
+{
+	return fScreenFrame.IsValid() ? std::min(fMinHeight, fScreenFrame.Height()) : fMinHeight;
 }
 
 void
@@ -769,6 +787,9 @@ BWindow::_ApplyInput(BMessage* input)
 		case BPrivate::kInputFrame:
 			_ApplyFrameInput(input);
 			break;
+		case BPrivate::kInputScreen:
+			_ApplyScreenInput(input);
+			break;
 		case BPrivate::kInputFocus: {
 			BView* view = _ViewForToken(input->GetInt32(BPrivate::kInputViewField, -1));
 			if (view != NULL && view->_IsShownOnScreen())
@@ -792,6 +813,23 @@ BWindow::_ApplyFrameInput(BMessage* input)
 		return;
 	MoveTo(frame.LeftTop());
 	ResizeTo(frame.Width(), frame.Height());
+}
+
+void
+BWindow::_ApplyScreenInput(BMessage* input)
+{
+	BRect screen;
+	if (input->FindRect(BPrivate::kInputFrameField, &screen) != B_OK || !screen.IsValid() ||
+	    !is_usable_frame(screen))
+		return;
+	fScreenFrame = screen;
+	// The display shows the minimum size, which may have changed with the area.
+	_RequestSync();
+	ResizeTo(std::min(fFrame.Width(), screen.Width()), std::min(fFrame.Height(), screen.Height()));
+	BPoint leftTop = fFrame.LeftTop();
+	leftTop.x = std::max(screen.left, std::min(leftTop.x, screen.right - fFrame.Width()));
+	leftTop.y = std::max(screen.top, std::min(leftTop.y, screen.bottom - fFrame.Height()));
+	MoveTo(leftTop);
 }
 
 void

@@ -120,6 +120,7 @@ private:
 	void _ForgetView(BView* view);
 	void _ApplyInput(BMessage* input);
 	void _ApplyFrameInput(BMessage* input);
+	void _ApplyScreenInput(BMessage* input);
 	void _ApplyKeyInput(BMessage* input);
 	void _ApplyShortcut(int32 key, uint32 modifiers);
 	bool _ApplyWindowShortcut(int32 key, uint32 modifiers);
@@ -129,6 +130,9 @@ private:
 	bool _Navigate(bool backward, bool jump);
 	BView* _ViewForToken(int32 token) const;
 	BRect _ClampedSize(float width, float height) const;
+	// The minimum size asked for, capped by the screen's area once the display gave it.
+	float _MinWidth() const;
+	float _MinHeight() const;
 
 	BRect fFrame;
 	BString fTitle;
@@ -139,6 +143,7 @@ private:
 	float fMaxWidth;
 	float fMinHeight;
 	float fMaxHeight;
+	BRect fScreenFrame; // invalid until the display gives it
 	int32 fHideLevel;
 	bool fRunning;
 	bool fActive;

@@ -17,6 +17,7 @@
 #include <Window.h>
 
 #include "DisplayLink.h"
+#include "InputMessages.h"
 #include "common/Recording.h"
 
 using namespace BPrivate;
@@ -320,6 +321,41 @@ TEST(Window, MovedAndResizedByTheUser)
 	ASSERT_EQ(user_resize_window(window, 300, 150), B_OK);
 	window->Lock();
 	EXPECT_EQ(window->Frame(), BRect(100, 200, 400, 350));
+	window->Unlock();
+	quit_window(window);
+}
+
+// The display gives the screen's free area: the frame comes within it, and a minimum size
+// that cannot fit is capped by it, while the archive keeps the limits the window asked for.
+TEST(Window, AScreenAreaBringsTheFrameWithinItAndCapsTheMinimumSize)
+{
+	BWindow* window = new BWindow(BRect(300, 200, 999, 999), "w", B_TITLED_WINDOW, 0);
+	window->Lock();
+	window->SetSizeLimits(500, 2000, 450, 2000);
+	window->Unlock();
+	window->Show();
+	BMessage screen(kInputScreen);
+	screen.AddRect(kInputFrameField, BRect(0, 20, 511, 349));
+	ASSERT_EQ(window->PostMessage(&screen), B_OK);
+	ASSERT_EQ(wait_until_idle(window), B_OK);
+	window->Lock();
+	EXPECT_EQ(window->Frame(), BRect(0, 20, 511, 349));
+	float minWidth, minHeight;
+	window->GetSizeLimits(&minWidth, NULL, &minHeight, NULL);
+	EXPECT_EQ(minWidth, 500);
+	EXPECT_EQ(minHeight, 329);
+	BMessage archive;
+	ASSERT_EQ(window->Archive(&archive, false), B_OK);
+	window->Unlock();
+	BRect limits;
+	ASSERT_EQ(archive.FindRect("_limits", &limits), B_OK);
+	EXPECT_EQ(limits, BRect(500, 450, 2000, 2000));
+
+	// A frame that fits is left where it is; the user may shrink it to the capped minimum.
+	ASSERT_EQ(user_move_window(window, BPoint(5, 30)), B_OK);
+	ASSERT_EQ(user_resize_window(window, 400, 200), B_OK);
+	window->Lock();
+	EXPECT_EQ(window->Frame(), BRect(5, 30, 505, 359));
 	window->Unlock();
 	quit_window(window);
 }

@@ -42,6 +42,12 @@ DesktopShellTest::SetUp()
 	if (!on_desktop())
 		GTEST_SKIP() << "runs under xvfb-run, started by Desktop.*";
 	ShellTest::SetUp();
+	WaitForFocus();
+}
+
+void
+DesktopShellTest::WaitForFocus()
+{
 	ASSERT_TRUE(PumpUntil([&] {
 		QWidget* widget = Widget(fList);
 		return widget != nullptr && widget->window()->isActiveWindow();

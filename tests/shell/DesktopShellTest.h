@@ -21,6 +21,9 @@ protected:
 	static void SetUpTestSuite();
 	virtual void SetUp() override;
 
+	// Until the window manager gives the main window the focus.
+	void WaitForFocus();
+
 	QWidget* Widget(BView* view);
 	// Runs the display until the condition holds, at most 10 seconds.
 	bool PumpUntil(const std::function<bool()>& condition);

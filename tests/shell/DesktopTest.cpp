@@ -5,20 +5,26 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QWidget>
 
 #include <Alert.h>
+#include <Path.h>
+#include <ScrollBar.h>
 #include <ListView.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <Message.h>
 #include <TextControl.h>
 #include <TextView.h>
 #include <UserInput.h>
 
 #include "common/RunCommand.h"
 #include "common/XvfbRun.h"
+#include "settings/SettingsFile.h"
 #include "shell/AppWindow.h"
+#include "views/PickListView.h"
 
 using namespace BPrivate;
 
@@ -178,8 +184,92 @@ TEST_F(OnDesktop, CtrlZOutsideAFieldUndoesTheLastBatch)
 	EXPECT_TRUE(PumpUntil([&] { return Listed() == std::vector<std::string>{"song.mp3"}; }));
 }
 
+// A 1024x700 screen at twice the scale: 512x350 to the program, shorter than the window's
+// minimum size.
 class OnSmallScreen : public OnDesktop
 {
+protected:
+	// Opens the window again as a start with these window settings (none: a first start)
+	// does.
+	void Reopen(const BMessage* settings)
+	{
+		fWindow->Lock();
+		fWindow->Quit();
+		BPath folder;
+		ASSERT_EQ(SettingsFile::GetFolder(&folder), B_OK);
+		unlink((std::string(folder.Path()) + "/window").c_str());
+		if (settings != nullptr) {
+			ASSERT_EQ(SettingsFile("window").Save(*settings), B_OK);
+		}
+		OpenWindow();
+		WaitForFocus();
+	}
+
+	QRect GlobalRect(QWidget* widget)
+	{
+		return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+	}
+
+	// The whole window with its borders, and Apply within it, on the screen's free area.
+	void ExpectOnScreen()
+	{
+		fWindow->Lock();
+		BView* apply = fWindow->FindView("applyButton");
+		fWindow->Unlock();
+		QWidget* window = Widget(fList)->window();
+		QWidget* button = Widget(apply);
+		ASSERT_NE(button, nullptr);
+		QRect available = window->screen()->availableGeometry();
+		bool fits = PumpUntil([&] {
+			return available.contains(window->frameGeometry()) &&
+			       window->geometry().contains(GlobalRect(button)) && button->isVisible();
+		});
+		auto text = [](QRect rect) {
+			return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+			       std::to_string(rect.width()) + "x" + std::to_string(rect.height());
+		};
+		EXPECT_TRUE(fits) << "screen " << text(available) << ", window "
+		                  << text(window->frameGeometry()) << ", Apply "
+		                  << text(GlobalRect(button));
+	}
+
+	// The panel takes what the bottom row leaves, and its bar brings its end into view.
+	void ExpectPanelScrolls()
+	{
+		fWindow->Lock();
+		PickListView* panel = dynamic_cast<PickListView*>(fWindow->FindView("pickListView"));
+		BScrollBar* bar = dynamic_cast<BScrollBar*>(fWindow->FindView("panelScrollBar"));
+		BView* statusBar = fWindow->FindView("statusBar");
+		ASSERT_NE(panel, nullptr);
+		ASSERT_NE(bar, nullptr);
+		EXPECT_LE(panel->Frame().bottom, statusBar->Frame().top);
+		float full = panel->FullHeight();
+		float shown = panel->Frame().Height();
+		EXPECT_LT(shown, full);
+		EXPECT_FALSE(bar->IsHidden());
+		fWindow->Unlock();
+		ASSERT_EQ(user_scroll(bar, full - shown), B_OK);
+		fWindow->Lock();
+		EXPECT_EQ(panel->Bounds().bottom, full);
+		fWindow->Unlock();
+	}
 };
+
+TEST_F(OnSmallScreen, ARestoredFrameLargerThanTheScreenIsBroughtOntoIt)
+{
+	BMessage settings;
+	settings.AddString("class", "AppWindow");
+	settings.AddRect("_frame", BRect(300, 200, 1039, 959));
+	Reopen(&settings);
+	ExpectOnScreen();
+	ExpectPanelScrolls();
+}
+
+TEST_F(OnSmallScreen, AFirstStartFitsTheScreen)
+{
+	Reopen(nullptr);
+	ExpectOnScreen();
+	ExpectPanelScrolls();
+}
 
 } // namespace

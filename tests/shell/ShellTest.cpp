@@ -163,6 +163,12 @@ ShellTest::SetUp()
 {
 	CreateOggMimetype();
 	Preferences::CreatePrefs();
+	OpenWindow();
+}
+
+void
+ShellTest::OpenWindow()
+{
 	fWindow = AppWindow::CreateWindow();
 	fWindow->Show();
 	fWindow->Lock();

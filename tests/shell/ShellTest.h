@@ -39,6 +39,8 @@ class ShellTest : public ::testing::Test
 protected:
 	virtual void SetUp() override;
 	virtual void TearDown() override;
+	// Opens the main window as a start does, from the window settings in place.
+	void OpenWindow();
 
 	// Drops files on the list, as from a file manager, and waits until they are listed.
 	void Drop(const std::vector<std::string>& paths);
