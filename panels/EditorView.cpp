@@ -268,6 +268,7 @@ EditorView::_BuildGenreBox(BRect frame)
 	                                 NULL, NULL, _BuildGenreMenu(), FormLayout::kFollow,
 	                                 FormLayout::kWidgetFlags);
 	fGenreMenuField->SetDivider(0);
+	fGenreMenuField->SetAccessibleName("Genre");
 	fGenreMenuField->ResizeTo(innerWidth, FormLayout::PreferredHeight(fGenreMenuField));
 
 	float top = fGenreMenuField->Frame().bottom + FormLayout::kSpacing;
@@ -276,6 +277,7 @@ EditorView::_BuildGenreBox(BRect frame)
 	fGenreTextControl = new BTextControl(textFrame, NULL, NULL, "", NULL, FormLayout::kFollow,
 	                                     FormLayout::kWidgetFlags);
 	fGenreTextControl->SetDivider(0);
+	fGenreTextControl->SetAccessibleName("Other Genre");
 
 	box->ResizeTo(frame.Width(), fGenreTextControl->Frame().bottom + 2 * FormLayout::kSpacing);
 	box->AddChild(fGenreMenuField);

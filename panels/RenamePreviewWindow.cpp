@@ -22,6 +22,7 @@ RenamePreviewWindow::RenamePreviewWindow(NAWork::direction way, const char* patt
 	frame.right -= kScrollBarWidth;
 	frame.bottom -= kScrollBarWidth;
 	fListView = new BListView(frame, "previewList", B_SINGLE_SELECTION_LIST, B_FOLLOW_ALL);
+	fListView->SetAccessibleName("New Names");
 	AddChild(new BScrollView("previewScrollView", fListView, B_FOLLOW_ALL, 0, true, true));
 	AddShortcut(B_ESCAPE, 0, new BMessage(B_QUIT_REQUESTED));
 	PostMessage(kFillList);

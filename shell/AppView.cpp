@@ -290,6 +290,7 @@ AppView::_BuildButtons(float spacing)
 	statusFrame.top = statusFrame.bottom - kStatusBarHeight;
 	fStatusBar = new BStatusBar(statusFrame, "statusBar", "0%", "100%");
 	fStatusBar->SetResizingMode(B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
+	fStatusBar->SetAccessibleName("Progress");
 	AddChild(fStatusBar);
 }
 

@@ -74,6 +74,7 @@ EntryListView::EntryListView(BRect frame)
     : BColumnListView(frame, "listView", B_MULTIPLE_SELECTION_LIST, B_FOLLOW_ALL,
                       B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE)
 {
+	SetAccessibleName("Files");
 	_AddColumns();
 }
 

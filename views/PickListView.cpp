@@ -106,6 +106,9 @@ PickListView::AttachedToWindow()
 	else
 		SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	fMenu->SetTargetForItems(this);
+	BMenuField* field = dynamic_cast<BMenuField*>(FindView(kMenuFieldName));
+	if (field != NULL)
+		field->SetAccessibleName("Panel");
 }
 
 void

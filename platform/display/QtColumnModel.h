@@ -59,6 +59,7 @@ public:
 	void SetEditHandler(std::function<void(int row, int field, const QString& text)> handler);
 
 private:
+	QString _AccessibleText(int row, int column) const;
 	void _CopyRow(BColumnListView* list, int32 row);
 	// The piece'th zero-ended piece of a row: its fields, then the tooltip, then a flag.
 	QString _Piece(int row, int piece) const;

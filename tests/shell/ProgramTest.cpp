@@ -12,6 +12,7 @@
 static const std::string kShell = QUORVANE_BINARY_DIR "/shell/";
 static const std::string kScript = QUORVANE_SOURCE_DIR "/tests/shell/run_under_x.sh";
 static const std::string kSecondLaunch = QUORVANE_SOURCE_DIR "/tests/shell/run_second_launch.sh";
+static const std::string kAccessible = QUORVANE_SOURCE_DIR "/tests/shell/run_accessible.sh";
 
 static bool
 is_png(const std::string& path)
@@ -188,4 +189,18 @@ TEST_F(ProgramTest, OptionsAreAnsweredWithoutOpeningAWindow)
 	for (const char* topic : {"Preferences", "Also use ID3v2, Vorbis comment and MP4 tags",
 	                          "Undo Last Batch", "Preview Renames"})
 		EXPECT_NE(help.find(topic), std::string::npos) << topic << " in " << help;
+}
+
+// A screen reader's view over the desktop's accessibility bus: every control named for what
+// it is for, radio buttons as radio buttons, each row by its file, the count text announced.
+TEST_F(ProgramTest, ScreenReadersFindEveryControlNamedAndInItsRole)
+{
+	std::string folder = Folder();
+	make_mp3(folder + "/Other Song.mp3");
+	std::string command = xvfb_run() + "dbus-run-session -- " + kAccessible + " '" + kShell +
+	                      "quorvane' '" + folder + "' Song.mp3 'Other Song.mp3' 2>&1";
+	int status;
+	fOutput = run_command(command, &status);
+	EXPECT_EQ(status, 0) << fOutput;
+	EXPECT_NE(fOutput.find("accessible tree checked"), std::string::npos) << fOutput;
 }
