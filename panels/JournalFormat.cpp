@@ -4,7 +4,11 @@
 #include <string.h>
 #include <zlib.h>
 
+#include <Catalog.h>
 #include <String.h>
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "JournalFormat"
 
 // All numbers are little-endian; the checksum is the standard CRC-32.
 static const char kMagic[8] = {'Q', 'V', 'J', 'O', 'U', 'R', 'N', 'L'};
@@ -180,15 +184,15 @@ status_t
 JournalFormat::ReadHeader(const char* data, size_t size, BString* error)
 {
 	if (size < kHeaderSize || memcmp(data, kMagic, sizeof(kMagic)) != 0) {
-		*error = "The file is not a batch journal of this program.";
+		*error = B_TRANSLATE("The file is not a batch journal of this program.");
 		return B_BAD_DATA;
 	}
 	uint32 version = (uint32)Decoder(data + sizeof(kMagic), 4).Int(4);
 	if (version != kVersion) {
 		char text[128];
 		snprintf(text, sizeof(text),
-		         "The journal was written in format %u, which this version of the program "
-		         "does not know.",
+		         B_TRANSLATE("The journal was written in format %u, which this version of the "
+		                     "program does not know."),
 		         (unsigned)version);
 		*error = text;
 		return B_BAD_DATA;

@@ -1,7 +1,11 @@
 #include "panels/JournalReader.h"
 
+#include <Catalog.h>
 #include <File.h>
 #include <String.h>
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "JournalReader"
 
 JournalReader::JournalReader() : fPosition(0), fFinished(false)
 {
@@ -20,13 +24,13 @@ JournalReader::Load(const char* path, BString* error)
 	if (status == B_OK)
 		status = file.GetSize(&size);
 	if (status != B_OK) {
-		*error = "The journal of the last batch cannot be read.";
+		*error = B_TRANSLATE("The journal of the last batch cannot be read.");
 		return status;
 	}
 	fContent.assign((size_t)size, '\0');
 	if (file.ReadAt(0, fContent.data(), fContent.size()) != (ssize_t)fContent.size()) {
 		fContent.clear();
-		*error = "The journal of the last batch cannot be read.";
+		*error = B_TRANSLATE("The journal of the last batch cannot be read.");
 		return B_IO_ERROR;
 	}
 	status = _Parse(error);
@@ -58,7 +62,7 @@ JournalReader::_Parse(BString* error)
 		first = false;
 	}
 	if (!sound || first) {
-		*error = "The journal of the last batch is damaged.";
+		*error = B_TRANSLATE("The journal of the last batch is damaged.");
 		return B_BAD_DATA;
 	}
 	return B_OK;

@@ -1,5 +1,6 @@
 #include "panels/RenamePreviewWindow.h"
 
+#include <Catalog.h>
 #include <List.h>
 #include <ListItem.h>
 #include <ListView.h>
@@ -8,6 +9,9 @@
 
 #include "core/MessageCodes.h"
 
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "RenamePreviewWindow"
+
 // Asks the window's own thread to fill the list.
 static const uint32 kFillList = 'fill';
 static const BRect kFrame(240, 240, 840, 640);
@@ -15,14 +19,14 @@ static const float kScrollBarWidth = 14;
 
 RenamePreviewWindow::RenamePreviewWindow(NAWork::direction way, const char* pattern,
                                          const std::vector<entry_ref>& refs)
-    : BWindow(kFrame, "Preview Renames", B_TITLED_WINDOW, B_ASYNCHRONOUS_CONTROLS), fDirection(way),
-      fPattern(pattern), fRefs(refs), fListView(NULL)
+    : BWindow(kFrame, B_TRANSLATE("Preview Renames"), B_TITLED_WINDOW, B_ASYNCHRONOUS_CONTROLS),
+      fDirection(way), fPattern(pattern), fRefs(refs), fListView(NULL)
 {
 	BRect frame = Bounds();
 	frame.right -= kScrollBarWidth;
 	frame.bottom -= kScrollBarWidth;
 	fListView = new BListView(frame, "previewList", B_SINGLE_SELECTION_LIST, B_FOLLOW_ALL);
-	fListView->SetAccessibleName("New Names");
+	fListView->SetAccessibleName(B_TRANSLATE("New Names"));
 	AddChild(new BScrollView("previewScrollView", fListView, B_FOLLOW_ALL, 0, true, true));
 	AddShortcut(B_ESCAPE, 0, new BMessage(B_QUIT_REQUESTED));
 	PostMessage(kFillList);
@@ -71,7 +75,7 @@ RenamePreviewWindow::LineFor(const NAWork::PreviewLine& line)
 		text += "  ->  ";
 		text += line.newName;
 	} else {
-		text += "  keeps its name: ";
+		text += B_TRANSLATE("  keeps its name: ");
 		text += why;
 	}
 	return text;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <Catalog.h>
 #include <Entry.h>
 #include <File.h>
 #include <Message.h>
@@ -15,6 +16,9 @@
 #include "core/MessageCodes.h"
 #include "panels/JournalReader.h"
 #include "panels/JournalValues.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "UndoWork"
 
 static const char* kRefusedSuffix = ".refused";
 
@@ -194,9 +198,10 @@ UndoWork::ReportText(int32 restored, int32 leftAlone, int32 missing)
 {
 	char text[256];
 	snprintf(text, sizeof(text),
-	         "The last batch is undone.\n\n%d %s restored, %d left alone (changed since), "
-	         "%d missing.",
-	         (int)restored, restored == 1 ? "file" : "files", (int)leftAlone, (int)missing);
+	         B_TRANSLATE("The last batch is undone.\n\n%d %s restored, %d left alone (changed "
+	                     "since), %d missing."),
+	         (int)restored, restored == 1 ? B_TRANSLATE("file") : B_TRANSLATE("files"),
+	         (int)leftAlone, (int)missing);
 	return BString(text);
 }
 
@@ -231,7 +236,7 @@ UndoWork::Run()
 		BString aside(path.Leaf());
 		aside += kRefusedSuffix;
 		BEntry(fJournalPath.String()).Rename(aside.String(), false);
-		error += " It was not acted on, and no file was changed.";
+		error += B_TRANSLATE(" It was not acted on, and no file was changed.");
 		report.AddString(kTextField, error.String());
 	}
 	report.AddInt32(kRestoredField, counts[kRestored]);

@@ -1,5 +1,6 @@
 #include "shell/AppView.h"
 
+#include <math.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -11,12 +12,14 @@
 #include <Alert.h>
 #include <Beep.h>
 #include <Button.h>
+#include <Catalog.h>
 #include <Entry.h>
 #include <List.h>
 #include <ListItem.h>
 #include <ListView.h>
 #include <Message.h>
 #include <Messenger.h>
+#include <NumberFormat.h>
 #include <Path.h>
 #include <StatusBar.h>
 #include <String.h>
@@ -44,6 +47,9 @@
 #include "views/BetterScrollView.h"
 #include "views/PickListView.h"
 
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "AppView"
+
 // The layout, in pixels.
 static const float kSpacing = 6;
 static const float kListBottomMargin = 50;
@@ -53,6 +59,8 @@ static const float kCountTextHeight = 10;
 static const float kCountTextWidth = 150;
 static const float kCountTextFontSize = 10;
 static const float kButtonWidth = 70;
+// The room a button's label needs beside it, left and right together.
+static const float kButtonTextRoom = 16;
 static const float kButtonHeight = 30;
 static const float kStatusBarHeight = 35;
 static const float kPreferredMargins = 3 * 10;
@@ -65,25 +73,35 @@ static const char* const kColumnsField = "columns";
 
 namespace {
 
+// A count as the user's locale writes it.
+BString
+number(int32 value)
+{
+	BString text;
+	BNumberFormat().Format(text, value);
+	return text;
+}
+
 // What a batch did, said at its end; nothing half-done is shown as done.
 BString
 batch_report(int32 entries, int32 failed)
 {
-	char text[96];
+	char text[160];
 	if (failed > 0)
-		snprintf(text, sizeof(text), "%d written, %d could not be written",
-		         (int)(entries > failed ? entries - failed : 0), (int)failed);
+		snprintf(text, sizeof(text), B_TRANSLATE("%s written, %s could not be written"),
+		         number(entries > failed ? entries - failed : 0).String(), number(failed).String());
 	else
-		snprintf(text, sizeof(text), "%d %s written", (int)entries,
-		         entries == 1 ? "file" : "files");
+		snprintf(text, sizeof(text), B_TRANSLATE("%s %s written"), number(entries).String(),
+		         entries == 1 ? B_TRANSLATE("file") : B_TRANSLATE("files"));
 	return BString(text);
 }
 
 BString
 undo_report(int32 restored)
 {
-	char text[64];
-	snprintf(text, sizeof(text), "%d %s restored", (int)restored, restored == 1 ? "file" : "files");
+	char text[96];
+	snprintf(text, sizeof(text), B_TRANSLATE("%s %s restored"), number(restored).String(),
+	         restored == 1 ? B_TRANSLATE("file") : B_TRANSLATE("files"));
 	return BString(text);
 }
 
@@ -273,14 +291,17 @@ AppView::_BuildButtons(float spacing)
 	BRect applyFrame = Bounds().InsetByCopy(spacing, spacing);
 	applyFrame.top = applyFrame.bottom - kButtonHeight;
 	applyFrame.left = applyFrame.right - kButtonWidth;
-	fApplyButton = new BButton(applyFrame, "applyButton", "Apply", new BMessage(MSG_APPLY),
-	                           B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
+	fApplyButton =
+	    new BButton(applyFrame, "applyButton", B_TRANSLATE("Apply"), new BMessage(MSG_APPLY),
+	                B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
 	fApplyButton->SetEnabled(false);
 
 	BRect resetFrame = applyFrame.OffsetByCopy(-(applyFrame.Width() + spacing), 0);
-	fResetButton = new BButton(resetFrame, "resetButton", "Reset", new BMessage(MSG_RESET),
-	                           B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
+	fResetButton =
+	    new BButton(resetFrame, "resetButton", B_TRANSLATE("Reset"), new BMessage(MSG_RESET),
+	                B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
 	fResetButton->SetEnabled(false);
+	resetFrame = _FitButtons(applyFrame, spacing);
 	// Keyboard focus goes through the views in the order they are added: left to right.
 	AddChild(fResetButton);
 	AddChild(fApplyButton);
@@ -290,8 +311,22 @@ AppView::_BuildButtons(float spacing)
 	statusFrame.top = statusFrame.bottom - kStatusBarHeight;
 	fStatusBar = new BStatusBar(statusFrame, "statusBar", "0%", "100%");
 	fStatusBar->SetResizingMode(B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
-	fStatusBar->SetAccessibleName("Progress");
+	fStatusBar->SetAccessibleName(B_TRANSLATE("Progress"));
 	AddChild(fStatusBar);
+}
+
+// A label longer than the buttons (in another language) widens both alike, leftwards.
+BRect
+AppView::_FitButtons(BRect applyFrame, float spacing)
+{
+	float width = applyFrame.Width();
+	for (BButton* button : {fApplyButton, fResetButton})
+		width = std::max(width, ceilf(button->StringWidth(button->Label())) + kButtonTextRoom);
+	fApplyButton->ResizeTo(width, applyFrame.Height());
+	fApplyButton->MoveTo(applyFrame.right - width, applyFrame.top);
+	fResetButton->ResizeTo(width, applyFrame.Height());
+	fResetButton->MoveTo(applyFrame.right - 2 * width - spacing, applyFrame.top);
+	return fResetButton->Frame();
 }
 
 void
@@ -408,9 +443,9 @@ AppView::SelectionChanged()
 		selection.AddItem(fListView->ItemAt(index));
 	}
 
-	char text[64];
-	snprintf(text, sizeof(text), "%d / %d selected", (int)selection.CountItems(),
-	         (int)fListView->CountItems());
+	char text[96];
+	snprintf(text, sizeof(text), B_TRANSLATE("%s / %s selected"),
+	         number(selection.CountItems()).String(), number(fListView->CountItems()).String());
 	fSelectedStringView->SetText(text);
 	_SetButtonsEnabled(selection.CountItems() > 0);
 
@@ -481,8 +516,8 @@ AppView::_UndoFinished(BMessage* message)
 	_RenamedBack(message);
 	// An undo may restore any listed file, selected or not.
 	_ReadValues(true);
-	BAlert* alert = new BAlert("Undo Last Batch", message->GetString(kTextField, ""), "OK", NULL,
-	                           NULL, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+	BAlert* alert = new BAlert(B_TRANSLATE("Undo Last Batch"), message->GetString(kTextField, ""),
+	                           B_TRANSLATE("OK"), NULL, NULL, B_WIDTH_AS_USUAL, B_INFO_ALERT);
 	alert->Go(NULL);
 }
 
@@ -636,8 +671,9 @@ AppView::ShowAdding()
 	// During a batch the count text stays as it was until the batch ends.
 	if (fBusy)
 		return;
-	char text[64];
-	snprintf(text, sizeof(text), "Adding files: %d", (int)fListView->CountItems());
+	char text[96];
+	snprintf(text, sizeof(text), B_TRANSLATE("Adding files: %s"),
+	         number(fListView->CountItems()).String());
 	fSelectedStringView->SetText(text);
 }
 

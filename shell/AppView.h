@@ -89,6 +89,7 @@ private:
 
 	void _BuildList(float spacing);
 	void _BuildButtons(float spacing);
+	BRect _FitButtons(BRect applyFrame, float spacing);
 	void _WorkStarted();
 	void _WorkFinished(int32 failed);
 	void _ClearBatchReport();

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <Catalog.h>
 #include <Entry.h>
 #include <Message.h>
 #include <Messenger.h>
@@ -15,6 +16,9 @@
 #include "core/AudioFields.h"
 #include "core/MessageCodes.h"
 #include "shell/EntryRefItem.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "EntryListView"
 
 namespace {
 
@@ -30,22 +34,22 @@ struct ColumnSpec
 // The name, then the values in the order of the fields a user looks for first, then the
 // folder.
 const ColumnSpec kColumns[] = {
-    {"Name", EntryListView::kNameField, 220, BColumn::B_SORT_AS_TEXT, true},
-    {"Artist", EntryListView::kFirstValueField + int32(AudioFields::kArtist), 140,
+    {B_TRANSLATE_MARK("Name"), EntryListView::kNameField, 220, BColumn::B_SORT_AS_TEXT, true},
+    {B_TRANSLATE_MARK("Artist"), EntryListView::kFirstValueField + int32(AudioFields::kArtist), 140,
      BColumn::B_SORT_AS_TEXT, true},
-    {"Album", EntryListView::kFirstValueField + int32(AudioFields::kAlbum), 140,
+    {B_TRANSLATE_MARK("Album"), EntryListView::kFirstValueField + int32(AudioFields::kAlbum), 140,
      BColumn::B_SORT_AS_TEXT, true},
-    {"Title", EntryListView::kFirstValueField + int32(AudioFields::kTitle), 160,
+    {B_TRANSLATE_MARK("Title"), EntryListView::kFirstValueField + int32(AudioFields::kTitle), 160,
      BColumn::B_SORT_AS_TEXT, true},
-    {"Year", EntryListView::kFirstValueField + int32(AudioFields::kYear), 50,
+    {B_TRANSLATE_MARK("Year"), EntryListView::kFirstValueField + int32(AudioFields::kYear), 50,
      BColumn::B_SORT_AS_NUMBER, false},
-    {"Track", EntryListView::kFirstValueField + int32(AudioFields::kTrack), 50,
+    {B_TRANSLATE_MARK("Track"), EntryListView::kFirstValueField + int32(AudioFields::kTrack), 50,
      BColumn::B_SORT_AS_NUMBER, true},
-    {"Genre", EntryListView::kFirstValueField + int32(AudioFields::kGenre), 100,
+    {B_TRANSLATE_MARK("Genre"), EntryListView::kFirstValueField + int32(AudioFields::kGenre), 100,
      BColumn::B_SORT_AS_TEXT, false},
-    {"Comment", EntryListView::kFirstValueField + int32(AudioFields::kComment), 160,
-     BColumn::B_SORT_AS_TEXT, false},
-    {"Folder", EntryListView::kFolderField, 160, BColumn::B_SORT_AS_TEXT, false},
+    {B_TRANSLATE_MARK("Comment"), EntryListView::kFirstValueField + int32(AudioFields::kComment),
+     160, BColumn::B_SORT_AS_TEXT, false},
+    {B_TRANSLATE_MARK("Folder"), EntryListView::kFolderField, 160, BColumn::B_SORT_AS_TEXT, false},
 };
 
 const float kMinColumnWidth = 24;
@@ -74,7 +78,7 @@ EntryListView::EntryListView(BRect frame)
     : BColumnListView(frame, "listView", B_MULTIPLE_SELECTION_LIST, B_FOLLOW_ALL,
                       B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE)
 {
-	SetAccessibleName("Files");
+	SetAccessibleName(B_TRANSLATE("Files"));
 	_AddColumns();
 }
 
@@ -82,8 +86,8 @@ void
 EntryListView::_AddColumns()
 {
 	for (const ColumnSpec& spec : kColumns) {
-		BColumn* column =
-		    new BColumn(spec.title, spec.width, kMinColumnWidth, kMaxColumnWidth, spec.kind);
+		BColumn* column = new BColumn(B_TRANSLATE_NOCOLLECT(spec.title), spec.width,
+		                              kMinColumnWidth, kMaxColumnWidth, spec.kind);
 		column->SetEditable(spec.field >= kFirstValueField && spec.field < kFolderField);
 		column->SetVisible(spec.shownAtFirst);
 		AddColumn(column, spec.field);

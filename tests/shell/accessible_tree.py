@@ -8,6 +8,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from accessible import objects, program
+
 kFieldNames = ["Artist", "Album", "Title", "Year", "Comment", "Track"]
 failures = []
 
@@ -17,25 +19,12 @@ def fail(text):
     print("FAIL " + text)
 
 
-def walk(node, found):
-    """Every object under node, in order."""
-    if node is None:
-        return
-    found.append(node)
-    for i in range(node.childCount):
-        walk(node.getChildAtIndex(i), found)
-
-
-def program():
-    for attempt in range(600):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == "quorvane" and app.childCount > 0:
-                return app
-        time.sleep(0.1)
-    fail("the program never showed up on the accessibility bus")
-    sys.exit(1)
+def running_program():
+    app = program()
+    if app is None:
+        fail("the program never showed up on the accessibility bus")
+        sys.exit(1)
+    return app
 
 
 def wait_for(condition, what):
@@ -45,12 +34,6 @@ def wait_for(condition, what):
         time.sleep(0.1)
     fail(what)
     return False
-
-
-def objects(app):
-    found = []
-    walk(app, found)
-    return found
 
 
 def role_names(found, role):
@@ -165,7 +148,7 @@ def cells_are_named(found):
 
 def main():
     files = sys.argv[1:]
-    app = program()
+    app = running_program()
     wait_for(lambda: file_rows(objects(app)) is not None and
              len(file_rows(objects(app))) == len(files), "the list never held the files")
     found = objects(app)
