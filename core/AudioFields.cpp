@@ -1,11 +1,16 @@
 #include "core/AudioFields.h"
 
+#include <Catalog.h>
+
 #include "core/AudioInfo.h"
 
 static const char kLetters[AudioFields::kCount + 1] = "antyckg";
 
-static const char* const kLabels[AudioFields::kCount] = {"Artist",  "Album", "Title", "Year",
-                                                         "Comment", "Track", "Genre"};
+static const char* const kLabels[AudioFields::kCount] = {
+    B_TRANSLATE_MARK_CONTEXT("Artist", "Fields"),  B_TRANSLATE_MARK_CONTEXT("Album", "Fields"),
+    B_TRANSLATE_MARK_CONTEXT("Title", "Fields"),   B_TRANSLATE_MARK_CONTEXT("Year", "Fields"),
+    B_TRANSLATE_MARK_CONTEXT("Comment", "Fields"), B_TRANSLATE_MARK_CONTEXT("Track", "Fields"),
+    B_TRANSLATE_MARK_CONTEXT("Genre", "Fields")};
 static const char* const kTokens[AudioFields::kCount] = {"/a", "/n", "/t", "/y", "/c", "/k", "/g"};
 static const char* const kAttributeNames[AudioFields::kCount] = {
     "Audio:Artist",  "Audio:Album", "Audio:Title", "Audio:Year",

@@ -1,6 +1,7 @@
 #ifndef MESSAGE_CODES_H
 #define MESSAGE_CODES_H
 
+#include <Catalog.h>
 #include <SupportDefs.h>
 
 // The program's message codes: three characters, the first in bits 16 to 23.
@@ -131,9 +132,12 @@ enum
 
 // The function panels' titles, in the order of the view switcher and its menus, and the
 // names of their workers' threads.
-#define kEditorTitle "The Editor"
-#define kTagsAttributesTitle "Tags & Attributes"
-#define kNameAttributesTitle "Name & Attributes"
+#define kPanelTitleContext "Panels"
+#define kEditorTitle B_TRANSLATE_MARK_CONTEXT("The Editor", "Panels")
+#define kTagsAttributesTitle B_TRANSLATE_MARK_CONTEXT("Tags & Attributes", "Panels")
+#define kNameAttributesTitle B_TRANSLATE_MARK_CONTEXT("Name & Attributes", "Panels")
+// The fields' names as the forms show them (AudioFields::Label), translated in this context.
+#define kFieldLabelContext "Fields"
 #define kEditorThreadName "TheEditor"
 #define kTagsAttributesThreadName "Tags & Attributes"
 #define kNameAttributesThreadName "Names & Attributes"

@@ -7,6 +7,7 @@
 
 #include <Beep.h>
 #include <Box.h>
+#include <Catalog.h>
 #include <CheckBox.h>
 #include <Menu.h>
 #include <MenuField.h>
@@ -22,6 +23,9 @@
 #include "panels/FormValues.h"
 #include "panels/FormatTagsPreference.h"
 #include "shell/EntryRefItem.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "EditorView"
 
 static const float kTextWidth = 180;
 static const float kGenreTextWidth = 98;
@@ -216,14 +220,15 @@ EditorView::_BuildModeBox()
 	BRect frame(FormLayout::kSpacing, FormLayout::kSpacing, FormLayout::kSpacing,
 	            FormLayout::kSpacing);
 	fAttributesRadioButton =
-	    new BRadioButton(frame, NULL, "Attributes", new BMessage(MSG_MODE_CHANGED),
+	    new BRadioButton(frame, NULL, B_TRANSLATE("Attributes"), new BMessage(MSG_MODE_CHANGED),
 	                     FormLayout::kFollow, FormLayout::kWidgetFlags);
 	fAttributesRadioButton->ResizeToPreferred();
 
 	float tagsLeft = fAttributesRadioButton->Frame().right + FormLayout::kSpacing;
-	fTagsRadioButton = new BRadioButton(
-	    BRect(tagsLeft, FormLayout::kSpacing, tagsLeft, FormLayout::kSpacing), NULL, "Tags",
-	    new BMessage(MSG_MODE_CHANGED), FormLayout::kFollow, FormLayout::kWidgetFlags);
+	fTagsRadioButton =
+	    new BRadioButton(BRect(tagsLeft, FormLayout::kSpacing, tagsLeft, FormLayout::kSpacing),
+	                     NULL, B_TRANSLATE("Tags"), new BMessage(MSG_MODE_CHANGED),
+	                     FormLayout::kFollow, FormLayout::kWidgetFlags);
 	fTagsRadioButton->ResizeToPreferred();
 
 	float radioBottom = fAttributesRadioButton->Frame().bottom;
@@ -232,11 +237,16 @@ EditorView::_BuildModeBox()
 
 	// Sized for the longer of its two labels.
 	float top = radioBottom + FormLayout::kSpacing;
-	fSecondStoreCheckBox = new BCheckBox(
-	    BRect(FormLayout::kSpacing, top, FormLayout::kSpacing, top), NULL,
-	    "Also Apply To Attributes", NULL, FormLayout::kFollow, FormLayout::kWidgetFlags);
+	fSecondStoreCheckBox =
+	    new BCheckBox(BRect(FormLayout::kSpacing, top, FormLayout::kSpacing, top), NULL,
+	                  B_TRANSLATE("Also Apply To Attributes"), NULL, FormLayout::kFollow,
+	                  FormLayout::kWidgetFlags);
 	fSecondStoreCheckBox->ResizeToPreferred();
-	fSecondStoreCheckBox->SetLabel("Also Apply To Tags");
+	fSecondStoreCheckBox->SetLabel(B_TRANSLATE("Also Apply To Tags"));
+	float width;
+	fSecondStoreCheckBox->GetPreferredSize(&width, NULL);
+	if (width > fSecondStoreCheckBox->Frame().Width())
+		fSecondStoreCheckBox->ResizeToPreferred();
 
 	BRect checkBox = fSecondStoreCheckBox->Frame();
 	box->ResizeTo(checkBox.Width() + 2 * FormLayout::kSpacing,
@@ -253,7 +263,8 @@ EditorView::_BuildFieldRows(float left, float top)
 	float textLeft = fModeBox->Frame().right + 5;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		BCheckBox* checkBox = new BCheckBox(
-		    BRect(left, top, left, top), NULL, AudioFields::Label(field),
+		    BRect(left, top, left, top), NULL,
+		    B_TRANSLATE_CONTEXT(AudioFields::Label(field), kFieldLabelContext),
 		    new BMessage(kFieldMessages[field]), FormLayout::kFollow, FormLayout::kWidgetFlags);
 		checkBox->ResizeToPreferred();
 		fFieldCheckBoxes[field] = checkBox;
@@ -287,6 +298,7 @@ EditorView::_BuildGenreBox(BRect frame)
 	                                 NULL, NULL, _BuildGenreMenu(), FormLayout::kFollow,
 	                                 FormLayout::kWidgetFlags);
 	fGenreMenuField->SetDivider(0);
+	fGenreMenuField->SetAccessibleName(B_TRANSLATE("Genre"));
 	fGenreMenuField->ResizeTo(innerWidth, FormLayout::PreferredHeight(fGenreMenuField));
 
 	float top = fGenreMenuField->Frame().bottom + FormLayout::kSpacing;
@@ -295,6 +307,7 @@ EditorView::_BuildGenreBox(BRect frame)
 	fGenreTextControl = new BTextControl(textFrame, NULL, NULL, "", NULL, FormLayout::kFollow,
 	                                     FormLayout::kWidgetFlags);
 	fGenreTextControl->SetDivider(0);
+	fGenreTextControl->SetAccessibleName(B_TRANSLATE("Other Genre"));
 
 	box->ResizeTo(frame.Width(), fGenreTextControl->Frame().bottom + 2 * FormLayout::kSpacing);
 	box->AddChild(fGenreMenuField);
@@ -305,7 +318,7 @@ EditorView::_BuildGenreBox(BRect frame)
 BMenu*
 EditorView::_BuildGenreMenu() const
 {
-	BMenu* menu = new BMenu("Genre", B_ITEMS_IN_COLUMN);
+	BMenu* menu = new BMenu(B_TRANSLATE("Genre"), B_ITEMS_IN_COLUMN);
 	menu->SetLabelFromMarked(true);
 
 	std::vector<const char*> names;
@@ -372,9 +385,9 @@ void
 EditorView::WidgetsRBValues()
 {
 	if (fAttributesRadioButton->Value() == B_CONTROL_ON)
-		fSecondStoreCheckBox->SetLabel("Also Apply To Tags");
+		fSecondStoreCheckBox->SetLabel(B_TRANSLATE("Also Apply To Tags"));
 	else
-		fSecondStoreCheckBox->SetLabel("Also Apply To Attributes");
+		fSecondStoreCheckBox->SetLabel(B_TRANSLATE("Also Apply To Attributes"));
 	fSecondStoreCheckBox->SetValue(B_CONTROL_OFF);
 }
 

@@ -11,10 +11,14 @@
 #include <openssl/evp.h>
 #include <openssl/params.h>
 
+#include <Catalog.h>
 #include <StorageDefs.h>
 #include <String.h>
 
 #include "core/ID3Tags.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "JournalFormat"
 
 // All numbers are little-endian; a signature is the first bytes of the HMAC-SHA-256 of
 // the signature before and the body.
@@ -276,8 +280,8 @@ JournalFormat::ReadHeader(const char* data, size_t size, const std::string& key,
 	if (version != kVersion) {
 		char text[128];
 		snprintf(text, sizeof(text),
-		         "The journal was written in format %u, which this version of the program "
-		         "does not know.",
+		         B_TRANSLATE("The journal was written in format %u, which this version of the "
+		                     "program does not know."),
 		         (unsigned)version);
 		*error = text;
 		return B_BAD_DATA;

@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <memory>
 
+#include <Catalog.h>
 #include <Entry.h>
 #include <Path.h>
 #include <String.h>
 
 #include "panels/JournalFolder.h"
 #include "panels/JournalKey.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "JournalReader"
 
 // Records are read through a buffer of this size, not one system call each.
 static const size_t kBufferSize = 64 * 1024;
@@ -208,7 +212,7 @@ JournalReader::_Parse(BString* error)
 		first = false;
 	}
 	if (!sound || first) {
-		*error = "The journal of the last batch is damaged.";
+		*error = B_TRANSLATE("The journal of the last batch is damaged.");
 		return B_BAD_DATA;
 	}
 	return B_OK;

@@ -1,6 +1,7 @@
 #include "panels/NAView.h"
 
 #include <Box.h>
+#include <Catalog.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <RadioButton.h>
@@ -14,9 +15,15 @@
 #include "settings/Preferences.h"
 #include "shell/EntryRefItem.h"
 
-static const char* const kLegend[] = {"Artist = /a",  "Album = /n", "Title = /t", "Year = /y",
-                                      "Comment = /c", "Track = /k", "Genre = /g", "Wildcard = /*"};
-static const char* const kPatternLabel = "Pattern:";
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "NAView"
+
+static const char* const kLegend[] = {
+    B_TRANSLATE_MARK("Artist = /a"),  B_TRANSLATE_MARK("Album = /n"),
+    B_TRANSLATE_MARK("Title = /t"),   B_TRANSLATE_MARK("Year = /y"),
+    B_TRANSLATE_MARK("Comment = /c"), B_TRANSLATE_MARK("Track = /k"),
+    B_TRANSLATE_MARK("Genre = /g"),   B_TRANSLATE_MARK("Wildcard = /*")};
+static const char* const kPatternLabel = B_TRANSLATE_MARK("Pattern:");
 
 NAView::NAView(BRect frame) : AddOnView(frame, kNameAttributesTitle), fPreview(NULL)
 {
@@ -153,8 +160,9 @@ NAView::InitView()
 
 	float top = fDirectionBox->Frame().bottom + FormLayout::kSpacing;
 	for (int32 line = 0; line < kLegendLines; line++) {
-		fLegendLines[line] = new BStringView(
-		    BRect(FormLayout::kSpacing, top, FormLayout::kSpacing, top), NULL, kLegend[line]);
+		fLegendLines[line] =
+		    new BStringView(BRect(FormLayout::kSpacing, top, FormLayout::kSpacing, top), NULL,
+		                    B_TRANSLATE_NOCOLLECT(kLegend[line]));
 		fLegendLines[line]->ResizeToPreferred();
 		top = fLegendLines[line]->Frame().bottom + FormLayout::kSpacing;
 	}
@@ -162,9 +170,10 @@ NAView::InitView()
 	BRect frame(FormLayout::kSpacing, top, Bounds().right - FormLayout::kSpacing,
 	            top + FormLayout::TextControlHeight());
 	fPatternControl =
-	    new BTextControl(frame, NULL, kPatternLabel, NULL, NULL, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
-	                     FormLayout::kWidgetFlags);
-	fPatternControl->SetDivider(fPatternControl->StringWidth(kPatternLabel) + 5);
+	    new BTextControl(frame, NULL, B_TRANSLATE_NOCOLLECT(kPatternLabel), NULL, NULL,
+	                     B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, FormLayout::kWidgetFlags);
+	fPatternControl->SetDivider(fPatternControl->StringWidth(B_TRANSLATE_NOCOLLECT(kPatternLabel)) +
+	                            5);
 
 	// Spanning the panel as it is once sized, the field then follows its edges; sized for
 	// the frame given, it would stick out of a narrower panel.
@@ -187,16 +196,16 @@ NAView::_BuildDirectionBox()
 {
 	BRect frame(FormLayout::kSpacing, 2 * FormLayout::kSpacing, FormLayout::kSpacing,
 	            2 * FormLayout::kSpacing);
-	fAttributesToNameRadioButton =
-	    new BRadioButton(frame, NULL, "Attributes -> Name", new BMessage(MSG_MODE_CHANGED),
-	                     FormLayout::kFollow, FormLayout::kWidgetFlags);
+	fAttributesToNameRadioButton = new BRadioButton(frame, NULL, B_TRANSLATE("Attributes -> Name"),
+	                                                new BMessage(MSG_MODE_CHANGED),
+	                                                FormLayout::kFollow, FormLayout::kWidgetFlags);
 	fAttributesToNameRadioButton->ResizeToPreferred();
 
 	frame.OffsetTo(FormLayout::kSpacing,
 	               fAttributesToNameRadioButton->Frame().bottom + FormLayout::kSpacing);
-	fNameToAttributesRadioButton =
-	    new BRadioButton(frame, NULL, "Name -> Attributes", new BMessage(MSG_MODE_CHANGED),
-	                     FormLayout::kFollow, FormLayout::kWidgetFlags);
+	fNameToAttributesRadioButton = new BRadioButton(frame, NULL, B_TRANSLATE("Name -> Attributes"),
+	                                                new BMessage(MSG_MODE_CHANGED),
+	                                                FormLayout::kFollow, FormLayout::kWidgetFlags);
 	fNameToAttributesRadioButton->ResizeToPreferred();
 
 	BRect first = fAttributesToNameRadioButton->Frame();
@@ -208,7 +217,7 @@ NAView::_BuildDirectionBox()
 	                           FormLayout::kSpacing + height),
 	                     "directionBox", FormLayout::kFollow,
 	                     B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
-	box->SetLabel("Choose Direction");
+	box->SetLabel(B_TRANSLATE("Choose Direction"));
 	return box;
 }
 

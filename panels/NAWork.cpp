@@ -11,6 +11,7 @@
 #include <string>
 
 #include <Alert.h>
+#include <Catalog.h>
 #include <Entry.h>
 #include <File.h>
 #include <Message.h>
@@ -23,6 +24,9 @@
 #include "core/NameValueMatcher.h"
 #include "core/AudioFields.h"
 #include "panels/BatchJournal.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "NAWork"
 
 NAWork::NAWork(direction way, const char* pattern)
     : fDirection(way), fPattern(CutText(pattern)),
@@ -86,19 +90,19 @@ NAWork::OutcomeText(rename_outcome outcome)
 		case kRename:
 			return NULL;
 		case kUnchanged:
-			return "has this name already";
+			return B_TRANSLATE("has this name already");
 		case kNotALeaf:
-			return "the new name would hold \"/\" or be empty";
+			return B_TRANSLATE("the new name would hold \"/\" or be empty");
 		case kTooLong:
-			return "the new name would be longer than 255 bytes";
+			return B_TRANSLATE("the new name would be longer than 255 bytes");
 		case kUnreadable:
-			return "its attributes cannot be read";
+			return B_TRANSLATE("its attributes cannot be read");
 		case kNameTaken:
-			return "a file of the new name exists";
+			return B_TRANSLATE("a file of the new name exists");
 		case kNoValues:
-			return "it has no value for any of the pattern's tokens";
+			return B_TRANSLATE("it has no value for any of the pattern's tokens");
 		case kNotRenaming:
-			return "Name -> Attributes changes no name";
+			return B_TRANSLATE("Name -> Attributes changes no name");
 	}
 	return NULL;
 }

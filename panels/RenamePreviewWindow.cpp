@@ -1,11 +1,15 @@
 #include "panels/RenamePreviewWindow.h"
 
+#include <Catalog.h>
 #include <List.h>
 #include <ListItem.h>
 #include <ListView.h>
 #include <Message.h>
 
 #include "core/MessageCodes.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "RenamePreviewWindow"
 
 static const BRect kFrame(240, 240, 840, 640);
 
@@ -43,7 +47,7 @@ RenamePreviewWindow::LineFor(const NAWork::PreviewLine& line)
 		else if (line.facts.emptyValue)
 			text += "   [from an empty value]";
 	} else {
-		text += "  keeps its name: ";
+		text += B_TRANSLATE("  keeps its name: ");
 		text += why;
 	}
 	return text;

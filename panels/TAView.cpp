@@ -1,6 +1,7 @@
 #include "panels/TAView.h"
 
 #include <Box.h>
+#include <Catalog.h>
 #include <CheckBox.h>
 #include <RadioButton.h>
 
@@ -8,6 +9,9 @@
 #include "panels/FormLayout.h"
 #include "panels/FormatTagsPreference.h"
 #include "panels/TAWork.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "TAView"
 
 static const char* const kCheckBoxNames[AudioFields::kCount] = {
     "artistCheckBox",  "albumCheckBox", "titleCheckBox", "yearCheckBox",
@@ -98,8 +102,8 @@ TAView::InitView()
 	BRect frame(FormLayout::kSpacing, 2 * FormLayout::kSpacing, FormLayout::kSpacing,
 	            2 * FormLayout::kSpacing);
 	fAttributesToTagsRadioButton =
-	    new BRadioButton(frame, "a2tRadioButton", "Attributes -> Tags", NULL, FormLayout::kFollow,
-	                     FormLayout::kWidgetFlags);
+	    new BRadioButton(frame, "a2tRadioButton", B_TRANSLATE("Attributes -> Tags"), NULL,
+	                     FormLayout::kFollow, FormLayout::kWidgetFlags);
 	fAttributesToTagsRadioButton->ResizeToPreferred();
 
 	// Both buttons have the first one's size.
@@ -107,8 +111,8 @@ TAView::InitView()
 	frame = first;
 	frame.OffsetBy(0, first.Height() + FormLayout::kSpacing);
 	fTagsToAttributesRadioButton =
-	    new BRadioButton(frame, "t2aRadioButton", "Tags -> Attributes", NULL, FormLayout::kFollow,
-	                     FormLayout::kWidgetFlags);
+	    new BRadioButton(frame, "t2aRadioButton", B_TRANSLATE("Tags -> Attributes"), NULL,
+	                     FormLayout::kFollow, FormLayout::kWidgetFlags);
 
 	fDirectionBox =
 	    new BBox(BRect(FormLayout::kSpacing, FormLayout::kSpacing,
@@ -116,13 +120,14 @@ TAView::InitView()
 	                   FormLayout::kSpacing + 2 * first.Height() + 4 * FormLayout::kSpacing),
 	             "directionBox", FormLayout::kFollow,
 	             B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
-	fDirectionBox->SetLabel("Choose Direction");
+	fDirectionBox->SetLabel(B_TRANSLATE("Choose Direction"));
 
 	float top = fDirectionBox->Frame().bottom + FormLayout::kSpacing;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		BCheckBox* checkBox = new BCheckBox(
 		    BRect(FormLayout::kSpacing, top, FormLayout::kSpacing, top), kCheckBoxNames[field],
-		    AudioFields::Label(field), NULL, FormLayout::kFollow, FormLayout::kWidgetFlags);
+		    B_TRANSLATE_CONTEXT(AudioFields::Label(field), kFieldLabelContext), NULL,
+		    FormLayout::kFollow, FormLayout::kWidgetFlags);
 		checkBox->ResizeToPreferred();
 		fFieldCheckBoxes[field] = checkBox;
 		top = checkBox->Frame().bottom + FormLayout::kSpacing;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <Catalog.h>
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
@@ -25,6 +26,9 @@
 #include "panels/JournalKey.h"
 #include "panels/JournalReader.h"
 #include "panels/JournalValues.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "UndoWork"
 
 static const char* kRefusedSuffix = ".refused";
 

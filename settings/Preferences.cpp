@@ -1,6 +1,7 @@
 #include "settings/Preferences.h"
 
 #include <Button.h>
+#include <Catalog.h>
 #include <CheckBox.h>
 #include <Menu.h>
 #include <MenuField.h>
@@ -13,10 +14,13 @@
 #include "core/MessageCodes.h"
 #include "settings/SettingsFile.h"
 
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "Preferences"
+
 Preferences* prefs = NULL;
 
 static const char* kSettingsFileName = "preferences";
-static const char* kTitle = "The Quorvane Preferences";
+static const char* kTitle = B_TRANSLATE_MARK("The Quorvane Preferences");
 static const window_type kType = B_MODAL_WINDOW;
 static const uint32 kFlags = B_ASYNCHRONOUS_CONTROLS;
 static const BRect kDefaultFrame(100, 100, 475, 250);
@@ -30,9 +34,10 @@ static const char* kDefaultPattern = "/a - /n - /k - /t.mp3";
 // In the order of the panels in the main view's switcher.
 static const char* kFunctionLabels[] = {kEditorTitle, kTagsAttributesTitle, kNameAttributesTitle};
 
-static const char* kFunctionLabel = "Default Function";
-static const char* kPatternLabel = "Default Name & Attributes Pattern";
-static const char* kFormatTagsLabel = "Also use ID3v2, Vorbis comment and MP4 tags";
+static const char* kFunctionLabel = B_TRANSLATE_MARK("Default Function");
+static const char* kPatternLabel = B_TRANSLATE_MARK("Default Name & Attributes Pattern");
+static const char* kFormatTagsLabel =
+    B_TRANSLATE_MARK("Also use ID3v2, Vorbis comment and MP4 tags");
 static const float kMargin = 10;
 static const float kRowSpacing = 30;
 static const float kRowHeight = 20;
@@ -41,7 +46,7 @@ static const float kButtonWidth = 75;
 static const float kButtonHeight = 30;
 
 Preferences::Preferences()
-    : BWindow(kDefaultFrame, kTitle, kType, kFlags, B_CURRENT_WORKSPACE),
+    : BWindow(kDefaultFrame, B_TRANSLATE_NOCOLLECT(kTitle), kType, kFlags, B_CURRENT_WORKSPACE),
       fPrefFunction(kDefaultFunction), fPrefNAPattern(kDefaultPattern), fPrefFormatTags(false),
       fFunctionField(NULL), fPatternControl(NULL), fFormatTagsCheckBox(NULL), fApplyButton(NULL),
       fCancelButton(NULL)
@@ -134,7 +139,7 @@ Preferences::CreatePrefs()
 void
 Preferences::InitWindow()
 {
-	SetTitle(kTitle);
+	SetTitle(B_TRANSLATE_NOCOLLECT(kTitle));
 	SetType(kType);
 	SetFlags(kFlags);
 	// The size is the one its views are laid out for; only the place comes from the file.
@@ -218,31 +223,35 @@ Preferences::_BuildViews()
 	BMenu* menu = new BMenu("prefFunctionMenu", B_ITEMS_IN_COLUMN);
 	menu->SetLabelFromMarked(true);
 	for (const char* label : kFunctionLabels)
-		menu->AddItem(new BMenuItem(label, NULL));
+		menu->AddItem(new BMenuItem(B_TRANSLATE_CONTEXT(label, kPanelTitleContext), NULL));
 
 	BRect bounds = background->Bounds();
 	BRect row(kMargin, kMargin, bounds.right - kMargin, kMargin + kRowHeight);
-	fFunctionField = new BMenuField(row, "prefFunctionMenuField", kFunctionLabel, menu);
+	fFunctionField =
+	    new BMenuField(row, "prefFunctionMenuField", B_TRANSLATE_NOCOLLECT(kFunctionLabel), menu);
 	row.OffsetBy(0, kRowSpacing);
-	fPatternControl = new BTextControl(row, "prefNAPatternTextControl", kPatternLabel, "", NULL);
+	fPatternControl = new BTextControl(row, "prefNAPatternTextControl",
+	                                   B_TRANSLATE_NOCOLLECT(kPatternLabel), "", NULL);
 	// Both label columns are as wide as the longer label, so that the entries line up.
-	float divider = fPatternControl->StringWidth(kPatternLabel) + kDividerSpacing;
+	float divider =
+	    fPatternControl->StringWidth(B_TRANSLATE_NOCOLLECT(kPatternLabel)) + kDividerSpacing;
 	fFunctionField->SetDivider(divider);
 	fPatternControl->SetDivider(divider);
 	background->AddChild(fFunctionField);
 	background->AddChild(fPatternControl);
 
 	row.OffsetBy(0, kRowSpacing);
-	fFormatTagsCheckBox = new BCheckBox(row, "prefFormatTagsCheckBox", kFormatTagsLabel, NULL);
+	fFormatTagsCheckBox =
+	    new BCheckBox(row, "prefFormatTagsCheckBox", B_TRANSLATE_NOCOLLECT(kFormatTagsLabel), NULL);
 	background->AddChild(fFormatTagsCheckBox);
 
 	BRect button(bounds.right - kMargin - kButtonWidth, bounds.bottom - kMargin - kButtonHeight,
 	             bounds.right - kMargin, bounds.bottom - kMargin);
-	fApplyButton = new BButton(button, "applyButton", "Apply", new BMessage(MSG_APPLY),
+	fApplyButton = new BButton(button, "applyButton", B_TRANSLATE("Apply"), new BMessage(MSG_APPLY),
 	                           B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
 	button.OffsetBy(-(kButtonWidth + kMargin), 0);
-	fCancelButton = new BButton(button, "cancelButton", "Cancel", new BMessage(MSG_CANCEL),
-	                            B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+	fCancelButton = new BButton(button, "cancelButton", B_TRANSLATE("Cancel"),
+	                            new BMessage(MSG_CANCEL), B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
 	background->AddChild(fCancelButton);
 	background->AddChild(fApplyButton);
 	SetDefaultButton(fApplyButton);

@@ -1,5 +1,6 @@
 #include "shell/AppView.h"
 
+#include <math.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -9,16 +10,18 @@
 #include <memory>
 
 #include <Alert.h>
-#include <Invoker.h>
 #include <Beep.h>
 #include <Button.h>
+#include <Catalog.h>
 #include <Entry.h>
+#include <Invoker.h>
 #include <List.h>
 #include <ListItem.h>
 #include <ListView.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <NodeMonitor.h>
+#include <NumberFormat.h>
 #include <Path.h>
 #include <ScrollBar.h>
 #include <StatusBar.h>
@@ -47,6 +50,9 @@
 #include "views/BetterScrollView.h"
 #include "views/PickListView.h"
 
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "AppView"
+
 // The layout, in pixels.
 static const float kSpacing = 6;
 static const float kListBottomMargin = 50;
@@ -56,6 +62,8 @@ static const float kCountTextHeight = 10;
 static const float kCountTextWidth = 150;
 static const float kCountTextFontSize = 10;
 static const float kButtonWidth = 70;
+// The room a button's label needs beside it, left and right together.
+static const float kButtonTextRoom = 16;
 static const float kButtonHeight = 30;
 static const float kStatusBarHeight = 35;
 static const float kPreferredMargins = 3 * 10;
@@ -71,6 +79,15 @@ static const char* const kColumnsField = "columns";
 
 namespace {
 
+// A count as the user's locale writes it.
+BString
+number(int32 value)
+{
+	BString text;
+	BNumberFormat().Format(text, value);
+	return text;
+}
+
 // What a batch did, said at its end; nothing half-done is shown as done. Files whose own
 // tags the batch left aside are told where to have them written too.
 BString
@@ -78,8 +95,8 @@ batch_report(int32 entries, int32 failed, int32 ownTagsLeft)
 {
 	char text[256];
 	if (failed > 0)
-		snprintf(text, sizeof(text), "%d written, %d could not be written",
-		         (int)(entries > failed ? entries - failed : 0), (int)failed);
+		snprintf(text, sizeof(text), B_TRANSLATE("%s written, %s could not be written"),
+		         number(entries > failed ? entries - failed : 0).String(), number(failed).String());
 	else
 		snprintf(text, sizeof(text), "%d %s written", (int)entries,
 		         entries == 1 ? "file" : "files");
@@ -97,8 +114,9 @@ batch_report(int32 entries, int32 failed, int32 ownTagsLeft)
 BString
 undo_report(int32 restored)
 {
-	char text[64];
-	snprintf(text, sizeof(text), "%d %s restored", (int)restored, restored == 1 ? "file" : "files");
+	char text[96];
+	snprintf(text, sizeof(text), B_TRANSLATE("%s %s restored"), number(restored).String(),
+	         restored == 1 ? B_TRANSLATE("file") : B_TRANSLATE("files"));
 	return BString(text);
 }
 
@@ -315,14 +333,17 @@ AppView::_BuildButtons(float spacing)
 	BRect applyFrame = Bounds().InsetByCopy(spacing, spacing);
 	applyFrame.top = applyFrame.bottom - kButtonHeight;
 	applyFrame.left = applyFrame.right - kButtonWidth;
-	fApplyButton = new BButton(applyFrame, "applyButton", "Apply", new BMessage(MSG_APPLY),
-	                           B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
+	fApplyButton =
+	    new BButton(applyFrame, "applyButton", B_TRANSLATE("Apply"), new BMessage(MSG_APPLY),
+	                B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
 	fApplyButton->SetEnabled(false);
 
 	BRect resetFrame = applyFrame.OffsetByCopy(-(applyFrame.Width() + spacing), 0);
-	fResetButton = new BButton(resetFrame, "resetButton", "Reset", new BMessage(MSG_RESET),
-	                           B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
+	fResetButton =
+	    new BButton(resetFrame, "resetButton", B_TRANSLATE("Reset"), new BMessage(MSG_RESET),
+	                B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
 	fResetButton->SetEnabled(false);
+	resetFrame = _FitButtons(applyFrame, spacing);
 	// Keyboard focus goes through the views in the order they are added: left to right.
 	AddChild(fResetButton);
 	AddChild(fApplyButton);
@@ -332,7 +353,22 @@ AppView::_BuildButtons(float spacing)
 	statusFrame.top = statusFrame.bottom - kStatusBarHeight;
 	fStatusBar = new BStatusBar(statusFrame, "statusBar", "0%", "100%");
 	fStatusBar->SetResizingMode(B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
+	fStatusBar->SetAccessibleName(B_TRANSLATE("Progress"));
 	AddChild(fStatusBar);
+}
+
+// A label longer than the buttons (in another language) widens both alike, leftwards.
+BRect
+AppView::_FitButtons(BRect applyFrame, float spacing)
+{
+	float width = applyFrame.Width();
+	for (BButton* button : {fApplyButton, fResetButton})
+		width = std::max(width, ceilf(button->StringWidth(button->Label())) + kButtonTextRoom);
+	fApplyButton->ResizeTo(width, applyFrame.Height());
+	fApplyButton->MoveTo(applyFrame.right - width, applyFrame.top);
+	fResetButton->ResizeTo(width, applyFrame.Height());
+	fResetButton->MoveTo(applyFrame.right - 2 * width - spacing, applyFrame.top);
+	return fResetButton->Frame();
 }
 
 void
@@ -488,9 +524,9 @@ AppView::SelectionChanged()
 		selection.AddItem(fListView->ItemAt(index));
 	}
 
-	char text[64];
-	snprintf(text, sizeof(text), "%d / %d selected", (int)selection.CountItems(),
-	         (int)fListView->CountItems());
+	char text[96];
+	snprintf(text, sizeof(text), B_TRANSLATE("%s / %s selected"),
+	         number(selection.CountItems()).String(), number(fListView->CountItems()).String());
 	fSelectedStringView->SetText(text);
 	_SetButtonsEnabled(selection.CountItems() > 0);
 
@@ -772,8 +808,9 @@ AppView::ShowAdding()
 	// During a batch the count text stays as it was until the batch ends.
 	if (fBusy)
 		return;
-	char text[64];
-	snprintf(text, sizeof(text), "Adding files: %d", (int)fListView->CountItems());
+	char text[96];
+	snprintf(text, sizeof(text), B_TRANSLATE("Adding files: %s"),
+	         number(fListView->CountItems()).String());
 	fSelectedStringView->SetText(text);
 }
 

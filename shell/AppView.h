@@ -101,6 +101,7 @@ private:
 	void _BuildButtons(float spacing);
 	void _BuildPanelScrollBar();
 	void _FitPanel();
+	BRect _FitButtons(BRect applyFrame, float spacing);
 	void _WorkStarted();
 	void _WorkFinished(int32 failed, int32 ownTagsLeft, bool cancelled);
 	void _ClearBatchReport();

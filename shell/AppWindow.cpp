@@ -8,6 +8,7 @@
 #include <Alert.h>
 #include <Application.h>
 #include <Archivable.h>
+#include <Catalog.h>
 #include <Invoker.h>
 #include <ListView.h>
 #include <Menu.h>
@@ -26,6 +27,9 @@
 #include "shell/Application.h"
 
 #include "Version.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "AppWindow"
 
 static const char* const kTitle = "The Quorvane (2003 Remix)";
 static const char* const kSettingsFileName = "window";
@@ -179,7 +183,7 @@ AppWindow::QuitRequested()
 		fQuitWhenWorkFinished = true;
 		BStatusBar* statusBar = dynamic_cast<BStatusBar*>(FindView("statusBar"));
 		if (statusBar != NULL)
-			statusBar->SetTrailingText("Quits when the batch ends");
+			statusBar->SetTrailingText(B_TRANSLATE("Quits when the batch ends"));
 		return false;
 	}
 	if (be_app != NULL && typeid(*be_app) == typeid(Application)) {
@@ -215,12 +219,13 @@ AppWindow::_AskToClearList()
 		fAppView->ClearList();
 		return;
 	}
-	char text[160];
+	char text[256];
 	snprintf(text, sizeof(text),
-	         "Remove all %d entries from the list?\n\nThe files themselves stay as they are.",
+	         B_TRANSLATE("Remove all %d entries from the list?\n\nThe files themselves stay as "
+	                     "they are."),
 	         (int)count);
-	BAlert* alert = new BAlert("Clear List", text, "Cancel", "Clear List", NULL, B_WIDTH_AS_USUAL,
-	                           B_WARNING_ALERT);
+	BAlert* alert = new BAlert(B_TRANSLATE("Clear List"), text, B_TRANSLATE("Cancel"),
+	                           B_TRANSLATE("Clear List"), NULL, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
 	alert->Go(new BInvoker(new BMessage(MSG_CLEAR_LIST_ANSWERED), this));
 }
 
@@ -308,53 +313,58 @@ AppWindow::_BuildMenuBar()
 BMenu*
 AppWindow::_BuildFileMenu()
 {
-	BMenu* menu = new BMenu("File", B_ITEMS_IN_COLUMN);
-	menu->AddItem(new BMenuItem("About...", new BMessage(B_ABOUT_REQUESTED)));
+	BMenu* menu = new BMenu(B_TRANSLATE("File"), B_ITEMS_IN_COLUMN);
+	menu->AddItem(new BMenuItem(B_TRANSLATE("About..."), new BMessage(B_ABOUT_REQUESTED)));
 	menu->AddSeparatorItem();
-	menu->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Quit"), new BMessage(B_QUIT_REQUESTED), 'Q'));
 	return menu;
 }
 
 BMenu*
 AppWindow::_BuildEditMenu()
 {
-	BMenu* menu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
-	fUndoItem = new BMenuItem("Undo Last Batch", new BMessage(MSG_UNDO_BATCH), 'Z');
+	BMenu* menu = new BMenu(B_TRANSLATE("Edit"), B_ITEMS_IN_COLUMN);
+	fUndoItem = new BMenuItem(B_TRANSLATE("Undo Last Batch"), new BMessage(MSG_UNDO_BATCH), 'Z');
 	menu->AddItem(fUndoItem);
 	menu->AddSeparatorItem();
 	menu->AddItem(new BMenuItem("Apply Changes", new BMessage(MSG_APPLY), 'M'));
 	menu->AddItem(new BMenuItem("Preview Changes", new BMessage(MSG_PREVIEW_CHANGES)));
 	menu->AddItem(new BMenuItem("Preview Renames", new BMessage(MSG_PREVIEW_RENAMES)));
 	menu->AddSeparatorItem();
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Save Window Settings"),
+	                            new BMessage(MSG_SAVE_WINDOW_SETTINGS), 'S'));
 	menu->AddItem(
-	    new BMenuItem("Save Window Settings", new BMessage(MSG_SAVE_WINDOW_SETTINGS), 'S'));
-	menu->AddItem(new BMenuItem("Preferences", new BMessage(MSG_SHOW_PREFERENCES), 'P'));
+	    new BMenuItem(B_TRANSLATE("Preferences"), new BMessage(MSG_SHOW_PREFERENCES), 'P'));
 	return menu;
 }
 
 BMenu*
 AppWindow::_BuildFileListMenu()
 {
-	BMenu* menu = new BMenu("File List", B_ITEMS_IN_COLUMN);
-	menu->AddItem(new BMenuItem("Next Entry", new BMessage(MSG_NEXT_ENTRY), 'N'));
-	menu->AddItem(new BMenuItem("Previous Entry", new BMessage(MSG_PREVIOUS_ENTRY), 'B'));
+	BMenu* menu = new BMenu(B_TRANSLATE("File List"), B_ITEMS_IN_COLUMN);
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Next Entry"), new BMessage(MSG_NEXT_ENTRY), 'N'));
+	menu->AddItem(
+	    new BMenuItem(B_TRANSLATE("Previous Entry"), new BMessage(MSG_PREVIOUS_ENTRY), 'B'));
 	menu->AddSeparatorItem();
-	menu->AddItem(new BMenuItem("First Entry", new BMessage(MSG_FIRST_ENTRY), 'F'));
-	menu->AddItem(new BMenuItem("Last Entry", new BMessage(MSG_LAST_ENTRY), 'L'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("First Entry"), new BMessage(MSG_FIRST_ENTRY), 'F'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Last Entry"), new BMessage(MSG_LAST_ENTRY), 'L'));
 	menu->AddSeparatorItem();
-	menu->AddItem(new BMenuItem("Select All", new BMessage(MSG_SELECT_ALL), 'A'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Select All"), new BMessage(MSG_SELECT_ALL), 'A'));
 	menu->AddSeparatorItem();
-	menu->AddItem(new BMenuItem("Clear List", new BMessage(MSG_CLEAR_LIST), kClearListKey));
+	menu->AddItem(
+	    new BMenuItem(B_TRANSLATE("Clear List"), new BMessage(MSG_CLEAR_LIST), kClearListKey));
 	menu->AddSeparatorItem();
-	fShowValuesItem = new BMenuItem("Show Values in the List", new BMessage(MSG_SHOW_VALUES));
+	fShowValuesItem =
+	    new BMenuItem(B_TRANSLATE("Show Values in the List"), new BMessage(MSG_SHOW_VALUES));
 	menu->AddItem(fShowValuesItem);
 	// The item's index in the submenu is the store: attributes, then tags.
-	fValuesFromMenu = new BMenu("Values From");
+	fValuesFromMenu = new BMenu(B_TRANSLATE("Values From"));
 	fValuesFromMenu->SetRadioMode(true);
-	fValuesFromMenu->AddItem(new BMenuItem("Attributes", new BMessage(MSG_VALUES_FROM)));
-	fValuesFromMenu->AddItem(new BMenuItem("Tags", new BMessage(MSG_VALUES_FROM)));
+	fValuesFromMenu->AddItem(
+	    new BMenuItem(B_TRANSLATE("Attributes"), new BMessage(MSG_VALUES_FROM)));
+	fValuesFromMenu->AddItem(new BMenuItem(B_TRANSLATE("Tags"), new BMessage(MSG_VALUES_FROM)));
 	menu->AddItem(fValuesFromMenu);
-	menu->AddItem(new BMenuItem("Sort by Name", new BMessage(MSG_SORT_BY_NAME)));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Sort by Name"), new BMessage(MSG_SORT_BY_NAME)));
 	return menu;
 }
 
@@ -362,10 +372,13 @@ BMenu*
 AppWindow::_BuildViewMenu()
 {
 	// The item's position in its menu, its "index", is the panel's index.
-	BMenu* menu = new BMenu("View Selection", B_ITEMS_IN_COLUMN);
-	menu->AddItem(new BMenuItem(kEditorTitle, new BMessage(MSG_SELECT_VIEW), '1'));
-	menu->AddItem(new BMenuItem(kTagsAttributesTitle, new BMessage(MSG_SELECT_VIEW), '2'));
-	menu->AddItem(new BMenuItem(kNameAttributesTitle, new BMessage(MSG_SELECT_VIEW), '3'));
+	BMenu* menu = new BMenu(B_TRANSLATE("View Selection"), B_ITEMS_IN_COLUMN);
+	menu->AddItem(new BMenuItem(B_TRANSLATE_CONTEXT(kEditorTitle, kPanelTitleContext),
+	                            new BMessage(MSG_SELECT_VIEW), '1'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE_CONTEXT(kTagsAttributesTitle, kPanelTitleContext),
+	                            new BMessage(MSG_SELECT_VIEW), '2'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE_CONTEXT(kNameAttributesTitle, kPanelTitleContext),
+	                            new BMessage(MSG_SELECT_VIEW), '3'));
 	return menu;
 }
 
@@ -396,9 +409,9 @@ AppWindow::AboutRequested()
 	text += " ";
 	text += kVersion;
 	text += "\n";
-	text += "Quorvane was written by the Quorvane team.\n";
-	text += "Remixing done by the Quorvane team.";
-	BAlert* alert = new BAlert("AboutBox", text.String(), "Rock On!", NULL, NULL, B_WIDTH_AS_USUAL,
-	                           B_INFO_ALERT);
+	text += B_TRANSLATE("Quorvane was written by the Quorvane team.\n");
+	text += B_TRANSLATE("Remixing done by the Quorvane team.");
+	BAlert* alert = new BAlert("AboutBox", text.String(), B_TRANSLATE("Rock On!"), NULL, NULL,
+	                           B_WIDTH_AS_USUAL, B_INFO_ALERT);
 	alert->Go(NULL);
 }

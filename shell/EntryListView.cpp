@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <Catalog.h>
 #include <Entry.h>
 #include <Message.h>
 #include <Messenger.h>
@@ -16,6 +17,9 @@
 #include "core/AudioFields.h"
 #include "core/MessageCodes.h"
 #include "shell/EntryRefItem.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "EntryListView"
 
 namespace {
 
@@ -75,6 +79,7 @@ EntryListView::EntryListView(BRect frame)
     : BColumnListView(frame, "listView", B_MULTIPLE_SELECTION_LIST, B_FOLLOW_ALL,
                       B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE)
 {
+	SetAccessibleName(B_TRANSLATE("Files"));
 	_AddColumns();
 }
 
@@ -82,8 +87,8 @@ void
 EntryListView::_AddColumns()
 {
 	for (const ColumnSpec& spec : kColumns) {
-		BColumn* column =
-		    new BColumn(spec.title, spec.width, kMinColumnWidth, kMaxColumnWidth, spec.kind);
+		BColumn* column = new BColumn(B_TRANSLATE_NOCOLLECT(spec.title), spec.width,
+		                              kMinColumnWidth, kMaxColumnWidth, spec.kind);
 		column->SetEditable(spec.field >= kFirstValueField && spec.field < kFolderField);
 		column->SetVisible(spec.shownAtFirst);
 		AddColumn(column, spec.field);

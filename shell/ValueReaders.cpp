@@ -1,5 +1,6 @@
 #include "shell/ValueReaders.h"
 
+#include <Catalog.h>
 #include <Message.h>
 #include <String.h>
 
@@ -7,6 +8,9 @@
 #include "core/MessageCodes.h"
 #include "panels/TagStores.h"
 #include "shell/EntryRefItem.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "ValueReaders"
 
 // Reading is mostly waiting for the disk: a few threads keep it busy without crowding a
 // batch's own.
@@ -160,12 +164,12 @@ ValueReaders::_Reason(status_t status)
 {
 	switch (status) {
 		case B_ENTRY_NOT_FOUND:
-			return "The file is gone";
+			return B_TRANSLATE("The file is gone");
 		case B_PERMISSION_DENIED:
 		case B_NOT_ALLOWED:
-			return "The file cannot be read: permission denied";
+			return B_TRANSLATE("The file cannot be read: permission denied");
 		default:
-			return "The file cannot be read";
+			return B_TRANSLATE("The file cannot be read");
 	}
 }
 

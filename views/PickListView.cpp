@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <Box.h>
+#include <Catalog.h>
 #include <Debug.h>
 #include <Menu.h>
 #include <MenuField.h>
@@ -11,6 +12,9 @@
 #include <Window.h>
 
 #include "core/MessageCodes.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "PickListView"
 
 static const char* const kClassName = "PickListView";
 static const char* kBoxName = "pickListViewBox";
@@ -110,6 +114,9 @@ PickListView::AttachedToWindow()
 	else
 		SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	fMenu->SetTargetForItems(this);
+	BMenuField* field = dynamic_cast<BMenuField*>(FindView(kMenuFieldName));
+	if (field != NULL)
+		field->SetAccessibleName(B_TRANSLATE("Panel"));
 }
 
 void
@@ -136,7 +143,8 @@ PickListView::AddView(BView* view)
 	else
 		view->ResizeBy(0, content.Height() - page.Height() - kPageHeightMargin);
 
-	fMenu->AddItem(new BMenuItem(view->Name(), new BMessage(MSG_PICK_VIEW)));
+	fMenu->AddItem(new BMenuItem(B_TRANSLATE_CONTEXT(view->Name(), kPanelTitleContext),
+	                             new BMessage(MSG_PICK_VIEW)));
 	fMenu->SetTargetForItems(this);
 	fBox->AddChild(view);
 }

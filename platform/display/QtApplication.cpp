@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 
 #include <DisplayDriver.h>
@@ -18,6 +19,7 @@
 #include <GuiContext.h>
 
 #include "QtDisplay.h"
+#include "QtRadioButton.h"
 
 namespace BPrivate {
 
@@ -52,6 +54,8 @@ make_application()
 	static char* sArgv[] = {sName, nullptr};
 	QtMessageHandler previous = qInstallMessageHandler(start_message_handler);
 	new QApplication(sArgc, sArgv);
+	// After the application's own factory, so that it is asked first.
+	QAccessible::installFactory(QtRadioButton::AccessibleFactory);
 	// Names the desktop entry, so that a Wayland desktop gives the windows its icon and name.
 	QGuiApplication::setDesktopFileName(QString::fromLatin1(sName));
 	qInstallMessageHandler(previous);

@@ -84,9 +84,9 @@ QtBox::SyncState(BView* view)
 		BRect frame = box->LabelView()->Frame();
 		labelCenter = int((frame.top + frame.bottom) / 2);
 	}
-	QColor background = to_qcolor(box->ViewColor());
+	QColor background = to_desktop_color(box->ViewColor(), QPalette::Window);
 	if (box->ViewColor() == B_TRANSPARENT_COLOR && box->Parent() != NULL)
-		background = to_qcolor(box->Parent()->ViewColor());
+		background = to_desktop_color(box->Parent()->ViewColor(), QPalette::Window);
 	static_cast<BoxWidget*>(Widget())->SetState(box->Border(), to_qstring(box->Label()),
 	                                            labelCenter, background);
 }

@@ -226,6 +226,13 @@ QtColumnListView::_ApplyRows()
 	return fColumnModel->Apply();
 }
 
+void
+QtColumnListView::SetAccessibleName(const QString& name)
+{
+	_List()->setAccessibleName(name);
+	fTable->setAccessibleName(name);
+}
+
 QAbstractItemView*
 QtColumnListView::_RowsView() const
 {

@@ -24,6 +24,8 @@ public:
 
 protected:
 	virtual void SyncState(BView* view) override;
+	// The list and the table are one view to the user: both take its name.
+	virtual void SetAccessibleName(const QString& name) override;
 	virtual QAbstractItemView* _RowsView() const override;
 	virtual QModelIndex _RowIndex(int row) const override;
 	virtual void _TakeRows(BListView* list) override;

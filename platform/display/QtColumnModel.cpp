@@ -219,6 +219,8 @@ QtColumnModel::data(const QModelIndex& index, int role) const
 		case Qt::DisplayRole:
 		case Qt::EditRole:
 			return Text(index.row(), index.column());
+		case Qt::AccessibleTextRole:
+			return _AccessibleText(index.row(), index.column());
 		case Qt::FontRole: {
 			if (index.column() != 0 || !IsUnreadable(index.row()))
 				return QVariant();
@@ -233,6 +235,19 @@ QtColumnModel::data(const QModelIndex& index, int role) const
 		default:
 			return QVariant();
 	}
+}
+
+// A row is named by its first cell, the file's name; every other cell by its column too, so
+// that an empty value is not read as nothing.
+QString
+QtColumnModel::_AccessibleText(int row, int column) const
+{
+	QString text = Text(row, column);
+	if (column == 0 || column >= int(fColumns.size()))
+		return text;
+	if (text.isEmpty())
+		return fColumns[column].title;
+	return fColumns[column].title + QLatin1String(": ") + text;
 }
 
 QVariant

@@ -64,6 +64,7 @@ private:
 	void _Window(BColumnListView* list, int32 count, int32* first, int32* last) const;
 	void _CopyRow(BColumnListView* list, int32 row, std::string* copy);
 	const std::string* _Row(int row) const;
+	QString _AccessibleText(int row, int column) const;
 	// The piece'th zero-ended piece of a row: its fields, then the tooltip, then a flag.
 	QString _Piece(int row, int piece) const;
 

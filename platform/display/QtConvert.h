@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -12,6 +14,7 @@
 
 #include <Font.h>
 #include <GraphicsDefs.h>
+#include <InterfaceDefs.h>
 #include <Point.h>
 #include <Rect.h>
 
@@ -49,6 +52,44 @@ inline QColor
 to_qcolor(const rgb_color& color)
 {
 	return QColor(color.red, color.green, color.blue, color.alpha);
+}
+
+// Whether the desktop's palette is dark: its windows darker than their text, as dark and
+// dark high-contrast themes are.
+inline bool
+desktop_is_dark()
+{
+	QPalette palette = QGuiApplication::palette();
+	return palette.color(QPalette::Window).lightness() <
+	       palette.color(QPalette::WindowText).lightness();
+}
+
+// A model colour as shown in a Qt role (a background or a text). On a dark desktop, a BeOS
+// colour takes the desktop's colour for what it stands for: the document's white behind a
+// field or the list its base, the panel's grey its window, their black text the text of the
+// role it is shown in. Any other colour, and every colour on a light desktop, stays as it is.
+inline QColor
+to_desktop_color(const rgb_color& color, QPalette::ColorRole role)
+{
+	static const struct
+	{
+		color_which which;
+		QPalette::ColorRole role;
+	} kStandIns[] = {
+	    {B_DOCUMENT_BACKGROUND_COLOR, QPalette::Base}, {B_CONTROL_BACKGROUND_COLOR, QPalette::Base},
+	    {B_PANEL_BACKGROUND_COLOR, QPalette::Window},  {B_DOCUMENT_TEXT_COLOR, QPalette::Text},
+	    {B_CONTROL_TEXT_COLOR, QPalette::Text},        {B_PANEL_TEXT_COLOR, QPalette::WindowText},
+	};
+	if (!desktop_is_dark())
+		return to_qcolor(color);
+	auto isText = [](QPalette::ColorRole which) {
+		return which == QPalette::Text || which == QPalette::WindowText;
+	};
+	for (const auto& standIn : kStandIns) {
+		if (isText(standIn.role) == isText(role) && ui_color(standIn.which) == color)
+			return QGuiApplication::palette().color(isText(role) ? role : standIn.role);
+	}
+	return to_qcolor(color);
 }
 
 inline QString

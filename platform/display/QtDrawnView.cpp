@@ -42,11 +42,13 @@ private:
 	QColor fFill;
 };
 
-// B_OP_COPY and B_OP_OVER draw the colour as it is; only B_OP_ALPHA blends.
+// B_OP_COPY and B_OP_OVER draw the colour as it is; only B_OP_ALPHA blends. Fills and text
+// take the desktop's colours for the BeOS ones (see to_desktop_color); lines keep theirs.
 QColor
-drawing_color(const DrawCommand& command)
+drawing_color(const DrawCommand& command, QPalette::ColorRole role = QPalette::NoRole)
 {
-	QColor color = to_qcolor(command.color);
+	QColor color =
+	    role == QPalette::NoRole ? to_qcolor(command.color) : to_desktop_color(command.color, role);
 	if (command.mode != B_OP_ALPHA)
 		color.setAlpha(255);
 	return color;
@@ -84,7 +86,7 @@ DrawingWidget::_Replay(QPainter& painter, const DrawCommand& command)
 	QPointF half(0.5, 0.5);
 	switch (command.kind) {
 		case DrawCommand::Kind::kFillRect:
-			painter.fillRect(to_qrectf(command.rect), drawing_color(command));
+			painter.fillRect(to_qrectf(command.rect), drawing_color(command, QPalette::Window));
 			break;
 		case DrawCommand::Kind::kStrokeRect:
 			_SetPen(painter, command);
@@ -97,7 +99,7 @@ DrawingWidget::_Replay(QPainter& painter, const DrawCommand& command)
 			break;
 		case DrawCommand::Kind::kFillEllipse:
 			painter.setPen(Qt::NoPen);
-			painter.setBrush(drawing_color(command));
+			painter.setBrush(drawing_color(command, QPalette::Window));
 			painter.drawEllipse(to_qrectf(command.rect));
 			break;
 		case DrawCommand::Kind::kStrokeEllipse:
@@ -109,7 +111,7 @@ DrawingWidget::_Replay(QPainter& painter, const DrawCommand& command)
 			QFont font = this->font();
 			font.setPixelSize(command.fontSize > 0 ? int(command.fontSize + 0.5f) : 1);
 			painter.setFont(font);
-			painter.setPen(drawing_color(command));
+			painter.setPen(drawing_color(command, QPalette::WindowText));
 			painter.drawText(to_qpointf(command.start), QString::fromStdString(command.text));
 			break;
 		}
@@ -138,7 +140,8 @@ void
 QtDrawnView::SyncState(BView* view)
 {
 	rgb_color color = view->ViewColor();
-	QColor fill = color == B_TRANSPARENT_COLOR ? QColor(Qt::transparent) : to_qcolor(color);
+	QColor fill = color == B_TRANSPARENT_COLOR ? QColor(Qt::transparent)
+	                                           : to_desktop_color(color, QPalette::Window);
 	fill.setAlpha(color == B_TRANSPARENT_COLOR ? 0 : 255);
 	static_cast<DrawingWidget*>(Widget())->SetDrawing(view->_Drawing(), view->Bounds().LeftTop(),
 	                                                  fill);

@@ -79,8 +79,8 @@ QtListView::SyncState(BView* view)
 	_TakeRows(list);
 	fCopy.taken = true;
 	fCopy.multiple = list->ListType() == B_MULTIPLE_SELECTION_LIST;
-	fCopy.base = to_qcolor(list->ViewColor());
-	fCopy.text = to_qcolor(list->HighColor());
+	fCopy.base = to_desktop_color(list->ViewColor(), QPalette::Base);
+	fCopy.text = to_desktop_color(list->HighColor(), QPalette::Text);
 	fCopy.scroll = list->_ScrollOffset();
 	_TakeSelection(list);
 	_TakeScrollBars(list);

@@ -34,6 +34,8 @@ QtMenuFieldBar::SyncState(BView* view)
 	QPushButton* button = static_cast<QPushButton*>(Widget());
 	BMenuItem* item = bar->ItemAt(0);
 	button->setText(item != NULL ? to_qlabel(item->Label()) : QString());
+	// Read after the field's name, as the choice it shows.
+	button->setAccessibleDescription(item != NULL ? to_qstring(item->Label()) : QString());
 	button->setEnabled(bar->IsEnabled() && item != NULL && item->IsEnabled());
 
 	BMenu* menu = item != NULL ? item->Submenu() : NULL;

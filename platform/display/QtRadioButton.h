@@ -4,6 +4,9 @@
 #include "QtViewMirror.h"
 
 class BRadioButton;
+class QAccessibleInterface;
+class QObject;
+class QString;
 
 namespace BPrivate {
 
@@ -13,6 +16,10 @@ class QtRadioButton : public QtViewMirror
 {
 public:
 	QtRadioButton(QtWindow* window, BRadioButton* control, QWidget* parent);
+
+	// Tells screen readers these buttons are radio buttons (see the .cpp); installed once
+	// with the application.
+	static QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object);
 
 protected:
 	virtual void SyncState(BView* view) override;

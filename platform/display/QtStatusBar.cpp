@@ -65,4 +65,10 @@ QtStatusBar::SyncState(BView* view)
 	fBar->setPalette(palette);
 }
 
+void
+QtStatusBar::SetAccessibleName(const QString& name)
+{
+	fBar->setAccessibleName(name);
+}
+
 } // namespace BPrivate

@@ -18,6 +18,8 @@ public:
 
 protected:
 	virtual void SyncState(BView* view) override;
+	// Names the progress bar, whose value screen readers read.
+	virtual void SetAccessibleName(const QString& name) override;
 
 private:
 	QLabel* fLeft;

@@ -37,7 +37,8 @@ QtStringView::SyncState(BView* view)
 	label->setText(to_qstring(stringView->Text()));
 	label->setAlignment(Alignment(stringView->Alignment()));
 	QPalette palette = label->palette();
-	palette.setColor(QPalette::WindowText, to_qcolor(view->HighColor()));
+	palette.setColor(QPalette::WindowText,
+	                 to_desktop_color(view->HighColor(), QPalette::WindowText));
 	label->setPalette(palette);
 }
 

@@ -128,8 +128,8 @@ QtTextView::SyncState(BView* view)
 	// The model sizes a text it shows to fit; a bar would narrow it and wrap it anew.
 	edit->setVerticalScrollBarPolicy(editable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 	QPalette palette = edit->palette();
-	palette.setColor(QPalette::Base, to_qcolor(view->ViewColor()));
-	palette.setColor(QPalette::Text, to_qcolor(view->HighColor()));
+	palette.setColor(QPalette::Base, to_desktop_color(view->ViewColor(), QPalette::Base));
+	palette.setColor(QPalette::Text, to_desktop_color(view->HighColor(), QPalette::Text));
 	edit->setPalette(palette);
 }
 

@@ -106,6 +106,8 @@ QtViewMirror::Sync(BView* view)
 	if (fWidget == nullptr)
 		return;
 	_SyncGeometry(view);
+	// Checked at every sync: a field's name may come from a check box beside it.
+	_SyncAccessibleName(view);
 	uint32 changeCount = view->_ChangeCount();
 	if (fSynced && changeCount == fChangeCount)
 		return;
@@ -125,6 +127,12 @@ QtViewMirror::Sync(BView* view)
 void
 QtViewMirror::SyncUnlocked()
 {
+}
+
+void
+QtViewMirror::SetAccessibleName(const QString& name)
+{
+	fWidget->setAccessibleName(name);
 }
 
 void
@@ -167,6 +175,16 @@ QtViewMirror::_SyncGeometry(BView* view)
 	bool hidden = view->IsHidden();
 	if (fWidget->isHidden() != hidden)
 		fWidget->setVisible(!hidden);
+}
+
+void
+QtViewMirror::_SyncAccessibleName(BView* view)
+{
+	QString name = to_qstring(view->AccessibleName());
+	if (name == fAccessibleName)
+		return;
+	fAccessibleName = name;
+	SetAccessibleName(name);
 }
 
 } // namespace BPrivate

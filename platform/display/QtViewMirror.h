@@ -45,6 +45,9 @@ protected:
 	// The state of this kind of widget; runs when the view's change count moved.
 	virtual void SyncState(BView* view) = 0;
 
+	// Gives screen readers the view's name; the default names the mirror's widget.
+	virtual void SetAccessibleName(const QString& name);
+
 	void SetWidget(QWidget* widget);
 	QtWindow* MirrorWindow() const { return fWindow; }
 	// Posts an input message aimed at this view to the window's thread.
@@ -56,12 +59,14 @@ protected:
 
 private:
 	void _SyncGeometry(BView* view);
+	void _SyncAccessibleName(BView* view);
 
 	QtWindow* fWindow;
 	int32 fToken;
 	uint32 fChangeCount;
 	bool fSynced;
 	QPointer<QWidget> fWidget;
+	QString fAccessibleName;
 	std::vector<QMetaObject::Connection> fConnections;
 };
 

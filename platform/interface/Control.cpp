@@ -103,6 +103,13 @@ BControl::Label() const
 	return fLabel.String();
 }
 
+const char*
+BControl::AccessibleName() const
+{
+	const char* name = BView::AccessibleName();
+	return name != NULL ? name : Label();
+}
+
 void
 BControl::SetValue(int32 value)
 {

@@ -24,6 +24,8 @@ public:
 	virtual void MakeFocus(bool focus = true) override;
 
 	virtual void SetLabel(const char* label);
+	// Its label.
+	virtual const char* AccessibleName() const override;
 	const char* Label() const;
 	virtual void SetValue(int32 value);
 	int32 Value() const;

@@ -1,5 +1,6 @@
 #include "MenuBar.h"
 
+#include <MenuField.h>
 #include <Message.h>
 #include <Window.h>
 
@@ -70,6 +71,16 @@ BMenuBar::GetPreferredSize(float* width, float* height)
 	// One more line for the border along the bottom.
 	if (height != NULL)
 		*height += 1;
+}
+
+const char*
+BMenuBar::AccessibleName() const
+{
+	const char* name = BView::AccessibleName();
+	if (name != NULL)
+		return name;
+	const BMenuField* field = dynamic_cast<const BMenuField*>(Parent());
+	return field != NULL ? field->AccessibleName() : NULL;
 }
 
 bool

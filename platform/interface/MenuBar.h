@@ -20,6 +20,8 @@ public:
 	virtual void AttachedToWindow() override;
 	virtual void Draw(BRect updateRect) override;
 	virtual void GetPreferredSize(float* width, float* height) override;
+	// The name of the control it is part of.
+	virtual const char* AccessibleName() const override;
 
 	bool ResizesToFit() const;
 

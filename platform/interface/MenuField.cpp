@@ -157,6 +157,13 @@ BMenuField::Label() const
 	return fLabel.String();
 }
 
+const char*
+BMenuField::AccessibleName() const
+{
+	const char* name = BView::AccessibleName();
+	return name != NULL ? name : Label();
+}
+
 void
 BMenuField::SetEnabled(bool enabled)
 {

@@ -29,6 +29,8 @@ public:
 	virtual void Draw(BRect updateRect) override;
 	virtual void FrameResized(float newWidth, float newHeight) override;
 	virtual void GetPreferredSize(float* width, float* height) override;
+	// Its label.
+	virtual const char* AccessibleName() const override;
 
 	virtual void SetLabel(const char* label);
 	const char* Label() const;

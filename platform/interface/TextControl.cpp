@@ -3,6 +3,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <CheckBox.h>
 #include <Message.h>
 #include <String.h>
 #include <TextView.h>
@@ -120,6 +121,16 @@ void
 BTextControl::SetLabel(const char* label)
 {
 	BControl::SetLabel(label);
+}
+
+const char*
+BTextControl::AccessibleName() const
+{
+	const char* name = BControl::AccessibleName();
+	if (name != NULL && name[0] != '\0')
+		return name;
+	const BCheckBox* checkBox = dynamic_cast<const BCheckBox*>(PreviousSibling());
+	return checkBox != NULL ? checkBox->AccessibleName() : name;
 }
 
 void

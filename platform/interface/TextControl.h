@@ -27,6 +27,8 @@ public:
 	virtual void SetText(const char* text);
 	const char* Text() const;
 	virtual void SetLabel(const char* label) override;
+	// Its label; a field without one is named by the check box just before it.
+	virtual const char* AccessibleName() const override;
 	virtual void SetDivider(float xCoordinate);
 	float Divider() const;
 	virtual void SetEnabled(bool enabled) override;

@@ -88,6 +88,16 @@ BTextView::GetPreferredSize(float* width, float* height)
 		*height = ceilf(fontHeight.ascent + fontHeight.descent + fontHeight.leading) + 4;
 }
 
+const char*
+BTextView::AccessibleName() const
+{
+	const char* name = BView::AccessibleName();
+	if (name != NULL)
+		return name;
+	const BTextControl* control = dynamic_cast<const BTextControl*>(Parent());
+	return control != NULL ? control->AccessibleName() : NULL;
+}
+
 void
 BTextView::SetText(const char* text)
 {

@@ -18,6 +18,8 @@ public:
 
 	virtual void MakeFocus(bool focus = true) override;
 	virtual void GetPreferredSize(float* width, float* height) override;
+	// The name of the control it is part of.
+	virtual const char* AccessibleName() const override;
 
 	void SetText(const char* text);
 	const char* Text() const;

@@ -803,6 +803,19 @@ BView::IsFocus() const
 	return fWindow != NULL && fWindow->CurrentFocus() == this;
 }
 
+void
+BView::SetAccessibleName(const char* name)
+{
+	if (fAccessibleName.Set(name))
+		_StateChanged();
+}
+
+const char*
+BView::AccessibleName() const
+{
+	return fAccessibleName.String();
+}
+
 // #pragma mark - colours and fonts
 
 void

@@ -6,6 +6,7 @@
 #include <Handler.h>
 #include <InterfaceDefs.h>
 #include <Rect.h>
+#include <WidgetText.h>
 
 class BBitmap;
 class BList;
@@ -103,6 +104,12 @@ public:
 	// True when this view or one of its parents below lookingFrom is hidden.
 	bool IsHidden(const BView* lookingFrom) const;
 	bool IsFocus() const;
+
+	// For screen readers (no BeOS counterpart): what the view is for, in the user's words.
+	// Set where the system's code knows it; otherwise each widget derives it (its label, or
+	// a field's check box beside it). NULL when the view has none.
+	void SetAccessibleName(const char* name);
+	virtual const char* AccessibleName() const;
 
 	virtual void SetViewColor(rgb_color color);
 	void SetViewColor(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255);
@@ -205,6 +212,7 @@ private:
 	rgb_color fHighColor;
 	rgb_color fLowColor;
 	BFont fFont;
+	BPrivate::WidgetText fAccessibleName;
 	drawing_mode fDrawingMode;
 	float fPenSize;
 	BPoint fPenLocation;

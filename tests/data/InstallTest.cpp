@@ -93,6 +93,10 @@ TEST_F(InstallTest, DesktopEntriesPassTheValidatorAndShowTheInstalledIcon)
 	              .find("\nCategories=AudioVideo;Audio;AudioVideoEditing;\n"),
 	          std::string::npos);
 	EXPECT_TRUE(exists(Installed("share/icons/hicolor/scalable/apps/quorvane.svg")));
+	for (const char* language : {"de", "fr", "es"})
+		EXPECT_TRUE(
+		    exists(Installed(std::string("share/locale/") + language + "/LC_MESSAGES/quorvane.mo")))
+		    << language;
 	for (int size : {16, 24, 32, 48, 64, 128, 256}) {
 		std::string name = std::to_string(size) + "x" + std::to_string(size);
 		std::string png = Installed("share/icons/hicolor/" + name + "/apps/quorvane.png");

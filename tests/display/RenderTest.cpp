@@ -3,7 +3,9 @@
 
 #include "DisplayTesting.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPalette>
 #include <QPushButton>
 
 #include <Alert.h>
@@ -233,6 +235,84 @@ TEST_F(Render, AWindowWithEveryKindOfWidget)
 	ASSERT_EQ(BPrivate::render_window_png(window, path.c_str()), B_OK);
 	QImage image(QString::fromStdString(path));
 	EXPECT_EQ(image.size(), QSize(520, 400));
+	Close(window);
+}
+
+// The desktop's dark palette while a test runs, and the light one again after it.
+class DarkDesktop
+{
+public:
+	DarkDesktop() : fLight(QApplication::palette())
+	{
+		QPalette dark = fLight;
+		dark.setColor(QPalette::Window, QColor(32, 34, 36));
+		dark.setColor(QPalette::WindowText, QColor(230, 228, 220));
+		dark.setColor(QPalette::Base, QColor(18, 22, 30));
+		dark.setColor(QPalette::Text, QColor(240, 236, 200));
+		QApplication::setPalette(dark);
+	}
+	~DarkDesktop() { QApplication::setPalette(fLight); }
+
+private:
+	QPalette fLight;
+};
+
+// How many pixels of a rectangle have exactly this colour.
+int
+count_of(const QImage& image, const QRect& area, const QColor& color)
+{
+	int count = 0;
+	for (int y = area.top(); y <= area.bottom(); y++) {
+		for (int x = area.left(); x <= area.right(); x++)
+			count += image.pixelColor(x, y) == color;
+	}
+	return count;
+}
+
+// On a dark desktop the BeOS colours give way to the desktop's, role for role: the list's and
+// the fields' white to its base, their black text to its text, the panel's grey to its
+// window, a label's black to its window text.
+TEST_F(Render, ADarkDesktopGivesTheListFieldsAndLabelsItsColours)
+{
+	DarkDesktop desktop;
+	QPalette dark = QApplication::palette();
+	std::vector<BStringItem> rows;
+	rows.reserve(5);
+	BWindow* window = build_gallery(rows);
+	window->Show();
+	Settle(window);
+	TempDir dir;
+	std::string path = std::string(dir.Path()) + "/dark.png";
+	ASSERT_EQ(BPrivate::render_window_png(window, path.c_str()), B_OK);
+	QImage image(QString::fromStdString(path));
+	BView* list = window->FindView("fileList");
+	BView* artist = window->FindView("artist");
+	BView* count = window->FindView("count");
+	BRect listFrame = list->ConvertToScreen(list->Bounds());
+	BRect fieldFrame = artist->ChildAt(0)->ConvertToScreen(artist->ChildAt(0)->Bounds());
+	BRect labelFrame = count->ConvertToScreen(count->Bounds());
+	BPoint origin = window->Frame().LeftTop();
+	auto inWindow = [&](BRect frame) {
+		frame.OffsetBy(-origin.x, -origin.y);
+		return QRect(int(frame.left), int(frame.top), frame.IntegerWidth() + 1,
+		             frame.IntegerHeight() + 1);
+	};
+
+	// Below the last row, and beside the field's text.
+	EXPECT_EQ(
+	    pixel(image, int(listFrame.left - origin.x) + 4, int(listFrame.bottom - origin.y) - 4),
+	    dark.color(QPalette::Base));
+	EXPECT_GT(count_of(image, inWindow(fieldFrame), dark.color(QPalette::Base)), 0);
+	EXPECT_GT(count_of(image, inWindow(listFrame), dark.color(QPalette::Text)), 0);
+	EXPECT_GT(count_of(image, inWindow(fieldFrame), dark.color(QPalette::Text)), 0);
+	EXPECT_GT(count_of(image, inWindow(labelFrame), dark.color(QPalette::WindowText)), 0);
+	EXPECT_EQ(pixel(image, 4, int(window->Bounds().bottom) - 4), dark.color(QPalette::Window));
+	// Nothing of the light colours is left (the list's selected rows are the desktop's
+	// highlight, with its own text).
+	for (BRect frame : {listFrame, fieldFrame, labelFrame})
+		EXPECT_EQ(count_of(image, inWindow(frame), Qt::black), 0);
+	for (BRect frame : {fieldFrame, labelFrame})
+		EXPECT_EQ(count_of(image, inWindow(frame), Qt::white), 0);
 	Close(window);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include <CheckBox.h>
 #include <Message.h>
 #include <TextControl.h>
 #include <TextView.h>
@@ -30,6 +31,40 @@ TEST(TextControl, KeepsLabelTextAndDivider)
 	EXPECT_EQ(control.Divider(), roundf(divider));
 	EXPECT_GT(control.TextView()->Frame().left, control.Divider());
 	EXPECT_EQ(control.ChildAt(0), control.TextView());
+}
+
+// What a screen reader calls the field (and the editable text inside it): its own name, its
+// label, or the check box just before it.
+TEST(TextControl, TheFieldIsNamedByItsLabelOrTheCheckBoxBeforeIt)
+{
+	struct Case
+	{
+		const char* label;
+		const char* checkBox; // the sibling before the field, NULL for none
+		const char* explicitName;
+		const char* expected;
+	} cases[] = {
+	    {"Pattern:", NULL, NULL, "Pattern:"},
+	    {NULL, "Artist", NULL, "Artist"},
+	    {"", "Artist", NULL, "Artist"},
+	    {"Pattern:", "Artist", NULL, "Pattern:"},
+	    {NULL, "Genre", "Other Genre", "Other Genre"},
+	    {NULL, NULL, NULL, NULL},
+	};
+	for (const Case& test : cases) {
+		BView parent(BRect(0, 0, 300, 100), "form", B_FOLLOW_NONE, 0);
+		if (test.checkBox != NULL)
+			parent.AddChild(new BCheckBox(BRect(0, 0, 50, 20), NULL, test.checkBox, NULL));
+		BTextControl* field = new BTextControl(BRect(60, 0, 200, 20), NULL, test.label, "", NULL);
+		parent.AddChild(field);
+		field->SetAccessibleName(test.explicitName);
+		const char* name = field->AccessibleName();
+		const char* inner = field->TextView()->AccessibleName();
+		EXPECT_EQ(std::string(name != NULL ? name : "(none)"),
+		          std::string(test.expected != NULL ? test.expected : "(none)"))
+		    << test.label << " / " << test.checkBox;
+		EXPECT_EQ(inner, name);
+	}
 }
 
 TEST(TextControl, WithoutALabelTheFieldTakesTheWholeWidth)

@@ -223,7 +223,8 @@ TEST_F(ColumnsOnXServer, FilesTaggedElsewhereAreShownSortedEditedAndKeptCurrent)
 	QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
 	ASSERT_EQ(headers.size(), 1);
 	EXPECT_EQ(headers[0]->text(QAccessible::Name), QString("Artist"));
-	EXPECT_EQ(cell->text(QAccessible::Name), QString("Flac Band"));
+	// The cell names its column too, for readers that do not say the header.
+	EXPECT_EQ(cell->text(QAccessible::Name), QString("Artist: Flac Band"));
 	ASSERT_EQ(BPrivate::user_click(Control("Attributes")), B_OK);
 	for (const char* field : {"Artist", "Album", "Title", "Year", "Comment", "Track", "Genre"})
 		SetTicked(field, strcmp(field, "Comment") == 0);

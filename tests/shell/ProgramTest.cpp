@@ -12,6 +12,7 @@
 static const std::string kShell = QUORVANE_BINARY_DIR "/shell/";
 static const std::string kScript = QUORVANE_SOURCE_DIR "/tests/shell/run_under_x.sh";
 static const std::string kSecondLaunch = QUORVANE_SOURCE_DIR "/tests/shell/run_second_launch.sh";
+static const std::string kAccessible = QUORVANE_SOURCE_DIR "/tests/shell/run_accessible.sh";
 
 static bool
 is_png(const std::string& path)
@@ -188,4 +189,66 @@ TEST_F(ProgramTest, OptionsAreAnsweredWithoutOpeningAWindow)
 	for (const char* topic : {"Preferences", "Also use ID3v2, Vorbis comment and MP4 tags",
 	                          "Undo Last Batch", "Preview Renames"})
 		EXPECT_NE(help.find(topic), std::string::npos) << topic << " in " << help;
+}
+
+// A screen reader's view over the desktop's accessibility bus: every control named for what
+// it is for, radio buttons as radio buttons, each row by its file, the count text announced.
+TEST_F(ProgramTest, ScreenReadersFindEveryControlNamedAndInItsRole)
+{
+	std::string folder = Folder();
+	make_mp3(folder + "/Other Song.mp3");
+	std::string command = xvfb_run() + "dbus-run-session -- " + kAccessible +
+	                      " accessible_tree.py '" + kShell + "quorvane' '" + folder +
+	                      "' Song.mp3 'Other Song.mp3' 2>&1";
+	int status;
+	fOutput = run_command(command, &status);
+	EXPECT_EQ(status, 0) << fOutput;
+	EXPECT_NE(fOutput.find("accessible tree checked"), std::string::npos) << fOutput;
+}
+
+// The program in the user's language: menus, panels, the count text and an alert, read as a
+// screen reader reads them. The locale is one the machine may not have installed.
+TEST_F(ProgramTest, TheProgramSpeaksTheUsersLanguage)
+{
+	struct Case
+	{
+		const char* environment;
+		const char* about; // the About item, chosen to open the alert
+		const char* alert; // a part of its text
+		std::vector<std::string> lines;
+	} cases[] = {
+	    {"LANGUAGE=de",
+	     "Über Quorvane …",
+	     "Quorvane wurde vom Quorvane-Team geschrieben.",
+	     {"item Datei", "item Bearbeiten", "item Dateiliste", "item Ansicht", "item Der Editor",
+	      "item Letzten Durchgang rückgängig machen", "check Interpret", "radio Attribute",
+	      "field Muster:", "label 1 / 1 ausgewählt", "button Zurücksetzen", "alert Rock on!"}},
+	    {"LC_ALL=fr_FR.UTF-8",
+	     "À propos…",
+	     "Quorvane a été écrit par l’équipe de Quorvane.",
+	     {"item Fichier", "item Édition", "item Liste des fichiers", "item Affichage",
+	      "check Artiste", "radio Attributs", "label 1 / 1 sélectionné(s)",
+	      "button Réinitialiser"}},
+	    {"LANG=es_ES.UTF-8",
+	     "Acerca de…",
+	     "Quorvane fue escrito por el equipo de Quorvane.",
+	     {"item Archivo", "item Editar", "item Lista de archivos", "item Vista", "check Artista",
+	      "radio Etiquetas", "label 1 / 1 seleccionados", "button Restablecer"}},
+	};
+	std::string folder = Folder();
+	for (const Case& test : cases) {
+		std::string command = xvfb_run() + "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " +
+		                      test.environment + " dbus-run-session -- " + kAccessible +
+		                      " translated_texts.py '" + kShell + "quorvane' '" + folder + "' '" +
+		                      test.about + "' 2>&1";
+		int status;
+		fOutput = run_command(command, &status);
+		EXPECT_EQ(status, 0) << test.environment << "\n" << fOutput;
+		for (const std::string& line : test.lines)
+			EXPECT_NE(fOutput.find("\n" + line + "\n"), std::string::npos)
+			    << test.environment << ": " << line << "\n"
+			    << fOutput;
+		size_t alert = fOutput.find("\nalert The Quorvane (2003 Remix) ");
+		EXPECT_NE(fOutput.find(test.alert, alert), std::string::npos) << fOutput;
+	}
 }
