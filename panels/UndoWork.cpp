@@ -104,6 +104,29 @@ state_of(const JournalFormat::Change& change, const JournalFormat::Value& curren
 	return kChangedSince;
 }
 
+// The ID3v1 tag as the batch left it, but where the own tag, put back by an undo cut short
+// after that step, has moved the file's end by the difference of its lengths; by its bytes
+// alone where the tag's were too long to keep.
+static bool
+moved_by_own_tag(const JournalFormat::FileRecord& record, const JournalFormat::Change& tag,
+                 const JournalFormat::Value& current)
+{
+	if (!record.afterKnown || current.present != tag.after.present ||
+	    current.data != tag.after.data)
+		return false;
+	int64 moved = 0;
+	for (const JournalFormat::Change& change : record.changes) {
+		if (change.kind != JournalFormat::kFieldChange ||
+		    (change.name != JournalValues::kTagBytesName &&
+		     change.name != JournalValues::kMovieBytesName))
+			continue;
+		if (!change.before.present || !change.after.present)
+			return true;
+		moved += change.before.size - change.after.size;
+	}
+	return current.size == tag.after.size + moved;
+}
+
 // The ID3v1 tag counts from the end: restoring a tag of another format before it may have
 // moved the audio.
 static status_t
@@ -173,17 +196,26 @@ restore_content(const std::string& path, const JournalFormat::FileRecord& record
 
 	// Every change is looked at before any is undone, so that a file is restored whole
 	// or not at all; a file found part restored by an undo cut short is finished.
+	std::vector<JournalFormat::Value> current(changes.size());
+	std::vector<change_state> states(changes.size());
+	bool fieldsAsBefore = true;
+	for (size_t i = 0; i < changes.size(); i++) {
+		if (read_current(&file, *changes[i], &current[i]) != B_OK)
+			return UndoWork::kNotRestored;
+		states[i] = state_of(*changes[i], current[i], record.afterKnown);
+		if (changes[i]->kind == JournalFormat::kFieldChange)
+			fieldsAsBefore = fieldsAsBefore && states[i] == kAsBefore;
+	}
 	std::vector<bool> toRestore(changes.size(), false);
 	std::vector<const JournalFormat::Change*> fields;
 	bool any = false;
 	for (size_t i = 0; i < changes.size(); i++) {
-		JournalFormat::Value current;
-		if (read_current(&file, *changes[i], &current) != B_OK)
-			return UndoWork::kNotRestored;
-		change_state state = state_of(*changes[i], current, record.afterKnown);
-		if (state == kChangedSince)
+		if (states[i] == kChangedSince && changes[i]->kind == JournalFormat::kTagChange &&
+		    fieldsAsBefore && moved_by_own_tag(record, *changes[i], current[i]))
+			states[i] = kToRestore;
+		if (states[i] == kChangedSince)
 			return UndoWork::kLeftAlone;
-		toRestore[i] = state == kToRestore;
+		toRestore[i] = states[i] == kToRestore;
 		any = any || toRestore[i];
 		if (toRestore[i] && changes[i]->kind == JournalFormat::kFieldChange)
 			fields.push_back(changes[i]);

@@ -38,6 +38,7 @@
 #include "panels/JournalFolder.h"
 #include "panels/JournalKey.h"
 #include "panels/JournalReader.h"
+#include "panels/JournalValues.h"
 #include "panels/NAWork.h"
 #include "panels/TAWork.h"
 #include "panels/UndoWork.h"
@@ -1199,6 +1200,51 @@ TEST_F(UndoKillTest, AnUndoKilledHalfWayFinishesTheJobWhenDoneAgain)
 	EXPECT_EQ(after.size(), before.size()) << "a hidden copy is left";
 	for (const auto& [name, state] : before)
 		EXPECT_TRUE(after[name] == state) << name;
+}
+
+// An undo killed once it had put the own tag back, before the ID3v1 tag and the attributes:
+// the own tag's new length has moved the ID3v1 tag, which is still as the batch left it.
+TEST_F(UndoKillTest, AnUndoKilledAfterTheOwnTagIsFinishedWhenDoneAgain)
+{
+	struct Case
+	{
+		const char* name;
+		bool ownTag;
+		bool id3v1;
+	} cases[] = {
+	    {"no tags.mp3", false, false},
+	    {"own tag.mp3", true, false},
+	    {"both tags.mp3", true, true},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		std::string path = Path(test.name);
+		std::string bytes = encoded_audio(EncodedFormat::kMp3);
+		if (test.id3v1)
+			bytes += id3v1_tag("V1 Title", "V1 Artist", "", "1990", "", 2, 8);
+		write_file(path, bytes);
+		write_string_attribute(path, "Audio:Artist", "Attribute Artist");
+		// Without padding, so that the batch's tag is longer and the undo shortens it.
+		if (test.ownTag)
+			mutagen_write_format_tags(path, {{"artist", "Old Artist"}, {"padding", "0"}});
+		const FolderState before = snapshot(fDir.Path());
+		Run(kill_batch_work(), {test.name});
+
+		JournalReader journal;
+		BString error;
+		ASSERT_EQ(journal.Load(latest_journal().c_str(), &error), B_OK) << error.String();
+		ASSERT_EQ(journal.CountFiles(), 1);
+		std::vector<const JournalFormat::Change*> fields;
+		for (const JournalFormat::Change& change : journal.FileAt(0).changes) {
+			if (change.kind == JournalFormat::kFieldChange)
+				fields.push_back(&change);
+		}
+		ASSERT_EQ(JournalValues::WriteFields(path.c_str(), fields), B_OK);
+
+		EXPECT_EQ(Undo(), (std::vector<int32>{1, 0, 0}));
+		EXPECT_TRUE(snapshot(fDir.Path()) == before);
+		fs::remove(path);
+	}
 }
 
 TEST(UndoReportTest, TheAlertCountsEachOutcomeAndSaysWhyFilesWereLeftAlone)
