@@ -128,7 +128,7 @@ enum
 #define kJournalSyncerThreadName "Journal syncer"
 #define kRenamePlannerThreadName "Rename planner"
 // The question a renaming run asks before names that may surprise; its alert's thread.
-#define kRenameQuestionTitle "Rename Files"
+#define kRenameQuestionTitle B_TRANSLATE_MARK_CONTEXT("Rename Files", "NAWork")
 
 // The function panels' titles, in the order of the view switcher and its menus, and the
 // names of their workers' threads.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <Catalog.h>
 #include <Entry.h>
 #include <File.h>
 #include <Path.h>
@@ -16,6 +17,9 @@
 #include "panels/JournalFolder.h"
 #include "panels/JournalKey.h"
 #include "panels/JournalValues.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "BatchJournal"
 
 static std::atomic<bool> sEnabled(true);
 
@@ -67,9 +71,10 @@ BatchJournal::Begin(const char* batchName, uint32 fileCount, BString* error)
 		status = _Write(header, JournalFormat::kHeaderSize);
 	}
 	if (status != B_OK) {
-		*error = (std::string("The journal cannot be written in ") + folder.Path() +
-		          ": the disk may be full, or the folder may not be writable.")
-		             .c_str();
+		*error = JournalFolder::AboutFolder(B_TRANSLATE("The journal cannot be written in %s: the "
+		                                                "disk may be full, or the folder may not "
+		                                                "be writable."),
+		                                    folder.Path());
 		Abandon();
 		return status;
 	}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <Catalog.h>
 #include <File.h>
 #include <List.h>
 #include <Message.h>
@@ -22,6 +23,9 @@
 #include "panels/JournalFolder.h"
 #include "panels/TagStores.h"
 #include "shell/EntryRefItem.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "BatchWork"
 
 BatchWork::BatchWork()
     : fJournal(NULL), fJournalled(true), fStopped(false), fDone(0), fFailed(0), fOwnTagsLeft(0),
@@ -120,17 +124,17 @@ BatchWork::_ReportJournalFailure(const char* why, bool stopped) const
 	if (stopped) {
 		char counts[160];
 		snprintf(counts, sizeof(counts),
-		         "The batch was stopped after %d of its %d files: its journal could not be "
-		         "written on, and no file may change without it.",
+		         B_TRANSLATE("The batch was stopped after %d of its %d files: its journal could "
+		                     "not be written on, and no file may change without it."),
 		         (int)fDone, (int)fEntries.size());
 		text = counts;
-		text += "\n\nUndo Last Batch takes back the files changed so far. The disk may be "
-		        "full.";
+		text += B_TRANSLATE("\n\nUndo Last Batch takes back the files changed so far. The disk "
+		                    "may be full.");
 	} else {
-		text = "No file was changed: the journal that lets Undo Last Batch take this batch "
-		       "back cannot be written.";
+		text = B_TRANSLATE("No file was changed: the journal that lets Undo Last Batch take this "
+		                   "batch back cannot be written.");
 		text += "\n\n";
-		text += why != NULL && why[0] != '\0' ? why : "The disk may be full.";
+		text += why != NULL && why[0] != '\0' ? why : B_TRANSLATE("The disk may be full.");
 	}
 	failed.AddString(kTextField, text.String());
 	Send(&failed);
@@ -358,7 +362,7 @@ BatchWork::OpenToPlan(const entry_ref& ref, BFile* file, char* type, ChangePlan*
 	// Only read: a file the run leaves alone is never opened for writing.
 	status_t status = file->SetTo(&ref, B_READ_ONLY);
 	if (status != B_OK) {
-		plan->LeaveAlone("it cannot be read", true);
+		plan->LeaveAlone(B_TRANSLATE("it cannot be read"), true);
 		return status;
 	}
 	TagStores::GetFileType(file, type);

@@ -1,23 +1,28 @@
 #include "panels/ChangesPreviewWindow.h"
 
+#include <Catalog.h>
 #include <List.h>
 #include <ListItem.h>
 #include <ListView.h>
 
+#include "core/MessageCodes.h"
 #include "panels/BatchWork.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "ChangesPreviewWindow"
 
 static const BRect kFrame(260, 260, 900, 660);
 
-static const char* const kStoreNames[] = {"attributes", "tags"};
+static const char* const kStoreNames[] = {B_TRANSLATE_MARK("attributes"), B_TRANSLATE_MARK("tags")};
 
 static const char*
 shown(const BString& value)
 {
-	return value.Length() > 0 ? value.String() : "(empty)";
+	return value.Length() > 0 ? value.String() : B_TRANSLATE("(empty)");
 }
 
 ChangesPreviewWindow::ChangesPreviewWindow(BatchWork* work, const std::vector<entry_ref>& refs)
-    : PreviewWindow(kFrame, "Preview Changes"), fWork(work), fRefs(refs)
+    : PreviewWindow(kFrame, B_TRANSLATE("Preview Changes")), fWork(work), fRefs(refs)
 {
 }
 
@@ -34,16 +39,16 @@ ChangesPreviewWindow::LinesFor(const char* name, const ChangePlan& plan)
 	head += "  ";
 	if (!plan.ChangesFile()) {
 		BString line(head);
-		line += "left alone: ";
+		line += B_TRANSLATE("left alone: ");
 		line += plan.Why();
 		lines.push_back(line);
 		return lines;
 	}
 	for (const ChangePlan::Change& change : plan.Changes()) {
 		BString line(head);
-		line += AudioFields::Label(change.field);
+		line += B_TRANSLATE_CONTEXT(AudioFields::Label(change.field), kFieldLabelContext);
 		line += " (";
-		line += kStoreNames[change.where];
+		line += B_TRANSLATE_NOCOLLECT(kStoreNames[change.where]);
 		line += "): ";
 		line += shown(change.before);
 		line += " -> ";

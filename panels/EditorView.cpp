@@ -42,7 +42,7 @@ static const bool kChosenForMany[AudioFields::kCount] = {true, true,  false, tru
                                                          true, false, true};
 
 static const char* const kOtherGenre = "Other";
-static const char* const kReading = "Reading values...";
+static const char* const kReading = B_TRANSLATE_MARK("Reading values...");
 
 EditorView::EditorView(BRect frame)
     : AddOnView(frame, kEditorTitle), fFormValues(NULL), fGeneration(0), fReading(false)
@@ -430,7 +430,7 @@ EditorView::_ReadSelection()
 			refs.push_back(*item->EntryRef());
 	}
 	fReading = true;
-	_ClearTexts(kReading);
+	_ClearTexts(B_TRANSLATE_NOCOLLECT(kReading));
 	fGeneration = fFormValues->Read(refs, fTagsRadioButton->Value() == B_CONTROL_ON,
 	                                FormatTagsPreference::IsChosen());
 }
@@ -467,7 +467,7 @@ EditorView::_ShowField(int32 field, const char* value, bool shared, int32 count)
 	}
 	// Typed and ticked, a value goes to all; left unticked, each file keeps its own.
 	char differs[64];
-	snprintf(differs, sizeof(differs), "(differs in %d files)", (int)count);
+	snprintf(differs, sizeof(differs), B_TRANSLATE("(differs in %d files)"), (int)count);
 	text->SetText("");
 	text->SetPlaceholder(differs);
 	fFieldCheckBoxes[field]->SetValue(B_CONTROL_OFF);

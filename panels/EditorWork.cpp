@@ -1,5 +1,6 @@
 #include "panels/EditorWork.h"
 
+#include <Catalog.h>
 #include <File.h>
 #include <Mime.h>
 
@@ -7,6 +8,9 @@
 #include "panels/BatchJournal.h"
 #include "panels/JournalFields.h"
 #include "panels/TagStores.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "EditorWork"
 
 EditorWork::EditorWork() : fWriteAttributes(true), fWriteTags(false), fFormatTags(false)
 {
@@ -71,14 +75,14 @@ EditorWork::PlanEntry(const entry_ref& ref)
 	// A file "Tags" has no store for could not be written there, whatever else changes.
 	if (fWriteTags && tags == NULL && _AnyChosen()) {
 		NoTagStore(ref, type);
-		plan.NoteFailure("it has no tag that \"Tags\" writes");
+		plan.NoteFailure(B_TRANSLATE("it has no tag that \"Tags\" writes"));
 	}
 	if (plan.ChangesFile() || plan.Failed())
 		return plan;
 	if (!_AnyChosen())
-		plan.LeaveAlone("no field is chosen");
+		plan.LeaveAlone(B_TRANSLATE("no field is chosen"));
 	else
-		plan.LeaveAlone("it holds these values already");
+		plan.LeaveAlone(B_TRANSLATE("it holds these values already"));
 	return plan;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <Catalog.h>
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
@@ -23,6 +24,9 @@
 
 #include "panels/JournalReader.h"
 #include "settings/SettingsFile.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "JournalFolder"
 
 static const char* kProgramFolder = "quorvane";
 static const char* kFolderName = "journals";
@@ -178,21 +182,29 @@ make_private_folder(const char* path, bool* made)
 	return B_OK;
 }
 
+BString
+JournalFolder::AboutFolder(const char* format, const char* path)
+{
+	char text[B_PATH_NAME_LENGTH + 256];
+	snprintf(text, sizeof(text), format, path);
+	return BString(text);
+}
+
 status_t
 JournalFolder::Prepare(BString* error)
 {
 	BPath folder;
 	status_t status = GetFolder(&folder);
 	if (status != B_OK) {
-		*error = "There is no home folder to keep the journal in.";
+		*error = B_TRANSLATE("There is no home folder to keep the journal in.");
 		return status;
 	}
 	bool made = false;
 	status = make_private_folder(folder.Path(), &made);
 	if (status != B_OK) {
-		*error = (std::string("The folder for the journal, ") + folder.Path() +
-		          ", cannot be made: the disk may be full, or a file may be in its place.")
-		             .c_str();
+		*error = AboutFolder(B_TRANSLATE("The folder for the journal, %s, cannot be made: the "
+		                                 "disk may be full, or a file may be in its place."),
+		                     folder.Path());
 		return status;
 	}
 	if (made)
@@ -215,22 +227,22 @@ JournalFolder::Check(const char* folder, BString* error)
 {
 	BPath parent;
 	if (BPath(folder).GetParent(&parent) != B_OK) {
-		*error = "The journals' folder cannot be found.";
+		*error = B_TRANSLATE("The journals' folder cannot be found.");
 		return B_ENTRY_NOT_FOUND;
 	}
 	for (const char* path : {folder, parent.Path()}) {
 		BEntry entry(path, false);
 		if (!entry.Exists() || !entry.IsDirectory()) {
-			*error = (std::string("The journals' folder ") + path +
-			          " is missing or is not a folder: a file may be in its place.")
-			             .c_str();
+			*error = AboutFolder(B_TRANSLATE("The journals' folder %s is missing or is not a "
+			                                 "folder: a file may be in its place."),
+			                     path);
 			return B_NOT_A_DIRECTORY;
 		}
 		if (!is_private_folder(path)) {
-			*error = (std::string("The journals' folder ") + path +
-			          " is not a folder of your own that only you can change, so its journals "
-			          "cannot be trusted.")
-			             .c_str();
+			*error = AboutFolder(B_TRANSLATE("The journals' folder %s is not a folder of your own "
+			                                 "that only you can change, so its journals cannot "
+			                                 "be trusted."),
+			                     path);
 			return B_NOT_ALLOWED;
 		}
 	}

@@ -31,6 +31,8 @@ public:
 	// user's own, that no one else can change, in a state folder of the same kind. Fails
 	// with a message for the user.
 	static status_t Check(const char* folder, BString* error);
+	// A message about a folder: its path put in for the %s of a translated text.
+	static BString AboutFolder(const char* format, const char* path);
 
 	// The newest journal of the folder that is not undone yet and holds a file;
 	// B_ENTRY_NOT_FOUND when there is none. With dropEmpty, a journal left empty by a batch

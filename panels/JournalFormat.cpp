@@ -267,14 +267,15 @@ JournalFormat::ReadHeader(const char* data, size_t size, const std::string& key,
                           BString* error)
 {
 	if (size < sizeof(kMagic) + 4 || memcmp(data, kMagic, sizeof(kMagic)) != 0) {
-		*error = "The file is not a batch journal of this program.";
+		*error = B_TRANSLATE("The file is not a batch journal of this program.");
 		return B_BAD_DATA;
 	}
 	uint32 version = (uint32)Decoder(data + sizeof(kMagic), 4).Int(4);
 	if (version == 1) {
 		// Their checksums prove nothing about who wrote them.
-		*error = "The journal was written by an earlier version of the program, whose journals "
-		         "are not signed, so it cannot be trusted.";
+		*error = B_TRANSLATE(
+		    "The journal was written by an earlier version of the program, whose journals "
+		    "are not signed, so it cannot be trusted.");
 		return B_NOT_ALLOWED;
 	}
 	if (version != kVersion) {
@@ -287,7 +288,7 @@ JournalFormat::ReadHeader(const char* data, size_t size, const std::string& key,
 		return B_BAD_DATA;
 	}
 	if (size < kHeaderSize) {
-		*error = "The journal of the last batch is damaged.";
+		*error = B_TRANSLATE("The journal of the last batch is damaged.");
 		return B_BAD_DATA;
 	}
 	chain->key = key;

@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <Catalog.h>
 #include <Entry.h>
 #include <File.h>
 #include <Path.h>
 #include <String.h>
 
 #include "panels/JournalFolder.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "JournalKey"
 
 static status_t
 make_key(const char* path)
@@ -61,7 +65,7 @@ JournalKey::Get(std::string* key, BString* error)
 	if (status == B_OK)
 		status = folder.Append(kFileName);
 	if (status != B_OK) {
-		*error = "The program's state folder cannot be found.";
+		*error = B_TRANSLATE("The program's state folder cannot be found.");
 		return status;
 	}
 	// Read each time: a few system calls a batch, and a key changed since is never trusted.
@@ -73,15 +77,15 @@ JournalKey::Get(std::string* key, BString* error)
 			status = read_key(folder.Path(), key);
 	}
 	if (status == B_NOT_ALLOWED) {
-		*error = (std::string("The key that signs the journals, ") + folder.Path() +
-		          ", is not a file of your own that only you can read.")
-		             .c_str();
+		*error = JournalFolder::AboutFolder(B_TRANSLATE("The key that signs the journals, %s, is "
+		                                                "not a file of your own that only you "
+		                                                "can read."),
+		                                    folder.Path());
 		return status;
 	}
 	if (status != B_OK) {
-		*error = (std::string("The key that signs the journals cannot be made in ") +
-		          folder.Path() + ".")
-		             .c_str();
+		*error = JournalFolder::AboutFolder(
+		    B_TRANSLATE("The key that signs the journals cannot be made in %s."), folder.Path());
 		return status;
 	}
 	return B_OK;

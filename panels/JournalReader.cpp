@@ -67,7 +67,7 @@ open_trusted(const char* path, BFile* file, off_t* size, BString* error)
 	BPath folder;
 	status_t status = BPath(path).GetParent(&folder);
 	if (status != B_OK) {
-		*error = "The journal of the last batch cannot be found.";
+		*error = B_TRANSLATE("The journal of the last batch cannot be found.");
 		return status;
 	}
 	status = JournalFolder::Check(folder.Path(), error);
@@ -76,22 +76,24 @@ open_trusted(const char* path, BFile* file, off_t* size, BString* error)
 	struct stat st;
 	if (BEntry(path, false).GetStat(&st) != B_OK || !S_ISREG(st.st_mode) ||
 	    st.st_uid != geteuid() || (st.st_mode & 022) != 0) {
-		*error = "The journal of the last batch is not a file of your own that only you can "
-		         "change, so it cannot be trusted.";
+		*error =
+		    B_TRANSLATE("The journal of the last batch is not a file of your own that only you can "
+		                "change, so it cannot be trusted.");
 		return B_NOT_ALLOWED;
 	}
 	if (st.st_size > JournalFolder::kMaxTotalSize) {
-		*error = "The journal of the last batch is larger than any journal of this program.";
+		*error = B_TRANSLATE(
+		    "The journal of the last batch is larger than any journal of this program.");
 		return B_BAD_DATA;
 	}
 	struct stat opened;
 	if (file->SetTo(path, B_READ_ONLY) != B_OK || file->GetStat(&opened) != B_OK) {
-		*error = "The journal of the last batch cannot be read.";
+		*error = B_TRANSLATE("The journal of the last batch cannot be read.");
 		return B_IO_ERROR;
 	}
 	// Swapped for another since it was looked at.
 	if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
-		*error = "The journal of the last batch changed while it was opened.";
+		*error = B_TRANSLATE("The journal of the last batch changed while it was opened.");
 		return B_NOT_ALLOWED;
 	}
 	*size = opened.st_size;
@@ -170,7 +172,7 @@ JournalReader::Parse(BDataIO* input, off_t size, const std::string& key, BString
 	fHeader.assign(std::min((off_t)JournalFormat::kHeaderSize, size), '\0');
 	status_t status = B_OK;
 	if (!_Read(fHeader.data(), fHeader.size())) {
-		*error = "The journal of the last batch cannot be read.";
+		*error = B_TRANSLATE("The journal of the last batch cannot be read.");
 		status = B_IO_ERROR;
 	} else {
 		status = JournalFormat::ReadHeader(fHeader.data(), fHeader.size(), key, &fChain, error);
@@ -201,7 +203,7 @@ JournalReader::_Parse(BString* error)
 	while (sound && fLeft > 0) {
 		frame_result result = _NextRecord(&body);
 		if (result == kUndoneMark) {
-			*error = "The journal of the last batch was undone already.";
+			*error = B_TRANSLATE("The journal of the last batch was undone already.");
 			return B_NOT_ALLOWED;
 		}
 		// A batch cut short by a crash may end in a record that was being written; the

@@ -170,17 +170,21 @@ NAWork::SurprisesQuestion(int32 newExtensions, int32 emptyValues)
 	BString question;
 	char line[128];
 	if (newExtensions > 0) {
-		snprintf(line, sizeof(line), "%d %s would change %s extension.\n", (int)newExtensions,
-		         newExtensions == 1 ? "file" : "files", newExtensions == 1 ? "its" : "their");
+		snprintf(line, sizeof(line),
+		         newExtensions == 1 ? B_TRANSLATE("%d file would change its extension.\n")
+		                            : B_TRANSLATE("%d files would change their extension.\n"),
+		         (int)newExtensions);
 		question += line;
 	}
 	if (emptyValues > 0) {
-		snprintf(line, sizeof(line), "%d %s would be built from empty values.\n", (int)emptyValues,
-		         emptyValues == 1 ? "new name" : "new names");
+		snprintf(line, sizeof(line),
+		         emptyValues == 1 ? B_TRANSLATE("%d new name would be built from empty values.\n")
+		                          : B_TRANSLATE("%d new names would be built from empty values.\n"),
+		         (int)emptyValues);
 		question += line;
 	}
 	if (question.Length() > 0)
-		question += "\nPreview Renames shows which. Rename the files anyway?";
+		question += B_TRANSLATE("\nPreview Renames shows which. Rename the files anyway?");
 	return question;
 }
 
@@ -335,8 +339,9 @@ NAWork::Confirm()
 		return true;
 	// Cancel is the last button, the one Enter presses: a key pressed in passing renames
 	// nothing.
-	BAlert* alert = new BAlert(kRenameQuestionTitle, question.String(), "Rename", "Cancel", NULL,
-	                           B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	BAlert* alert =
+	    new BAlert(B_TRANSLATE(kRenameQuestionTitle), question.String(), B_TRANSLATE("Rename"),
+	               B_TRANSLATE("Cancel"), NULL, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
 	return alert->Go() == 0;
 }
 
@@ -414,12 +419,12 @@ NAWork::PlanEntry(const entry_ref& ref)
 	BString values[AudioFields::kCount];
 	bool matched[AudioFields::kCount];
 	if (!_MatchName(ref, values, matched)) {
-		plan.LeaveAlone("its name gives no value by the pattern");
+		plan.LeaveAlone(B_TRANSLATE("its name gives no value by the pattern"));
 		return plan;
 	}
 	BFile file(&ref, B_READ_ONLY);
 	if (file.InitCheck() != B_OK) {
-		plan.LeaveAlone("it cannot be read", true);
+		plan.LeaveAlone(B_TRANSLATE("it cannot be read"), true);
 		return plan;
 	}
 	AudioAttributes attributes(&file);
@@ -428,7 +433,7 @@ NAWork::PlanEntry(const entry_ref& ref)
 			plan.Note(&attributes, ChangePlan::kInAttributes, field, values[field].String());
 	}
 	if (!plan.ChangesFile())
-		plan.LeaveAlone("its attributes hold these values already");
+		plan.LeaveAlone(B_TRANSLATE("its attributes hold these values already"));
 	return plan;
 }
 

@@ -15,7 +15,8 @@ static const BRect kFrame(240, 240, 840, 640);
 
 RenamePreviewWindow::RenamePreviewWindow(NAWork::direction way, const char* pattern,
                                          const std::vector<entry_ref>& refs)
-    : PreviewWindow(kFrame, "Preview Renames"), fDirection(way), fPattern(pattern), fRefs(refs)
+    : PreviewWindow(kFrame, B_TRANSLATE("Preview Renames")), fDirection(way), fPattern(pattern),
+      fRefs(refs)
 {
 }
 
@@ -41,11 +42,11 @@ RenamePreviewWindow::LineFor(const NAWork::PreviewLine& line)
 		text += line.newName;
 		// What Apply asks about before it renames.
 		if (line.facts.newExtension && line.facts.emptyValue)
-			text += "   [new extension, from an empty value]";
+			text += B_TRANSLATE("   [new extension, from an empty value]");
 		else if (line.facts.newExtension)
-			text += "   [new extension]";
+			text += B_TRANSLATE("   [new extension]");
 		else if (line.facts.emptyValue)
-			text += "   [from an empty value]";
+			text += B_TRANSLATE("   [from an empty value]");
 	} else {
 		text += B_TRANSLATE("  keeps its name: ");
 		text += why;

@@ -1,5 +1,6 @@
 #include "panels/TAWork.h"
 
+#include <Catalog.h>
 #include <File.h>
 #include <Mime.h>
 
@@ -8,6 +9,9 @@
 #include "panels/BatchJournal.h"
 #include "panels/JournalFields.h"
 #include "panels/TagStores.h"
+
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "TAWork"
 
 TAWork::TAWork(direction way) : fDirection(way), fFormatTags(false)
 {
@@ -41,7 +45,7 @@ TAWork::PlanEntry(const entry_ref& ref)
 	AudioInfo* tags = TagStores::NewTagStore(&file, &ref, type, fFormatTags, true);
 	if (tags == NULL) {
 		NoTagStore(ref, type);
-		plan.LeaveAlone("it has no tag that \"Tags\" means", true);
+		plan.LeaveAlone(B_TRANSLATE("it has no tag that \"Tags\" means"), true);
 		return plan;
 	}
 	AudioAttributes attributes(&file, type);
@@ -53,8 +57,8 @@ TAWork::PlanEntry(const entry_ref& ref)
 	delete tags;
 	if (!plan.ChangesFile()) {
 		plan.LeaveAlone(fDirection == kTagsToAttributes && !hasTag
-		                    ? "it has no tag to copy from"
-		                    : "its tags and attributes agree already");
+		                    ? B_TRANSLATE("it has no tag to copy from")
+		                    : B_TRANSLATE("its tags and attributes agree already"));
 	}
 	return plan;
 }

@@ -294,13 +294,6 @@ UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed)
 	return kRestored;
 }
 
-// "1 file restored", "2 files restored".
-static std::string
-count_of(int32 count, const char* one, const char* many)
-{
-	return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 BString
 UndoWork::ReportText(const int32 counts[kOutcomeCount])
 {
@@ -308,9 +301,9 @@ UndoWork::ReportText(const int32 counts[kOutcomeCount])
 	{
 		file_outcome outcome;
 		const char* text;
-	} reasons[] = {{kLeftAlone, "changed since"},
-	               {kNameTaken, "old name taken"},
-	               {kNotRestored, "could not be written"}};
+	} reasons[] = {{kLeftAlone, B_TRANSLATE("changed since")},
+	               {kNameTaken, B_TRANSLATE("old name taken")},
+	               {kNotRestored, B_TRANSLATE("could not be written")}};
 	int32 leftAlone = 0;
 	int32 kinds = 0;
 	std::string why = reasons[0].text;
@@ -324,11 +317,17 @@ UndoWork::ReportText(const int32 counts[kOutcomeCount])
 		why = reason.text;
 		each += (each.empty() ? "" : ", ") + std::to_string(count) + " " + reason.text;
 	}
-	std::string text = "The last batch is undone.\n\n" +
-	                   count_of(counts[kRestored], "file restored", "files restored") + ", " +
-	                   std::to_string(leftAlone) + " left alone (" + (kinds > 1 ? each : why) +
-	                   "), " + std::to_string(counts[kMissing]) + " missing.";
-	return BString(text.c_str());
+	// Whole sentences for the translations: one for a single file, one for the others.
+	const char* format =
+	    counts[kRestored] == 1
+	        ? B_TRANSLATE("The last batch is undone.\n\n%d file restored, %d left alone (%s), "
+	                      "%d missing.")
+	        : B_TRANSLATE("The last batch is undone.\n\n%d files restored, %d left alone (%s), "
+	                      "%d missing.");
+	char text[512];
+	snprintf(text, sizeof(text), format, (int)counts[kRestored], (int)leftAlone,
+	         (kinds > 1 ? each : why).c_str(), (int)counts[kMissing]);
+	return BString(text);
 }
 
 int32
@@ -358,12 +357,12 @@ cut_short_text(const JournalReader& journal)
 	char text[256];
 	if (journal.CountBatchFiles() > (uint32)journal.CountFiles()) {
 		snprintf(text, sizeof(text),
-		         "The record of the last batch was cut short: it holds %d of the batch's %u "
-		         "files, and only those could be taken back.",
+		         B_TRANSLATE("The record of the last batch was cut short: it holds %d of the "
+		                     "batch's %u files, and only those could be taken back."),
 		         (int)journal.CountFiles(), (unsigned)journal.CountBatchFiles());
 	} else {
-		snprintf(text, sizeof(text),
-		         "The last batch did not finish: what it changed is taken back.");
+		return BString(
+		    B_TRANSLATE("The last batch did not finish: what it changed is taken back."));
 	}
 	return BString(text);
 }
@@ -390,10 +389,12 @@ drop_journal(const char* path, const JournalReader& journal)
 	}
 	if (!marked)
 		JournalFolder::ForgetJournal(path);
-	BString text = "\n\nIts journal could not be removed, ";
-	text += marked ? "so it is marked as undone." : "so it is passed over until the program quits.";
+	BString text = marked ? B_TRANSLATE("\n\nIts journal could not be removed, so it is marked "
+	                                    "as undone.")
+	                      : B_TRANSLATE("\n\nIts journal could not be removed, so it is passed "
+	                                    "over until the program quits.");
 	if (!JournalFolder::HasJournal())
-		text += " There is no earlier batch to undo.";
+		text += B_TRANSLATE(" There is no earlier batch to undo.");
 	return text;
 }
 
@@ -465,7 +466,7 @@ UndoWork::Run()
 		if (JournalFolder::Check(folder.Path(), &untrusted) != B_OK ||
 		    BEntry(fJournalPath.String()).Rename(aside.String(), false) != B_OK)
 			JournalFolder::ForgetJournal(fJournalPath.String());
-		error += " It was not acted on, and no file was changed.";
+		error += B_TRANSLATE(" It was not acted on, and no file was changed.");
 		fText = error;
 	}
 	report.AddString(kTextField, fText.String());

@@ -98,14 +98,20 @@ batch_report(int32 entries, int32 failed, int32 ownTagsLeft)
 		snprintf(text, sizeof(text), B_TRANSLATE("%s written, %s could not be written"),
 		         number(entries > failed ? entries - failed : 0).String(), number(failed).String());
 	else
-		snprintf(text, sizeof(text), "%d %s written", (int)entries,
-		         entries == 1 ? "file" : "files");
+		snprintf(text, sizeof(text),
+		         entries == 1 ? B_TRANSLATE("%d file written") : B_TRANSLATE("%d files written"),
+		         (int)entries);
 	BString report(text);
 	if (ownTagsLeft > 0) {
 		snprintf(text, sizeof(text),
-		         "; %d %s ID3v2, Vorbis or MP4 tags left as they were: Edit > Preferences, "
-		         "\"Also use ID3v2, Vorbis comment and MP4 tags\"",
-		         (int)ownTagsLeft, ownTagsLeft == 1 ? "file has" : "files have");
+		         ownTagsLeft == 1
+		             ? B_TRANSLATE("; %d file has ID3v2, Vorbis or MP4 tags left as they were: "
+		                           "Edit > Preferences, \"Also use ID3v2, Vorbis comment and MP4 "
+		                           "tags\"")
+		             : B_TRANSLATE("; %d files have ID3v2, Vorbis or MP4 tags left as they were: "
+		                           "Edit > Preferences, \"Also use ID3v2, Vorbis comment and MP4 "
+		                           "tags\""),
+		         (int)ownTagsLeft);
 		report += text;
 	}
 	return report;
@@ -613,8 +619,8 @@ AppView::_UndoFinished(BMessage* message)
 		fChangedRefs.insert(ref);
 	for (int32 i = 0; message->FindRef(kRefField, i, &ref) == B_OK; i++)
 		fChangedRefs.insert(ref);
-	BAlert* alert = new BAlert("Undo Last Batch", message->GetString(kTextField, ""), "OK", NULL,
-	                           NULL, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+	BAlert* alert = new BAlert(B_TRANSLATE("Undo Last Batch"), message->GetString(kTextField, ""),
+	                           B_TRANSLATE("OK"), NULL, NULL, B_WIDTH_AS_USUAL, B_INFO_ALERT);
 	alert->Go(NULL);
 }
 
@@ -632,13 +638,13 @@ AppView::_JournalFailed(BMessage* message)
 	if (message->GetBool(kStoppedField, false)) {
 		// Some files changed: the list shows what they hold now.
 		_ReadValues(true);
-		BAlert* alert =
-		    new BAlert("Apply", text, "OK", NULL, NULL, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		BAlert* alert = new BAlert(B_TRANSLATE("Apply"), text, B_TRANSLATE("OK"), NULL, NULL,
+		                           B_WIDTH_AS_USUAL, B_WARNING_ALERT);
 		alert->Go(NULL);
 		return;
 	}
-	BAlert* alert = new BAlert("Apply", text, "Apply Without Undo", "Cancel", NULL,
-	                           B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	BAlert* alert = new BAlert(B_TRANSLATE("Apply"), text, B_TRANSLATE("Apply Without Undo"),
+	                           B_TRANSLATE("Cancel"), NULL, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
 	alert->Go(new BInvoker(new BMessage(MSG_JOURNAL_ALERT_ANSWERED), this));
 }
 
@@ -707,7 +713,7 @@ AppView::_WorkFinished(int32 failed, int32 ownTagsLeft, bool cancelled)
 	BString report =
 	    fRestored >= 0 ? undo_report(fRestored) : batch_report(fBatchEntries, failed, ownTagsLeft);
 	if (cancelled)
-		report = "Cancelled: no file changed";
+		report = B_TRANSLATE("Cancelled: no file changed");
 	fStatusBar->Reset(report.String(), "");
 	_SetButtonsEnabled(true);
 	fBusy = false;

@@ -327,9 +327,9 @@ AppWindow::_BuildEditMenu()
 	fUndoItem = new BMenuItem(B_TRANSLATE("Undo Last Batch"), new BMessage(MSG_UNDO_BATCH), 'Z');
 	menu->AddItem(fUndoItem);
 	menu->AddSeparatorItem();
-	menu->AddItem(new BMenuItem("Apply Changes", new BMessage(MSG_APPLY), 'M'));
-	menu->AddItem(new BMenuItem("Preview Changes", new BMessage(MSG_PREVIEW_CHANGES)));
-	menu->AddItem(new BMenuItem("Preview Renames", new BMessage(MSG_PREVIEW_RENAMES)));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Apply Changes"), new BMessage(MSG_APPLY), 'M'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Preview Changes"), new BMessage(MSG_PREVIEW_CHANGES)));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Preview Renames"), new BMessage(MSG_PREVIEW_RENAMES)));
 	menu->AddSeparatorItem();
 	menu->AddItem(new BMenuItem(B_TRANSLATE("Save Window Settings"),
 	                            new BMessage(MSG_SAVE_WINDOW_SETTINGS), 'S'));

@@ -35,22 +35,22 @@ struct ColumnSpec
 // The name, then the values in the order of the fields a user looks for first, then the
 // folder.
 const ColumnSpec kColumns[] = {
-    {"Name", EntryListView::kNameField, 140, BColumn::B_SORT_AS_TEXT, true},
-    {"Artist", EntryListView::kFirstValueField + int32(AudioFields::kArtist), 100,
+    {B_TRANSLATE_MARK("Name"), EntryListView::kNameField, 140, BColumn::B_SORT_AS_TEXT, true},
+    {B_TRANSLATE_MARK("Artist"), EntryListView::kFirstValueField + int32(AudioFields::kArtist), 100,
      BColumn::B_SORT_AS_TEXT, true},
-    {"Album", EntryListView::kFirstValueField + int32(AudioFields::kAlbum), 100,
+    {B_TRANSLATE_MARK("Album"), EntryListView::kFirstValueField + int32(AudioFields::kAlbum), 100,
      BColumn::B_SORT_AS_TEXT, true},
-    {"Title", EntryListView::kFirstValueField + int32(AudioFields::kTitle), 110,
+    {B_TRANSLATE_MARK("Title"), EntryListView::kFirstValueField + int32(AudioFields::kTitle), 110,
      BColumn::B_SORT_AS_TEXT, true},
-    {"Year", EntryListView::kFirstValueField + int32(AudioFields::kYear), 44,
+    {B_TRANSLATE_MARK("Year"), EntryListView::kFirstValueField + int32(AudioFields::kYear), 44,
      BColumn::B_SORT_AS_NUMBER, false},
-    {"Track", EntryListView::kFirstValueField + int32(AudioFields::kTrack), 44,
+    {B_TRANSLATE_MARK("Track"), EntryListView::kFirstValueField + int32(AudioFields::kTrack), 44,
      BColumn::B_SORT_AS_NUMBER, true},
-    {"Genre", EntryListView::kFirstValueField + int32(AudioFields::kGenre), 90,
+    {B_TRANSLATE_MARK("Genre"), EntryListView::kFirstValueField + int32(AudioFields::kGenre), 90,
      BColumn::B_SORT_AS_TEXT, false},
-    {"Comment", EntryListView::kFirstValueField + int32(AudioFields::kComment), 140,
-     BColumn::B_SORT_AS_TEXT, false},
-    {"Folder", EntryListView::kFolderField, 140, BColumn::B_SORT_AS_TEXT, false},
+    {B_TRANSLATE_MARK("Comment"), EntryListView::kFirstValueField + int32(AudioFields::kComment),
+     140, BColumn::B_SORT_AS_TEXT, false},
+    {B_TRANSLATE_MARK("Folder"), EntryListView::kFolderField, 140, BColumn::B_SORT_AS_TEXT, false},
 };
 
 const float kMinColumnWidth = 24;
