@@ -1048,7 +1048,7 @@ AppView::_ValuesRead(BMessage* message)
 		message->FindInt32(kIndexField, i, &row);
 		row = _RowOf(item, row);
 		if (row >= 0)
-			fListView->InvalidateItem(row);
+			fListView->InvalidateFields(row);
 	}
 	_ReadMore();
 }
