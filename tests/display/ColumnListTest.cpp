@@ -60,18 +60,7 @@ protected:
 		}
 	}
 
-	void TearDown() override
-	{
-		std::vector<BListItem*> items;
-		if (fWindow->Lock()) {
-			for (int32 i = 0; i < fList->CountItems(); i++)
-				items.push_back(fList->ItemAt(i));
-			fWindow->Unlock();
-		}
-		Close(fWindow);
-		for (BListItem* item : items)
-			delete item;
-	}
+	void TearDown() override { CloseAndDeleteRows(fWindow, fList); }
 
 	void SetValue(int32 row, const char* value)
 	{
