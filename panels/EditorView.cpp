@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <Beep.h>
@@ -45,7 +46,8 @@ static const char* const kOtherGenre = "Other";
 static const char* const kReading = B_TRANSLATE_MARK("Reading values...");
 
 EditorView::EditorView(BRect frame)
-    : AddOnView(frame, kEditorTitle), fFormValues(NULL), fGeneration(0), fReading(false)
+    : AddOnView(frame, kEditorTitle), fFormValues(NULL), fGeneration(0), fReading(false),
+      fReadFrom(0)
 {
 	InitView();
 }
@@ -418,21 +420,32 @@ EditorView::_SetFieldDefaults(int32 count)
 	}
 }
 
-// A selection of any size is read away from the window's thread.
+// A selection of any size is read away from the window's thread, a part at a time.
 void
 EditorView::_ReadSelection()
 {
+	fReadFrom = 0;
+	bool last;
 	std::vector<entry_ref> refs;
-	refs.reserve(CountSelected());
-	for (int32 i = 0; i < CountSelected(); i++) {
-		EntryRefItem* item = SelectedAt(i);
-		if (item != NULL && item->EntryRef() != NULL)
-			refs.push_back(*item->EntryRef());
-	}
+	_NextRefs(&refs, &last);
 	fReading = true;
 	_ClearTexts(B_TRANSLATE_NOCOLLECT(kReading));
-	fGeneration = fFormValues->Read(refs, fTagsRadioButton->Value() == B_CONTROL_ON,
-	                                FormatTagsPreference::IsChosen());
+	fGeneration = fFormValues->Read(&refs, fTagsRadioButton->Value() == B_CONTROL_ON,
+	                                FormatTagsPreference::IsChosen(), last);
+}
+
+void
+EditorView::_NextRefs(std::vector<entry_ref>* refs, bool* last)
+{
+	static const int32 kRefsPerPart = 512;
+	int32 end = std::min(CountSelected(), fReadFrom + kRefsPerPart);
+	refs->reserve(size_t(std::max(int32(0), end - fReadFrom)));
+	for (; fReadFrom < end; fReadFrom++) {
+		EntryRefItem* item = SelectedAt(fReadFrom);
+		if (item != NULL && item->EntryRef() != NULL)
+			refs->push_back(*item->EntryRef());
+	}
+	*last = fReadFrom >= CountSelected();
 }
 
 void
@@ -440,6 +453,13 @@ EditorView::_ValuesRead(BMessage* message)
 {
 	if (!fReading || message->GetInt32(kGenerationField, -1) != fGeneration)
 		return;
+	if (!message->GetBool(kDoneField, true)) {
+		bool last;
+		std::vector<entry_ref> refs;
+		_NextRefs(&refs, &last);
+		fFormValues->ReadMore(fGeneration, &refs, last);
+		return;
+	}
 	fReading = false;
 	int32 count = message->GetInt32(kCountField, 0);
 	for (int32 field = 0; field < AudioFields::kCount; field++) {

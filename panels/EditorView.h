@@ -1,6 +1,10 @@
 #ifndef EDITOR_VIEW_H
 #define EDITOR_VIEW_H
 
+#include <vector>
+
+#include <Entry.h>
+
 #include "panels/AddOnView.h"
 #include "core/AudioFields.h"
 
@@ -54,6 +58,7 @@ private:
 
 	void _SetFieldDefaults(int32 count);
 	void _ReadSelection();
+	void _NextRefs(std::vector<entry_ref>* refs, bool* last);
 	void _ValuesRead(BMessage* message);
 	void _ShowField(int32 field, const char* value, bool shared, int32 count);
 	void _ShowGenre(const char* genre, bool shared, int32 count);
@@ -72,6 +77,8 @@ private:
 	FormValues* fFormValues;
 	int32 fGeneration;
 	bool fReading;
+	// The selected entry the next part of the form's reading starts at.
+	int32 fReadFrom;
 };
 
 #endif // EDITOR_VIEW_H

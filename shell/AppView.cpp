@@ -720,14 +720,10 @@ AppView::_WorkFinished(int32 failed, int32 ownTagsLeft, bool cancelled)
 	// What the batch wrote shows in its rows.
 	for (int32 i = 0; fListView->CurrentSelection(i) >= 0; i++) {
 		int32 row = fListView->CurrentSelection(i);
-		EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(row));
-		if (fValueReaders != NULL)
-			fValueReaders->Read(item, row, true);
+		_ReadEntry(static_cast<EntryRefItem*>(fListView->ItemAt(row)), row);
 	}
-	for (EntryRefItem* item : fEdited) {
-		if (fValueReaders != NULL)
-			fValueReaders->Read(item, fListView->IndexOf(item), true);
-	}
+	for (EntryRefItem* item : fEdited)
+		_ReadEntry(item, fListView->IndexOf(item));
 	fEdited.clear();
 	_ReadChanged();
 	SelectionChanged();
@@ -995,6 +991,9 @@ AppView::SetShowValues(bool show)
 	fListView->SetColumnsShown(show);
 	_FitDataRect();
 	_SaveListSettings();
+	// Hidden, the values went unread: the rows in view are read at once, then the rest.
+	if (show)
+		_ReadValues(false);
 }
 
 bool
@@ -1064,8 +1063,21 @@ AppView::_ReadRows(int32 first, int32 last)
 	for (int32 i = std::max(first, int32(0)); i <= last; i++) {
 		EntryRefItem* item = static_cast<EntryRefItem*>(fListView->ItemAt(i));
 		if (!item->Values().IsCurrent())
-			fValueReaders->Read(item, i, true);
+			_ReadEntry(item, i);
 	}
+}
+
+// With the columns hidden nothing is read, so that a list nobody sees the values of costs
+// neither the reads nor the values held; the entry is read once the columns are shown.
+void
+AppView::_ReadEntry(EntryRefItem* item, int32 row)
+{
+	if (fValueReaders == NULL)
+		return;
+	if (fListView->ColumnsShown())
+		fValueReaders->Read(item, row, true);
+	else
+		item->Values().MarkStale();
 }
 
 // A long list is asked for a few hundred entries ahead of the readers, so that the
@@ -1074,7 +1086,7 @@ void
 AppView::_ReadMore()
 {
 	static const int32 kReadAhead = 512;
-	if (fValueReaders == NULL || fReadNext < 0)
+	if (fValueReaders == NULL || fReadNext < 0 || !fListView->ColumnsShown())
 		return;
 	int32 room = kReadAhead - fValueReaders->CountWaiting();
 	while (room > 0) {
@@ -1126,7 +1138,7 @@ AppView::_ValuesRead(BMessage* message)
 		message->FindInt32(kIndexField, i, &row);
 		row = _RowOf(item, row);
 		if (row >= 0)
-			fListView->InvalidateItem(row);
+			fListView->InvalidateFields(row);
 	}
 	_ReadMore();
 }
@@ -1235,7 +1247,7 @@ AppView::_ReadChanged()
 		const entry_ref& ref = entry.first;
 		if (fChangedRefs.count(ref) > 0 ||
 		    fChangedFolders.count(node_ref(ref.device, ref.directory)) > 0)
-			fValueReaders->Read(entry.second.first, entry.second.second, true);
+			_ReadEntry(entry.second.first, entry.second.second);
 	}
 	fMoves.clear();
 	fChangedRefs.clear();

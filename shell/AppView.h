@@ -124,6 +124,7 @@ private:
 	// first, the others a few at a time as the readers get through them.
 	void _ReadValues(bool all);
 	void _ReadRows(int32 first, int32 last);
+	void _ReadEntry(EntryRefItem* item, int32 row);
 	void _ReadMore();
 	void _ValuesRead(BMessage* message);
 	int32 _RowOf(EntryRefItem* item, int32 row) const;

@@ -215,6 +215,7 @@ QtColumnListView::_TakeRows(BListView* list)
 	} else {
 		QtListView::_TakeRows(list);
 		fColumnModel->Forget();
+		columns->_SetRowsHeld(0, -1);
 	}
 }
 

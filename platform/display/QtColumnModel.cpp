@@ -50,6 +50,7 @@ QtColumnModel::Take(BColumnListView* list, bool all)
 		to = count - 1;
 	int32 first, last;
 	_Window(list, count, &first, &last);
+	list->_SetRowsHeld(first, last);
 	std::vector<std::string> rows(size_t(std::max(0, last - first + 1)));
 	int32 copiedFrom = count;
 	int32 copiedTo = -1;

@@ -85,7 +85,7 @@ BColumn::SetVisible(bool visible)
 BColumnListView::BColumnListView(BRect frame, const char* name, list_view_type type,
                                  uint32 resizingMode, uint32 flags)
     : BListView(frame, name, type, resizingMode, flags), fSortColumn(NULL), fSortAscending(true),
-      fColumnsShown(true), fColumnsChangeCount(0), fSortCount(0)
+      fColumnsShown(true), fColumnsChangeCount(0), fSortCount(0), fFirstHeld(0), fLastHeld(-1)
 {
 }
 
@@ -359,4 +359,20 @@ BColumnListView::_ColumnsChanged()
 {
 	fColumnsChangeCount++;
 	_StateChanged();
+}
+
+// Values read for a long list arrive for rows far from the view: asking the display for a
+// sync for each would keep it busy for rows it does not hold.
+void
+BColumnListView::InvalidateFields(int32 index)
+{
+	if (index >= fFirstHeld && index <= fLastHeld)
+		InvalidateItem(index);
+}
+
+void
+BColumnListView::_SetRowsHeld(int32 first, int32 last)
+{
+	fFirstHeld = first;
+	fLastHeld = last;
 }

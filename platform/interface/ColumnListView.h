@@ -105,6 +105,9 @@ public:
 	bool SortAscending() const { return fSortAscending; }
 	// Sorts the rows again in the order chosen.
 	void SortByColumn();
+	// A row's fields other than field 0 changed: redrawn where the display holds a copy of
+	// them; a row it copies later is copied as it is then.
+	void InvalidateFields(int32 index);
 
 	// The shown columns, their widths and the sort order, to be set again by LoadState().
 	void SaveState(BMessage* state) const;
@@ -115,6 +118,8 @@ public:
 	uint32 _ColumnsChangeCount() const { return fColumnsChangeCount; }
 	// A number that grows whenever the rows are sorted.
 	uint32 _SortCount() const { return fSortCount; }
+	// The rows whose fields the display holds copies of (none when last < first).
+	void _SetRowsHeld(int32 first, int32 last);
 
 protected:
 	virtual void _ApplyInput(BMessage* input) override;
@@ -132,6 +137,8 @@ private:
 	bool fColumnsShown;
 	uint32 fColumnsChangeCount;
 	uint32 fSortCount;
+	int32 fFirstHeld;
+	int32 fLastHeld;
 };
 
 #endif // _COLUMN_LIST_VIEW_H

@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <ListItem.h>
+#include <ListView.h>
 #include <Looper.h>
 #include <Message.h>
 #include <View.h>
@@ -115,6 +117,20 @@ protected:
 		if (window->Lock())
 			window->Quit();
 		BPrivate::flush_display();
+	}
+
+	// The same for a window with a list, which does not own its rows.
+	void CloseAndDeleteRows(BWindow* window, BListView* list)
+	{
+		std::vector<BListItem*> items;
+		if (window->Lock()) {
+			for (int32 i = 0; i < list->CountItems(); i++)
+				items.push_back(list->ItemAt(i));
+			window->Unlock();
+		}
+		Close(window);
+		for (BListItem* item : items)
+			delete item;
 	}
 };
 

@@ -38,18 +38,7 @@ protected:
 	}
 
 	// The list does not own its rows.
-	void TearDown() override
-	{
-		std::vector<BListItem*> items;
-		if (fWindow->Lock()) {
-			for (int32 i = 0; i < fList->CountItems(); i++)
-				items.push_back(fList->ItemAt(i));
-			fWindow->Unlock();
-		}
-		Close(fWindow);
-		for (BListItem* item : items)
-			delete item;
-	}
+	void TearDown() override { CloseAndDeleteRows(fWindow, fList); }
 
 	void AddRows(int32 count)
 	{

@@ -1,6 +1,7 @@
 // The Editor's form and its worker, on real files.
 #include "PanelTest.h"
 
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -190,6 +191,23 @@ TEST_F(EditorTest, ChosenFieldsAndValuesFollowTheSelection)
 		EXPECT_STREQ(fForm->genreText->Text(), "");
 		Unlock();
 	}
+}
+
+// A long selection is read a part at a time: what the last part holds still counts.
+TEST_F(EditorTest, ASelectionOfManyPartsIsJudgedWhole)
+{
+	const int32 kFiles = 1100;
+	char name[32];
+	for (int32 i = 0; i < kFiles; i++) {
+		snprintf(name, sizeof(name), "%04d.mp3", int(i));
+		AddTaggedFile(name, i == kFiles - 1 ? "Other Band" : "Band");
+	}
+	SelectAll();
+	Lock();
+	EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Text(), "");
+	EXPECT_STREQ(fForm->texts[AudioFields::kArtist]->Placeholder(), "(differs in 1100 files)");
+	EXPECT_STREQ(fForm->texts[AudioFields::kAlbum]->Text(), "Record");
+	Unlock();
 }
 
 TEST_F(EditorTest, UncheckingAFieldDisablesItsText)

@@ -52,6 +52,21 @@ protected:
 		return read;
 	}
 
+	void ShowValues(bool show)
+	{
+		fWindow->Lock();
+		fAppView->SetShowValues(show);
+		fWindow->Unlock();
+	}
+
+	bool IsCurrent(int32 row)
+	{
+		fWindow->Lock();
+		bool current = static_cast<EntryRefItem*>(fList->ItemAt(row))->Values().IsCurrent();
+		fWindow->Unlock();
+		return current;
+	}
+
 	bool WaitUntilRead()
 	{
 		return WaitUntil([this] { return AllRead(); });
@@ -156,6 +171,26 @@ TEST_F(ValueColumnsTest, AnotherProgramsChangesShowWhileListed)
 	const char* problem = static_cast<EntryRefItem*>(fList->ItemAt(0))->Values().Problem();
 	EXPECT_STREQ(problem != NULL ? problem : "", "The file is gone");
 	fWindow->Unlock();
+}
+
+TEST_F(ValueColumnsTest, HiddenColumnsReadNothingUntilShownAgain)
+{
+	std::string first = make_mp3(Path("a.mp3"));
+	std::string second = make_mp3(Path("b.mp3"));
+	write_values(first, "Nina", "1");
+	write_values(second, "Nico", "2");
+	ShowValues(false);
+	Drop({first, second});
+	EXPECT_FALSE(AllRead());
+	ShowValues(true);
+	ASSERT_TRUE(WaitForField(kArtist, {"Nina", "Nico"}));
+
+	// A change while hidden is noted, and read once the columns are back.
+	ShowValues(false);
+	ASSERT_TRUE(setfattr_string(first, "Audio:Artist", "Nina Simone"));
+	ASSERT_TRUE(WaitUntil([this] { return !IsCurrent(0); }));
+	ShowValues(true);
+	EXPECT_TRUE(WaitForField(kArtist, {"Nina Simone", "Nico"}));
 }
 
 TEST_F(ValueColumnsTest, ATagWrittenByAnotherTaggerShowsWhileListed)
