@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 
 #include <Alert.h>
@@ -109,9 +110,11 @@ model_modifiers(Qt::KeyboardModifiers modifiers)
 }
 
 QtWindow::QtWindow(BWindow* window)
-    : QWidget(nullptr), fToken(window->Token()), fModelFrame(window->Frame()), fFlagsSet(false),
-      fFocusToken(-1)
+    : QWidget(nullptr), fToken(window->Token()), fModelFrame(window->Frame()),
+      fBorderWatch(new QTimer(this)), fBorderLooks(0), fFlagsSet(false), fFocusToken(-1)
 {
+	fBorderWatch->setInterval(50);
+	connect(fBorderWatch, &QTimer::timeout, this, &QtWindow::_WatchBorders);
 	setAcceptDrops(true);
 	setAttribute(Qt::WA_DeleteOnClose, false);
 	setProperty(kTokenProperty, fToken);
@@ -200,6 +203,25 @@ QtWindow::resizeEvent(QResizeEvent* event)
 	QWidget::resizeEvent(event);
 	_SyncScreen();
 	_FrameChangedByUser();
+}
+
+void
+QtWindow::showEvent(QShowEvent* event)
+{
+	QWidget::showEvent(event);
+	if (!has_real_screen())
+		return;
+	fBorderLooks = 0;
+	fBorderWatch->start();
+}
+
+void
+QtWindow::_WatchBorders()
+{
+	_SyncScreen();
+	// Two seconds at most: a window manager that draws no borders never will.
+	if (frameGeometry() != geometry() || ++fBorderLooks >= 40)
+		fBorderWatch->stop();
 }
 
 void

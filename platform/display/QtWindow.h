@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <Rect.h>
@@ -56,6 +57,7 @@ protected:
 	virtual void closeEvent(QCloseEvent* event) override;
 	virtual void moveEvent(QMoveEvent* event) override;
 	virtual void resizeEvent(QResizeEvent* event) override;
+	virtual void showEvent(QShowEvent* event) override;
 	virtual void keyPressEvent(QKeyEvent* event) override;
 	virtual void dragEnterEvent(QDragEnterEvent* event) override;
 	virtual void dragMoveEvent(QDragMoveEvent* event) override;
@@ -77,6 +79,7 @@ private:
 	void _SyncSizeLimits(BWindow* window);
 	void _SyncFrame(BWindow* window);
 	void _SyncScreen();
+	void _WatchBorders();
 	void _SyncShortcuts(BWindow* window);
 	void _SyncFocus(BWindow* window);
 	void _SyncAlertIcon(BWindow* window);
@@ -91,6 +94,10 @@ private:
 	// The screen the window opened on, and the area last given to the model.
 	QPointer<QScreen> fScreen;
 	BRect fScreenArea;
+	// The window manager puts its borders on a while after the window shows, and no event
+	// says so: they are looked for a few times.
+	QTimer* fBorderWatch;
+	int fBorderLooks;
 	bool fFlagsSet;
 	int32 fFocusToken;
 	std::unordered_map<int32, std::unique_ptr<QtViewMirror>> fMirrors;
