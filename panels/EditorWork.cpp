@@ -109,7 +109,9 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	TagStores::GetFileType(&file, type);
 	status_t status = B_OK;
 	if (plan.ChangesStore(ChangePlan::kInAttributes)) {
-		AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes());
+		std::unique_lock<std::mutex> declaring;
+		AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes(type, &declaring));
+		declaring = std::unique_lock<std::mutex>();
 		status = _WritePlanned(&attributes, plan, ChangePlan::kInAttributes);
 		NoteWritten(&attributes);
 	}
@@ -176,6 +178,13 @@ EditorWork::_WritePlanned(AudioInfo* store, const ChangePlan& plan,
 
 bool
 EditorWork::JournalsAhead() const
+{
+	return !fFormatTags;
+}
+
+// Own tags go through a library whose thread safety is unknown: one file at a time.
+bool
+EditorWork::ChangesSideBySide() const
 {
 	return !fFormatTags;
 }

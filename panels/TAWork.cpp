@@ -78,7 +78,9 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	if (tags == NULL)
 		return NoTagStore(entry.ref, type);
 
-	AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes());
+	std::unique_lock<std::mutex> declaring;
+	AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes(type, &declaring));
+	declaring = std::unique_lock<std::mutex>();
 	if (fDirection == kAttributesToTags) {
 		// A missing attribute is no value to copy: the tag field keeps what it holds, and
 		// a file without any of the chosen attributes gets no tag.
@@ -158,6 +160,13 @@ TAWork::_Copy(AudioInfo* from, AudioInfo* to, missing_values missing,
 
 bool
 TAWork::JournalsAhead() const
+{
+	return !fFormatTags;
+}
+
+// Own tags go through a library whose thread safety is unknown: one file at a time.
+bool
+TAWork::ChangesSideBySide() const
 {
 	return !fFormatTags;
 }
