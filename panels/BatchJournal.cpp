@@ -363,7 +363,9 @@ BatchJournal::RecordAfter(int32 number)
 		changed = changed || !change.after.SameData(change.before);
 	}
 	// Written with the group's next flush or its end, not synced: a record that is lost
-	// with a crash only makes the undo compare with the state before.
+	// with a crash only makes the undo compare with the state before. The files of a group
+	// may end in any order, as the records are known by number.
+	std::lock_guard<std::mutex> guard(fPendingLock);
 	JournalFormat::AppendAfter((uint32)number, record, &fAfterRecords);
 	record.afterKnown = true;
 	if (changed)

@@ -119,7 +119,8 @@ private:
 	bool fFailed;
 	BString fPath;
 	// The next group is added on one thread while the group before changes on another:
-	// the lock guards fPending and fWritten. A record is touched by one thread at a time,
+	// the lock guards fPending, fWritten, and fAfterRecords and fChangedCount while a group
+	// changes on several threads. A record is touched by one thread at a time,
 	// the adding one until it is written, the changing one after.
 	mutable std::mutex fPendingLock;
 	std::deque<Pending> fPending;

@@ -223,11 +223,15 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 		PrepareGroup(start, end);
 	if (fJournal == NULL)
 		return group;
-	if (ChangesSideBySide())
-		_ShareOut(&fPlanners, end - start,
-		          [this, start](size_t i) { PlanFor(fEntries[start + i]); });
+	// Planned and opened side by side; journalled in list order.
+	if (ChangesSideBySide()) {
+		_ShareOut(&fPlanners, end - start, [this, &group](size_t i) {
+			group.files[i] = OpenEntry(fEntries[group.start + i]);
+		});
+	}
 	for (size_t i = start; i < end; i++) {
-		group.files[i - start] = OpenEntry(fEntries[i]);
+		if (!ChangesSideBySide())
+			group.files[i - start] = OpenEntry(fEntries[i]);
 		int32 number = fJournal->NextNumber();
 		JournalEntry(fEntries[i], group.files[i - start], fJournal);
 		if (fJournal->NextNumber() > number)
@@ -242,15 +246,15 @@ BatchWork::_ChangeGroup(Group& group)
 	size_t count = group.end - group.start;
 	if (!ChangesSideBySide()) {
 		for (size_t i = 0; i < count; i++)
-			_EndEntry(group, i, _ChangeEntry(group, i));
+			_EndEntry(_ChangeEntry(group, i));
 		return;
 	}
 	// The window hears of the files in list order, once the group is done.
 	std::vector<status_t> results(count, B_OK);
 	_ShareOut(&fChangers, count,
 	          [this, &group, &results](size_t i) { results[i] = _ChangeEntry(group, i); });
-	for (size_t i = 0; i < count; i++)
-		_EndEntry(group, i, results[i]);
+	for (status_t status : results)
+		_EndEntry(status);
 }
 
 status_t
@@ -258,27 +262,26 @@ BatchWork::_ChangeEntry(Group& group, size_t index)
 {
 	// Without a journal each file is opened only when its turn comes.
 	const Entry& entry = fEntries[group.start + index];
-	BFile*& file = group.files[index];
+	BFile* file = group.files[index];
+	group.files[index] = NULL;
 	if (file == NULL && fJournal == NULL)
 		file = OpenEntry(entry);
 	sRecord = group.records[index];
 	status_t status = ProcessEntry(entry, file);
+	// The journal reads what the file holds now through the file opened for the change.
+	if (fJournal != NULL && sRecord >= 0)
+		fJournal->RecordAfter(sRecord);
 	sRecord = -1;
+	delete file;
 	return status;
 }
 
 void
-BatchWork::_EndEntry(Group& group, size_t index, status_t status)
+BatchWork::_EndEntry(status_t status)
 {
 	if (status != B_OK)
 		fFailed++;
-	int32 record = group.records[index];
-	// The journal reads what the file holds now through the file opened for the change.
-	if (fJournal != NULL && record >= 0)
-		fJournal->RecordAfter(record);
 	fDone++;
-	delete group.files[index];
-	group.files[index] = NULL;
 	SendStep();
 }
 

@@ -150,8 +150,8 @@ private:
 	Group _JournalGroup(size_t start, size_t end);
 	void _ChangeGroup(Group& group);
 	status_t _ChangeEntry(Group& group, size_t index);
-	// Tells the journal and the window, in list order, that the entry is done.
-	void _EndEntry(Group& group, size_t index, status_t status);
+	// Counts the entry done and tells the window, in list order.
+	void _EndEntry(status_t status);
 	// Runs work on each index below count, on the helpers and the calling thread at once.
 	static void _ShareOut(HelperThreads* helpers, size_t count,
 	                      const std::function<void(size_t)>& work);
