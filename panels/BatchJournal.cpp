@@ -153,24 +153,14 @@ BatchJournal::_PendingAt(int32 number) const
 void
 BatchJournal::AddAttribute(int32 number, const char* name)
 {
-	Pending* found = _PendingAt(number);
-	if (found == NULL)
+	Pending* pending = _PendingAt(number);
+	if (pending == NULL)
 		return;
-	Pending& pending = *found;
-	if (!pending.listed) {
-		pending.listed = true;
-		char attribute[B_ATTR_NAME_LENGTH];
-		status_t status = pending.file->RewindAttrs();
-		while (status == B_OK && (status = pending.file->GetNextAttrName(attribute)) == B_OK)
-			pending.attributes.insert(attribute);
-		pending.listFailed = status != B_ENTRY_NOT_FOUND;
-	}
 	JournalFormat::Change change;
 	change.kind = JournalFormat::kAttributeChange;
 	change.name = name;
-	if (pending.listFailed || pending.attributes.count(name) != 0)
-		JournalValues::ReadAttribute(pending.file, name, &change.before);
-	pending.record.changes.push_back(change);
+	pending->record.changes.push_back(change);
+	pending->read = false;
 }
 
 void
@@ -181,8 +171,40 @@ BatchJournal::AddTag(int32 number)
 		return;
 	JournalFormat::Change change;
 	change.kind = JournalFormat::kTagChange;
-	JournalValues::ReadTag(pending->file, &change.before, pending->size);
 	pending->record.changes.push_back(change);
+	pending->read = false;
+}
+
+void
+BatchJournal::ReadBefore(int32 number)
+{
+	Pending* pending = _PendingAt(number);
+	if (pending != NULL)
+		_ReadBefore(*pending);
+}
+
+void
+BatchJournal::_ReadBefore(Pending& pending)
+{
+	if (pending.read)
+		return;
+	pending.read = true;
+	for (JournalFormat::Change& change : pending.record.changes) {
+		if (change.kind == JournalFormat::kTagChange)
+			JournalValues::ReadTag(pending.file, &change.before, pending.size);
+		if (change.kind != JournalFormat::kAttributeChange)
+			continue;
+		if (!pending.listed) {
+			pending.listed = true;
+			char attribute[B_ATTR_NAME_LENGTH];
+			status_t status = pending.file->RewindAttrs();
+			while (status == B_OK && (status = pending.file->GetNextAttrName(attribute)) == B_OK)
+				pending.attributes.insert(attribute);
+			pending.listFailed = status != B_ENTRY_NOT_FOUND;
+		}
+		if (pending.listFailed || pending.attributes.count(change.name) != 0)
+			JournalValues::ReadAttribute(pending.file, change.name.c_str(), &change.before);
+	}
 }
 
 void
@@ -229,17 +251,20 @@ BatchJournal::WritePending()
 {
 	if (fFile == NULL)
 		return B_NO_INIT;
-	std::vector<const JournalFormat::FileRecord*> unwritten;
+	std::vector<Pending*> unwritten;
 	int32 number;
 	{
 		std::lock_guard<std::mutex> guard(fPendingLock);
 		number = fPendingBase + (int32)fWritten;
 		for (size_t i = fWritten; i < fPending.size(); i++)
-			unwritten.push_back(&fPending[i].record);
+			unwritten.push_back(&fPending[i]);
 	}
+	// What no one read beside the adding is read here, before it may change.
+	for (Pending* pending : unwritten)
+		_ReadBefore(*pending);
 	std::string records;
-	for (const JournalFormat::FileRecord* record : unwritten)
-		JournalFormat::AppendBefore((uint32)number++, *record, &records);
+	for (const Pending* pending : unwritten)
+		JournalFormat::AppendBefore((uint32)number++, pending->record, &records);
 	status_t status = _Write(records);
 	if (status == B_OK) {
 		std::lock_guard<std::mutex> guard(fPendingLock);

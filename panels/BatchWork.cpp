@@ -237,6 +237,12 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 		if (fJournal->NextNumber() > number)
 			group.records[i - start] = number;
 	}
+	if (ChangesSideBySide()) {
+		_ShareOut(&fPlanners, end - start, [this, &group](size_t i) {
+			if (group.records[i] >= 0)
+				fJournal->ReadBefore(group.records[i]);
+		});
+	}
 	return group;
 }
 
