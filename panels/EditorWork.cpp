@@ -61,12 +61,14 @@ EditorWork::PlanEntry(const entry_ref& ref)
 	}
 	char type[B_MIME_TYPE_LENGTH];
 	TagStores::GetFileType(&file, type);
+	plan.SetFileType(type);
 	if (fWriteAttributes) {
 		AudioAttributes attributes(&file, type);
 		_PlanStore(&attributes, ChangePlan::kInAttributes, &plan);
 	}
-	AudioInfo* tags =
-	    fWriteTags ? TagStores::NewTagStore(&file, &ref, type, fFormatTags, true) : NULL;
+	AudioInfo* tags = fWriteTags ? TagStores::NewTagStore(&file, &ref, type, fFormatTags, true,
+	                                                      TagStores::OpenedSize(&file))
+	                             : NULL;
 	if (tags != NULL)
 		_PlanStore(tags, ChangePlan::kInTags, &plan);
 	delete tags;
@@ -104,9 +106,8 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	if (opened == NULL || opened->InitCheck() != B_OK)
 		return B_ERROR;
 	BFile& file = *opened;
-
-	char type[B_MIME_TYPE_LENGTH];
-	TagStores::GetFileType(&file, type);
+	// As the plan read it from the same node.
+	const char* type = plan.FileType();
 	status_t status = B_OK;
 	if (plan.ChangesStore(ChangePlan::kInAttributes)) {
 		std::unique_lock<std::mutex> declaring;

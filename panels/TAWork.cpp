@@ -39,9 +39,11 @@ TAWork::PlanEntry(const entry_ref& ref)
 	}
 	char type[B_MIME_TYPE_LENGTH];
 	TagStores::GetFileType(&file, type);
+	plan.SetFileType(type);
 	if (!fFormatTags)
 		NoteOwnTagsLeft(&file);
-	AudioInfo* tags = TagStores::NewTagStore(&file, &ref, type, fFormatTags, true);
+	AudioInfo* tags =
+	    TagStores::NewTagStore(&file, &ref, type, fFormatTags, true, TagStores::OpenedSize(&file));
 	if (tags == NULL) {
 		NoTagStore(ref, type);
 		plan.LeaveAlone("it has no tag that \"Tags\" means", true);
@@ -71,8 +73,8 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	if (opened == NULL || opened->InitCheck() != B_OK)
 		return B_ERROR;
 	BFile& file = *opened;
-	char type[B_MIME_TYPE_LENGTH];
-	TagStores::GetFileType(&file, type);
+	// As the plan read it from the same node.
+	const char* type = plan.FileType();
 	AudioInfo* tags = TagStores::NewTagStore(&file, &entry.ref, type, fFormatTags,
 	                                         fDirection == kTagsToAttributes, JournalSize());
 	if (tags == NULL)
