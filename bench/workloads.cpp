@@ -320,6 +320,22 @@ use_format_tags(bool on = true)
 	return checkBox != NULL ? B_OK : B_ERROR;
 }
 
+// The form reads the selection's values away from the window and keeps its fields
+// disabled until they come: what is typed before would be lost.
+status_t
+wait_for_form(BWindow* window, BControl* control)
+{
+	for (;;) {
+		if (!window->Lock())
+			return B_ERROR;
+		bool enabled = control->IsEnabled();
+		window->Unlock();
+		if (enabled)
+			return B_OK;
+		snooze(kPollInterval);
+	}
+}
+
 status_t
 set_up_editor(Session& session, bool tagsOnly = false)
 {
@@ -333,6 +349,9 @@ set_up_editor(Session& session, bool tagsOnly = false)
 		return B_ERROR;
 	if (store->Value() != B_CONTROL_ON)
 		BPrivate::user_click(store);
+	BCheckBox* artist = find_control<BCheckBox>(panel, "Artist");
+	if (artist == NULL || wait_for_form(session.Window(), artist) != B_OK)
+		return B_ERROR;
 	const char* const texts[][2] = {{"Artist", kArtist}, {"Album", kAlbum}, {"Title", NULL},
 	                                {"Year", kYear},     {"Comment", NULL}, {"Track", NULL}};
 	for (const auto& row : texts) {

@@ -124,11 +124,14 @@ enum
 #define kValueReaderThreadName "ValueReader"
 #define kFormValuesThreadName "FormValues"
 // A batch's helpers: the one that journals and syncs beside its worker, and those that make
-// the rename plans of a group side by side.
+// the rename plans of a group side by side, and those that plan and change the files of a
+// group side by side.
 #define kJournalSyncerThreadName "Journal syncer"
 #define kRenamePlannerThreadName "Rename planner"
 // The question a renaming run asks before names that may surprise; its alert's thread.
 #define kRenameQuestionTitle B_TRANSLATE_MARK_CONTEXT("Rename Files", "NAWork")
+#define kBatchPlannerThreadName "Batch planner"
+#define kBatchChangerThreadName "Batch changer"
 
 // The function panels' titles, in the order of the view switcher and its menus, and the
 // names of their workers' threads.

@@ -158,24 +158,14 @@ BatchJournal::_PendingAt(int32 number) const
 void
 BatchJournal::AddAttribute(int32 number, const char* name)
 {
-	Pending* found = _PendingAt(number);
-	if (found == NULL)
+	Pending* pending = _PendingAt(number);
+	if (pending == NULL)
 		return;
-	Pending& pending = *found;
-	if (!pending.listed) {
-		pending.listed = true;
-		char attribute[B_ATTR_NAME_LENGTH];
-		status_t status = pending.file->RewindAttrs();
-		while (status == B_OK && (status = pending.file->GetNextAttrName(attribute)) == B_OK)
-			pending.attributes.insert(attribute);
-		pending.listFailed = status != B_ENTRY_NOT_FOUND;
-	}
 	JournalFormat::Change change;
 	change.kind = JournalFormat::kAttributeChange;
 	change.name = name;
-	if (pending.listFailed || pending.attributes.count(name) != 0)
-		JournalValues::ReadAttribute(pending.file, name, &change.before);
-	pending.record.changes.push_back(change);
+	pending->record.changes.push_back(change);
+	pending->read = false;
 }
 
 void
@@ -186,8 +176,40 @@ BatchJournal::AddTag(int32 number)
 		return;
 	JournalFormat::Change change;
 	change.kind = JournalFormat::kTagChange;
-	JournalValues::ReadTag(pending->file, &change.before, pending->size);
 	pending->record.changes.push_back(change);
+	pending->read = false;
+}
+
+void
+BatchJournal::ReadBefore(int32 number)
+{
+	Pending* pending = _PendingAt(number);
+	if (pending != NULL)
+		_ReadBefore(*pending);
+}
+
+void
+BatchJournal::_ReadBefore(Pending& pending)
+{
+	if (pending.read)
+		return;
+	pending.read = true;
+	for (JournalFormat::Change& change : pending.record.changes) {
+		if (change.kind == JournalFormat::kTagChange)
+			JournalValues::ReadTag(pending.file, &change.before, pending.size);
+		if (change.kind != JournalFormat::kAttributeChange)
+			continue;
+		if (!pending.listed) {
+			pending.listed = true;
+			char attribute[B_ATTR_NAME_LENGTH];
+			status_t status = pending.file->RewindAttrs();
+			while (status == B_OK && (status = pending.file->GetNextAttrName(attribute)) == B_OK)
+				pending.attributes.insert(attribute);
+			pending.listFailed = status != B_ENTRY_NOT_FOUND;
+		}
+		if (pending.listFailed || pending.attributes.count(change.name) != 0)
+			JournalValues::ReadAttribute(pending.file, change.name.c_str(), &change.before);
+	}
 }
 
 void
@@ -234,17 +256,20 @@ BatchJournal::WritePending()
 {
 	if (fFile == NULL)
 		return B_NO_INIT;
-	std::vector<const JournalFormat::FileRecord*> unwritten;
+	std::vector<Pending*> unwritten;
 	int32 number;
 	{
 		std::lock_guard<std::mutex> guard(fPendingLock);
 		number = fPendingBase + (int32)fWritten;
 		for (size_t i = fWritten; i < fPending.size(); i++)
-			unwritten.push_back(&fPending[i].record);
+			unwritten.push_back(&fPending[i]);
 	}
+	// What no one read beside the adding is read here, before it may change.
+	for (Pending* pending : unwritten)
+		_ReadBefore(*pending);
 	std::string records;
-	for (const JournalFormat::FileRecord* record : unwritten)
-		JournalFormat::AppendBefore((uint32)number++, *record, &records);
+	for (const Pending* pending : unwritten)
+		JournalFormat::AppendBefore((uint32)number++, pending->record, &records);
 	status_t status = _Write(records);
 	if (status == B_OK) {
 		std::lock_guard<std::mutex> guard(fPendingLock);
@@ -368,7 +393,9 @@ BatchJournal::RecordAfter(int32 number)
 		changed = changed || !change.after.SameData(change.before);
 	}
 	// Written with the group's next flush or its end, not synced: a record that is lost
-	// with a crash only makes the undo compare with the state before.
+	// with a crash only makes the undo compare with the state before. The files of a group
+	// may end in any order, as the records are known by number.
+	std::lock_guard<std::mutex> guard(fPendingLock);
 	JournalFormat::AppendAfter((uint32)number, record, &fAfterRecords);
 	record.afterKnown = true;
 	if (changed)

@@ -49,6 +49,10 @@ public:
 	void AddAttribute(int32 number, const char* name);
 	void AddTag(int32 number);
 	void AddRename(int32 number, const char* newLeaf);
+	// Reads what the file of that number holds before, for the attributes and the tag
+	// added; on any thread, one at a time for each record. WritePending() reads what was
+	// not read yet.
+	void ReadBefore(int32 number);
 	void AddField(int32 number, const char* name);
 	// The number the next file added gets.
 	int32 NextNumber() const;
@@ -95,7 +99,11 @@ private:
 		bool listed = false;
 		bool listFailed = false;
 		std::set<std::string> attributes;
+		// Whether the values before of its attributes and tag are read.
+		bool read = true;
 	};
+
+	void _ReadBefore(Pending& pending);
 
 	int32 _Add(const entry_ref& ref, BFile* file, uint64 device, uint64 node);
 	// Opens the file now at the record's place when it is another node than before.
@@ -119,7 +127,8 @@ private:
 	bool fFailed;
 	BString fPath;
 	// The next group is added on one thread while the group before changes on another:
-	// the lock guards fPending and fWritten. A record is touched by one thread at a time,
+	// the lock guards fPending, fWritten, and fAfterRecords and fChangedCount while a group
+	// changes on several threads. A record is touched by one thread at a time,
 	// the adding one until it is written, the changing one after.
 	mutable std::mutex fPendingLock;
 	std::deque<Pending> fPending;

@@ -27,9 +27,18 @@
 #undef B_TRANSLATION_CONTEXT
 #define B_TRANSLATION_CONTEXT "BatchWork"
 
+// Beside the thread that shares the work out: with the worker and the journal's syncer,
+// the threads of a batch stay within eight.
+static const int32 kHelperCount = 3;
+
+// The journal's record of the entry being changed on this thread, or -1.
+static thread_local int32 sRecord = -1;
+static thread_local std::set<std::string> sDeclaringTypes;
+
 BatchWork::BatchWork()
     : fJournal(NULL), fJournalled(true), fStopped(false), fDone(0), fFailed(0), fOwnTagsLeft(0),
-      fRecord(-1)
+      fPlanners(kBatchPlannerThreadName, kHelperCount),
+      fChangers(kBatchChangerThreadName, kHelperCount)
 {
 }
 
@@ -223,12 +232,25 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 		PrepareGroup(start, end);
 	if (fJournal == NULL)
 		return group;
+	// Planned and opened side by side; journalled in list order.
+	if (ChangesSideBySide()) {
+		_ShareOut(&fPlanners, end - start, [this, &group](size_t i) {
+			group.files[i] = OpenEntry(fEntries[group.start + i]);
+		});
+	}
 	for (size_t i = start; i < end; i++) {
-		group.files[i - start] = OpenEntry(fEntries[i]);
+		if (!ChangesSideBySide())
+			group.files[i - start] = OpenEntry(fEntries[i]);
 		int32 number = fJournal->NextNumber();
 		JournalEntry(fEntries[i], group.files[i - start], fJournal);
 		if (fJournal->NextNumber() > number)
 			group.records[i - start] = number;
+	}
+	if (ChangesSideBySide()) {
+		_ShareOut(&fPlanners, end - start, [this, &group](size_t i) {
+			if (group.records[i] >= 0)
+				fJournal->ReadBefore(group.records[i]);
+		});
 	}
 	return group;
 }
@@ -236,22 +258,60 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 void
 BatchWork::_ChangeGroup(Group& group)
 {
-	for (size_t i = group.start; i < group.end; i++) {
-		// Without a journal each file is opened only when its turn comes.
-		BFile* file = group.files[i - group.start];
-		group.files[i - group.start] = NULL;
-		if (file == NULL && fJournal == NULL)
-			file = OpenEntry(fEntries[i]);
-		fRecord = group.records[i - group.start];
-		if (ProcessEntry(fEntries[i], file) != B_OK)
-			fFailed++;
-		if (fJournal != NULL && fRecord >= 0)
-			fJournal->RecordAfter(fRecord);
-		fRecord = -1;
-		fDone++;
-		delete file;
-		SendStep();
+	size_t count = group.end - group.start;
+	if (!ChangesSideBySide()) {
+		for (size_t i = 0; i < count; i++)
+			_EndEntry(_ChangeEntry(group, i));
+		return;
 	}
+	// The window hears of the files in list order, once the group is done.
+	std::vector<status_t> results(count, B_OK);
+	_ShareOut(&fChangers, count,
+	          [this, &group, &results](size_t i) { results[i] = _ChangeEntry(group, i); });
+	for (status_t status : results)
+		_EndEntry(status);
+}
+
+status_t
+BatchWork::_ChangeEntry(Group& group, size_t index)
+{
+	// Without a journal each file is opened only when its turn comes.
+	const Entry& entry = fEntries[group.start + index];
+	BFile* file = group.files[index];
+	group.files[index] = NULL;
+	if (file == NULL && fJournal == NULL)
+		file = OpenEntry(entry);
+	sRecord = group.records[index];
+	status_t status = ProcessEntry(entry, file);
+	// The journal reads what the file holds now through the file opened for the change.
+	if (fJournal != NULL && sRecord >= 0)
+		fJournal->RecordAfter(sRecord);
+	sRecord = -1;
+	delete file;
+	return status;
+}
+
+void
+BatchWork::_EndEntry(status_t status)
+{
+	if (status != B_OK)
+		fFailed++;
+	fDone++;
+	SendStep();
+}
+
+void
+BatchWork::_ShareOut(HelperThreads* helpers, size_t count, const std::function<void(size_t)>& work)
+{
+	std::atomic<size_t> next(0);
+	HelperThreads::Job job = [&next, count, &work] {
+		for (size_t i = next++; i < count; i = next++)
+			work(i);
+		return (status_t)B_OK;
+	};
+	helpers->Start(job);
+	job();
+	helpers->Wait();
 }
 
 void
@@ -264,25 +324,25 @@ BatchWork::_StopJournalling()
 off_t
 BatchWork::JournalSize() const
 {
-	return fJournal != NULL && fRecord >= 0 ? fJournal->SizeBefore(fRecord) : -1;
+	return fJournal != NULL && sRecord >= 0 ? fJournal->SizeBefore(sRecord) : -1;
 }
 
 const std::set<std::string>*
 BatchWork::JournalListing() const
 {
-	return fJournal != NULL && fRecord >= 0 ? fJournal->Listing(fRecord) : NULL;
+	return fJournal != NULL && sRecord >= 0 ? fJournal->Listing(sRecord) : NULL;
 }
 
 void
 BatchWork::NoteWritten(const AudioAttributes* store) const
 {
-	if (fJournal == NULL || fRecord < 0)
+	if (fJournal == NULL || sRecord < 0)
 		return;
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		const char* name = NULL;
 		const std::string* written = store->Written(field, &name);
 		if (written != NULL)
-			fJournal->NoteWritten(fRecord, name, *written);
+			fJournal->NoteWritten(sRecord, name, *written);
 	}
 }
 
@@ -292,8 +352,8 @@ BatchWork::NoteTagsWritten(AudioInfo* store) const
 	ID3Tags* tags = dynamic_cast<ID3Tags*>(store);
 	off_t size = 0;
 	const char* lastBytes = NULL;
-	if (fJournal != NULL && fRecord >= 0 && tags != NULL && tags->GetWritten(&size, &lastBytes))
-		fJournal->NoteTagWritten(fRecord, size, lastBytes);
+	if (fJournal != NULL && sRecord >= 0 && tags != NULL && tags->GetWritten(&size, &lastBytes))
+		fJournal->NoteTagWritten(sRecord, size, lastBytes);
 }
 
 BFile*
@@ -366,6 +426,7 @@ BatchWork::OpenToPlan(const entry_ref& ref, BFile* file, char* type, ChangePlan*
 		return status;
 	}
 	TagStores::GetFileType(file, type);
+	plan->SetFileType(type);
 	return B_OK;
 }
 
@@ -386,4 +447,18 @@ bool
 BatchWork::JournalsAhead() const
 {
 	return false;
+}
+
+bool
+BatchWork::ChangesSideBySide() const
+{
+	return false;
+}
+
+std::set<std::string>*
+BatchWork::DeclaringTypes(const char* fileType, std::unique_lock<std::mutex>* lock)
+{
+	if (fileType != NULL && fileType[0] != '\0' && sDeclaringTypes.count(fileType) == 0)
+		*lock = std::unique_lock<std::mutex>(fTypesLock);
+	return &sDeclaringTypes;
 }

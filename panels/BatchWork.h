@@ -5,12 +5,14 @@
 
 #include <map>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "panels/ChangePlan.h"
+#include "panels/HelperThreads.h"
 #include "panels/Worker.h"
 
 class AudioAttributes;
@@ -103,6 +105,10 @@ protected:
 	// while this one changes: only where no change of one file can reach the name or the
 	// content of another, and what those read ProcessEntry() does not write unguarded.
 	virtual bool JournalsAhead() const;
+	// Whether the files of a group may be planned and changed on several threads at once:
+	// only where ProcessEntry() and PlanEntry() touch nothing but their own file, and no
+	// one object of a library of unknown thread safety is shared.
+	virtual bool ChangesSideBySide() const;
 	const Entry& EntryAt(size_t index) const { return fEntries[index]; }
 
 	// Tells the journal what ProcessEntry() wrote through the store to the entry being
@@ -121,9 +127,10 @@ protected:
 	// attributes; NULL where there is none.
 	const std::set<std::string>* JournalListing() const;
 
-	// The file types found declaring the seven attributes so far in this run, for the
-	// stores of attributes.
-	std::set<std::string>* DeclaringTypes() { return &fDeclaringTypes; }
+	// The file types this thread found declaring the seven attributes so far, for the
+	// stores of attributes. Where the file's type is not among them yet, lock is made to
+	// hold the run's lock of types: one thread at a time declares a type.
+	std::set<std::string>* DeclaringTypes(const char* fileType, std::unique_lock<std::mutex>* lock);
 
 	// The size the entry being changed had when the journal took it, or -1: a hint, to
 	// be checked, for the store of its ID3v1 tag.
@@ -148,6 +155,12 @@ private:
 	Group _ChangeJournallingAhead(Group& group, size_t end);
 	Group _JournalGroup(size_t start, size_t end);
 	void _ChangeGroup(Group& group);
+	status_t _ChangeEntry(Group& group, size_t index);
+	// Counts the entry done and tells the window, in list order.
+	void _EndEntry(status_t status);
+	// Runs work on each index below count, on the helpers and the calling thread at once.
+	static void _ShareOut(HelperThreads* helpers, size_t count,
+	                      const std::function<void(size_t)>& work);
 	// The journal failed: no file of a group not yet synced may change.
 	void _StopJournalling();
 	static void _CloseFiles(Group& group);
@@ -163,9 +176,10 @@ private:
 	int32 fFailed;
 	// Counted where the runs plan, which may be beside the worker.
 	std::atomic<int32> fOwnTagsLeft;
-	// The journal's record of the entry being changed, or -1.
-	int32 fRecord;
-	std::set<std::string> fDeclaringTypes;
+	std::mutex fTypesLock;
+	// Those that plan a group side by side, and those that change one.
+	HelperThreads fPlanners;
+	HelperThreads fChangers;
 	// The plans of the entries journalled and not yet changed; the next group is
 	// journalled on another thread while this one changes.
 	std::mutex fPlansLock;

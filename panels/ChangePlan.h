@@ -44,6 +44,9 @@ public:
 	// Notes a change already known, such as one read elsewhere.
 	void AddChange(int32 field, where_stored where, const char* before, const char* after);
 	void SetNewName(const char* name);
+	// The file's type as the plan read it, which the change need not read again.
+	void SetFileType(const char* type) { fFileType = type; }
+	const char* FileType() const { return fFileType.String(); }
 	// Why the run leaves the file alone; failed when the run cannot do what it was asked.
 	void LeaveAlone(const char* why, bool failed = false);
 	// The run cannot do all it was asked for the file, whatever else it changes there.
@@ -64,6 +67,7 @@ public:
 private:
 	std::vector<Change> fChanges;
 	BString fNewName;
+	BString fFileType;
 	BString fWhy;
 	bool fFailed;
 };

@@ -65,8 +65,9 @@ EditorWork::PlanEntry(const entry_ref& ref)
 		AudioAttributes attributes(&file, type);
 		_PlanStore(&attributes, ChangePlan::kInAttributes, &plan);
 	}
-	AudioInfo* tags =
-	    fWriteTags ? TagStores::NewTagStore(&file, &ref, type, fFormatTags, true) : NULL;
+	AudioInfo* tags = fWriteTags ? TagStores::NewTagStore(&file, &ref, type, fFormatTags, true,
+	                                                      TagStores::OpenedSize(&file))
+	                             : NULL;
 	if (tags != NULL)
 		_PlanStore(tags, ChangePlan::kInTags, &plan);
 	delete tags;
@@ -104,12 +105,13 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 	if (opened == NULL || opened->InitCheck() != B_OK)
 		return B_ERROR;
 	BFile& file = *opened;
-
-	char type[B_MIME_TYPE_LENGTH];
-	TagStores::GetFileType(&file, type);
+	// As the plan read it from the same node.
+	const char* type = plan.FileType();
 	status_t status = B_OK;
 	if (plan.ChangesStore(ChangePlan::kInAttributes)) {
-		AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes());
+		std::unique_lock<std::mutex> declaring;
+		AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes(type, &declaring));
+		declaring = std::unique_lock<std::mutex>();
 		status = _WritePlanned(&attributes, plan, ChangePlan::kInAttributes);
 		NoteWritten(&attributes);
 	}
@@ -176,6 +178,13 @@ EditorWork::_WritePlanned(AudioInfo* store, const ChangePlan& plan,
 
 bool
 EditorWork::JournalsAhead() const
+{
+	return !fFormatTags;
+}
+
+// Own tags go through a library whose thread safety is unknown: one file at a time.
+bool
+EditorWork::ChangesSideBySide() const
 {
 	return !fFormatTags;
 }

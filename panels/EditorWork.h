@@ -32,6 +32,7 @@ protected:
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 	// The other tag formats' writers may put a new file in the old one's place.
 	virtual bool JournalsAhead() const override;
+	virtual bool ChangesSideBySide() const override;
 
 private:
 	void _PlanStore(AudioInfo* store, ChangePlan::where_stored where, ChangePlan* plan) const;

@@ -42,7 +42,8 @@ TAWork::PlanEntry(const entry_ref& ref)
 		return plan;
 	if (!fFormatTags)
 		NoteOwnTagsLeft(&file);
-	AudioInfo* tags = TagStores::NewTagStore(&file, &ref, type, fFormatTags, true);
+	AudioInfo* tags =
+	    TagStores::NewTagStore(&file, &ref, type, fFormatTags, true, TagStores::OpenedSize(&file));
 	if (tags == NULL) {
 		NoTagStore(ref, type);
 		plan.LeaveAlone(B_TRANSLATE("it has no tag that \"Tags\" means"), true);
@@ -72,14 +73,16 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 	if (opened == NULL || opened->InitCheck() != B_OK)
 		return B_ERROR;
 	BFile& file = *opened;
-	char type[B_MIME_TYPE_LENGTH];
-	TagStores::GetFileType(&file, type);
+	// As the plan read it from the same node.
+	const char* type = plan.FileType();
 	AudioInfo* tags = TagStores::NewTagStore(&file, &entry.ref, type, fFormatTags,
 	                                         fDirection == kTagsToAttributes, JournalSize());
 	if (tags == NULL)
 		return NoTagStore(entry.ref, type);
 
-	AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes());
+	std::unique_lock<std::mutex> declaring;
+	AudioAttributes attributes(&file, type, JournalListing(), DeclaringTypes(type, &declaring));
+	declaring = std::unique_lock<std::mutex>();
 	if (fDirection == kAttributesToTags) {
 		// A missing attribute is no value to copy: the tag field keeps what it holds, and
 		// a file without any of the chosen attributes gets no tag.
@@ -159,6 +162,13 @@ TAWork::_Copy(AudioInfo* from, AudioInfo* to, missing_values missing,
 
 bool
 TAWork::JournalsAhead() const
+{
+	return !fFormatTags;
+}
+
+// Own tags go through a library whose thread safety is unknown: one file at a time.
+bool
+TAWork::ChangesSideBySide() const
 {
 	return !fFormatTags;
 }

@@ -1,6 +1,7 @@
 #include "panels/TagStores.h"
 
 #include <string.h>
+#include <sys/stat.h>
 
 #include <File.h>
 #include <NodeInfo.h>
@@ -21,6 +22,13 @@ TagStores::GetFileType(BNode* node, char* type)
 	BNodeInfo info(node);
 	if (info.InitCheck() != B_OK || info.GetType(type) != B_OK)
 		type[0] = '\0';
+}
+
+off_t
+TagStores::OpenedSize(BFile* file)
+{
+	struct stat st;
+	return file->GetOpenStat(&st) == B_OK ? st.st_size : -1;
 }
 
 bool

@@ -19,6 +19,9 @@ public:
 	// Whether the file type is exactly "audio/x-mpeg", the only type whose ID3v1 tag is
 	// read or written.
 	static bool IsMpeg(const char* fileType);
+	// The size the file had when it was opened, or -1: a hint for the store of its ID3v1
+	// tag, which checks it.
+	static off_t OpenedSize(BFile* file);
 
 	// The store "Tags" means for the file, which the caller deletes; NULL for a file that
 	// tag work passes over. With format tags, a file whose content is of a format
