@@ -13,6 +13,7 @@
 //                                       ID3v1 tag
 //   make_data vorbis FOLDER COUNT OGG   copies of the Ogg Vorbis file OGG, each with Vorbis
 //                                       comments of all seven fields
+//   make_data flac FOLDER COUNT FLAC    the same from the FLAC file FLAC
 #include <errno.h>
 #include <fcntl.h>
 #include <stdint.h>
@@ -351,16 +352,20 @@ bool
 make_format_tagged(const std::string& kind, const std::string& folder, int count,
                    const std::string& templatePath)
 {
-	std::string audio = kind == "vorbis" ? read_whole(templatePath) : std::string();
-	if (kind == "vorbis" && audio.empty()) {
+	bool copied = kind != "id3v2";
+	std::string audio = copied ? read_whole(templatePath) : std::string();
+	if (copied && audio.empty()) {
 		fprintf(stderr, "make_data: cannot read %s\n", templatePath.c_str());
 		return false;
 	}
 	for (int index = 0; index < count; index++) {
 		Song song = song_for(index);
-		std::string path =
-		    folder + "/" + numbered_name("Song", index, kind == "vorbis" ? "ogg" : "mp3");
-		if (!write_file(path, kind == "vorbis" ? audio : mp3_bytes(song, false)) ||
+		std::string path = folder + "/" +
+		                   numbered_name("Song", index,
+		                                 kind == "vorbis" ? "ogg"
+		                                 : kind == "flac" ? "flac"
+		                                                  : "mp3");
+		if (!write_file(path, copied ? audio : mp3_bytes(song, false)) ||
 		    !set_song_tags(path, song))
 			return false;
 		// The store keeps an MP3's ID3v1 tag too; these files carry ID3v2 alone.
@@ -375,7 +380,8 @@ usage()
 {
 	fprintf(stderr, "usage: make_data tree FOLDER AUDIO OTHER\n"
 	                "       make_data mp3|tagged|names|attributes|empty|id3v2 FOLDER COUNT\n"
-	                "       make_data vorbis FOLDER COUNT OGG\n");
+	                "       make_data vorbis FOLDER COUNT OGG\n"
+	                "       make_data flac FOLDER COUNT FLAC\n");
 	return 2;
 }
 
@@ -397,7 +403,7 @@ main(int argc, char** argv)
 	}
 	if (kind == "id3v2" && argc == 4)
 		return make_format_tagged(kind, folder, atoi(argv[3]), "") ? 0 : 1;
-	if (kind == "vorbis" && argc == 5)
+	if ((kind == "vorbis" || kind == "flac") && argc == 5)
 		return make_format_tagged(kind, folder, atoi(argv[3]), argv[4]) ? 0 : 1;
 	if (kind != "mp3" && kind != "tagged" && kind != "names" && kind != "attributes" &&
 	    kind != "empty")

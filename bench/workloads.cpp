@@ -68,6 +68,7 @@
 
 #include "core/MessageCodes.h"
 #include "panels/BatchJournal.h"
+#include "panels/EditorView.h"
 #include "settings/Preferences.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
@@ -282,26 +283,70 @@ Session::ApplyAndWait(const char* threadName)
 	return fAppView->IsBusy() ? B_ERROR : B_OK;
 }
 
-// Sets a check box to on or off as a click would.
-void
-set_check_box(BCheckBox* checkBox, bool on)
+// Whether the control's value is on, read under its window's lock as the display runs.
+bool
+is_on(BControl* control)
 {
-	if (checkBox != NULL && (checkBox->Value() == B_CONTROL_ON) != on)
-		BPrivate::user_click(checkBox);
+	if (!control->Window()->Lock())
+		return false;
+	bool on = control->Value() == B_CONTROL_ON;
+	control->Window()->Unlock();
+	return on;
 }
 
-// The Editor's field rows: each check box is followed by its text field.
+// Sets a check box to on or off as a click would; an error when the box refused the click.
+status_t
+set_check_box(BCheckBox* checkBox, bool on)
+{
+	if (checkBox == NULL)
+		return B_ERROR;
+	if (is_on(checkBox) != on)
+		BPrivate::user_click(checkBox);
+	return is_on(checkBox) == on ? B_OK : B_ERROR;
+}
+
+// Types the text as a user would; an error when the field did not take it.
+status_t
+type_text(BTextControl* field, const char* text)
+{
+	if (field == NULL)
+		return B_ERROR;
+	BPrivate::user_type(field, text);
+	if (!field->Window()->Lock())
+		return B_ERROR;
+	bool taken = strcmp(field->Text(), text) == 0;
+	field->Window()->Unlock();
+	return taken ? B_OK : B_ERROR;
+}
+
+// Until the Editor has shown the selection's values: before then its fields take no input
+// and Apply only beeps.
+void
+wait_for_editor_values(BWindow* window, EditorView* editor)
+{
+	for (;;) {
+		BPrivate::wait_until_idle(window);
+		if (!window->Lock())
+			return;
+		bool reading = editor->IsReadingValues();
+		window->Unlock();
+		if (!reading)
+			return;
+		snooze(kPollInterval);
+	}
+}
+
+// The Editor's field rows: each check box is followed by its text field. A chosen field is
+// ticked and given its text whatever the form showed; the others are unticked.
 status_t
 set_editor_field(BView* panel, const char* label, const char* text)
 {
 	BCheckBox* checkBox = find_control<BCheckBox>(panel, label);
-	if (checkBox == NULL)
+	if (set_check_box(checkBox, text != NULL) != B_OK)
 		return B_ERROR;
-	set_check_box(checkBox, text != NULL);
-	BTextControl* field = dynamic_cast<BTextControl*>(checkBox->NextSibling());
-	if (text != NULL && field != NULL)
-		BPrivate::user_type(field, text);
-	return B_OK;
+	if (text == NULL)
+		return B_OK;
+	return type_text(dynamic_cast<BTextControl*>(checkBox->NextSibling()), text);
 }
 
 // Sets "Also use ID3v2, Vorbis comment and MP4 tags" and applies it, as the user does in
@@ -320,55 +365,35 @@ use_format_tags(bool on = true)
 	return checkBox != NULL ? B_OK : B_ERROR;
 }
 
-// The form reads the selection's values away from the window and keeps its fields
-// disabled until they come: what is typed before would be lost.
-status_t
-wait_for_form(BWindow* window, BControl* control)
-{
-	for (;;) {
-		if (!window->Lock())
-			return B_ERROR;
-		bool enabled = control->IsEnabled();
-		window->Unlock();
-		if (enabled)
-			return B_OK;
-		snooze(kPollInterval);
-	}
-}
-
 status_t
 set_up_editor(Session& session, bool tagsOnly = false)
 {
 	session.ChoosePanel("The Editor");
-	BView* panel = session.Panel("The Editor");
+	EditorView* panel = dynamic_cast<EditorView*>(session.Panel("The Editor"));
 	if (panel == NULL)
 		return B_ERROR;
-	// A change of mode reloads the form, so it comes before the fields are set.
+	// A change of mode reads the values again, so it comes before the fields are set.
 	BRadioButton* store = find_control<BRadioButton>(panel, tagsOnly ? "Tags" : "Attributes");
 	if (store == NULL)
 		return B_ERROR;
 	if (store->Value() != B_CONTROL_ON)
 		BPrivate::user_click(store);
-	BCheckBox* artist = find_control<BCheckBox>(panel, "Artist");
-	if (artist == NULL || wait_for_form(session.Window(), artist) != B_OK)
-		return B_ERROR;
+	wait_for_editor_values(session.Window(), panel);
 	const char* const texts[][2] = {{"Artist", kArtist}, {"Album", kAlbum}, {"Title", NULL},
 	                                {"Year", kYear},     {"Comment", NULL}, {"Track", NULL}};
 	for (const auto& row : texts) {
 		if (set_editor_field(panel, row[0], row[1]) != B_OK)
 			return B_ERROR;
 	}
-	set_check_box(find_control<BCheckBox>(panel, "Genre"), true);
 	BMenuField* genres = find_view<BMenuField>(panel);
 	BTextControl* genreText =
 	    genres != NULL ? dynamic_cast<BTextControl*>(genres->NextSibling()) : NULL;
-	if (genreText == NULL)
+	if (set_check_box(find_control<BCheckBox>(panel, "Genre"), true) != B_OK ||
+	    type_text(genreText, kGenre) != B_OK)
 		return B_ERROR;
-	BPrivate::user_type(genreText, kGenre);
-	set_check_box(find_control<BCheckBox>(panel, tagsOnly ? "Also Apply To Attributes"
-	                                                      : "Also Apply To Tags"),
-	              !tagsOnly);
-	return B_OK;
+	return set_check_box(find_control<BCheckBox>(panel, tagsOnly ? "Also Apply To Attributes"
+	                                                             : "Also Apply To Tags"),
+	                     !tagsOnly);
 }
 
 status_t
@@ -382,8 +407,10 @@ set_up_tags(Session& session)
 		return B_ERROR;
 	BPrivate::user_click(direction);
 	const char* const fields[] = {"Artist", "Album", "Title", "Year", "Comment", "Track", "Genre"};
-	for (const char* field : fields)
-		set_check_box(find_control<BCheckBox>(panel, field), true);
+	for (const char* field : fields) {
+		if (set_check_box(find_control<BCheckBox>(panel, field), true) != B_OK)
+			return B_ERROR;
+	}
 	return B_OK;
 }
 
