@@ -52,14 +52,6 @@ put_synchsafe(char* bytes, uint32 value)
 		bytes[i] = (char)((value >> (7 * (3 - i))) & 0x7f);
 }
 
-static std::string
-read_stream(TagStream* stream, off_t at, size_t length)
-{
-	stream->seek((long)at);
-	TagLib::ByteVector bytes = stream->readBlock((unsigned long)length);
-	return std::string(bytes.data(), bytes.size());
-}
-
 // An ID3v2.3 tag's body without its unsynchronisation: each 0xff is followed by a 0x00
 // that is not the tag's.
 static std::string
@@ -360,7 +352,7 @@ MpegTagFormat::_SaveInRoom()
 	TagLib::ID3v2::Tag* tag = fFile->ID3v2Tag();
 	if (tag == nullptr || tag->isEmpty())
 		return false;
-	std::string header = read_stream(fStream, 0, kHeaderSize);
+	std::string header = fStream->ReadAt(0, kHeaderSize);
 	if (header.size() < kHeaderSize || header.compare(0, 3, "ID3") != 0)
 		return false;
 	off_t room = ID3v2Size((const uint8*)header.data());
@@ -404,14 +396,14 @@ MpegTagFormat::_Present(TagStream* stream)
 {
 	fEndTagStart = -1;
 	fEndTagLength = 0;
-	std::string header = read_stream(stream, 0, kHeaderSize);
+	std::string header = stream->ReadAt(0, kHeaderSize);
 	if (header.size() < kHeaderSize || header.compare(0, 3, "ID3") != 0) {
 		_FindTagAtEnd(stream);
 		if (fEndTagStart < 0)
 			return;
 		// TagLib reads a footer's room as the frames', and loses the last: the footer
 		// becomes padding.
-		std::string tag = read_stream(stream, fEndTagStart, (size_t)fEndTagLength);
+		std::string tag = stream->ReadAt(fEndTagStart, (size_t)fEndTagLength);
 		tag[5] = (char)(tag[5] & ~kFooterFlag);
 		put_synchsafe(tag.data() + 6, (uint32)(tag.size() - kHeaderSize));
 		tag.replace(tag.size() - kHeaderSize, kHeaderSize, kHeaderSize, '\0');
@@ -429,16 +421,16 @@ MpegTagFormat::_FindTagAtEnd(TagStream* stream)
 {
 	off_t size = stream->length();
 	off_t end = size;
-	if (size >= 128 && read_stream(stream, size - 128, 3) == "TAG")
-		end = size - 128;
+	if (size >= ID3Tags::kTagSize && stream->ReadAt(size - ID3Tags::kTagSize, 3) == "TAG")
+		end = size - ID3Tags::kTagSize;
 	if (end < (off_t)(2 * kHeaderSize))
 		return;
-	std::string footer = read_stream(stream, end - kHeaderSize, kHeaderSize);
+	std::string footer = stream->ReadAt(end - kHeaderSize, kHeaderSize);
 	if (footer.size() < kHeaderSize || footer.compare(0, 3, "3DI") != 0 || footer[3] != 4)
 		return;
 	off_t length = 2 * kHeaderSize + synchsafe((const uint8*)footer.data() + 6);
 	off_t start = end - length;
-	if (start < 0 || read_stream(stream, start, 3) != "ID3")
+	if (start < 0 || stream->ReadAt(start, 3) != "ID3")
 		return;
 	fEndTagStart = start;
 	fEndTagLength = length;
@@ -451,7 +443,7 @@ void
 MpegTagFormat::_DropExtendedHeader(TagStream* stream, const std::string& header)
 {
 	size_t length = (size_t)ID3v2Size((const uint8*)header.data());
-	std::string body = read_stream(stream, kHeaderSize, length - kHeaderSize);
+	std::string body = stream->ReadAt(kHeaderSize, length - kHeaderSize);
 	if (body.size() != length - kHeaderSize) {
 		fWhole = false;
 		return;
@@ -479,13 +471,13 @@ MpegTagFormat::_DropExtendedHeader(TagStream* stream, const std::string& header)
 bool
 MpegTagFormat::_ReadsEveryFrame(TagStream* stream) const
 {
-	std::string header = read_stream(stream, 0, kHeaderSize);
+	std::string header = stream->ReadAt(0, kHeaderSize);
 	if (header.size() < kHeaderSize)
 		return false;
 	const uint8* bytes = (const uint8*)header.data();
 	int version = bytes[3];
 	size_t length = (size_t)(synchsafe(bytes + 6));
-	std::string body = read_stream(stream, kHeaderSize, length);
+	std::string body = stream->ReadAt(kHeaderSize, length);
 	if (version <= 3 && (bytes[5] & kUnsynchronisedFlag) != 0)
 		body = resynchronised(body);
 	if (version == 4 && (bytes[5] & kExtendedHeaderFlag) != 0) {

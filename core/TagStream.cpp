@@ -170,6 +170,14 @@ TagStream::Revert()
 		fPieces.push_back(Piece{0, fSize, 0, std::string()});
 }
 
+std::string
+TagStream::ReadAt(off_t at, size_t length)
+{
+	seek((long)at);
+	TagLib::ByteVector bytes = readBlock((unsigned long)length);
+	return std::string(bytes.data(), bytes.size());
+}
+
 void
 TagStream::_Splice(off_t start, off_t removed, const char* data, size_t length)
 {

@@ -54,6 +54,8 @@ public:
 	void Substitute(const std::string& data, off_t start, off_t replaced);
 	// Drops every change since the file was read.
 	void Revert();
+	// The bytes from at on, as TagLib sees them; fewer where the stream ends first.
+	std::string ReadAt(off_t at, size_t length);
 
 private:
 	struct Piece

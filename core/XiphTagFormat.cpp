@@ -28,14 +28,6 @@ static const size_t kBlockHeaderSize = 4;
 static const off_t kMaxBlockLength = (1 << 24) - 1;
 
 static std::string
-read_stream(TagStream* stream, off_t at, size_t length)
-{
-	stream->seek((long)at);
-	TagLib::ByteVector bytes = stream->readBlock((unsigned long)length);
-	return std::string(bytes.data(), bytes.size());
-}
-
-static std::string
 block_header(uint8 type, off_t length)
 {
 	char header[kBlockHeaderSize] = {(char)type, (char)(length >> 16), (char)(length >> 8),
@@ -168,18 +160,18 @@ XiphTagFormat::_SaveOggInRoom()
 bool
 XiphTagFormat::_SaveFlacInRoom()
 {
-	std::string id3 = read_stream(fStream, 0, 10);
+	std::string id3 = fStream->ReadAt(0, 10);
 	off_t marker = id3.size() == 10 && id3.compare(0, 3, "ID3") == 0
 	                   ? MpegTagFormat::ID3v2Size((const uint8*)id3.data())
 	                   : 0;
-	if (read_stream(fStream, marker, 4) != "fLaC")
+	if (fStream->ReadAt(marker, 4) != "fLaC")
 		return false;
 	off_t start = marker + 4;
 	off_t end = start;
 	std::vector<std::pair<uint8, std::string>> blocks;
 	bool hasComment = false;
 	for (bool last = false; !last;) {
-		std::string header = read_stream(fStream, end, kBlockHeaderSize);
+		std::string header = fStream->ReadAt(end, kBlockHeaderSize);
 		if (header.size() != kBlockHeaderSize)
 			return false;
 		uint8 type = (uint8)header[0] & ~kLastBlockFlag;
@@ -191,7 +183,7 @@ XiphTagFormat::_SaveFlacInRoom()
 			return false;
 		if (type == kPaddingBlock)
 			continue;
-		std::string data = read_stream(fStream, end - length, length);
+		std::string data = fStream->ReadAt(end - length, length);
 		if (data.size() != length)
 			return false;
 		hasComment = hasComment || type == kCommentBlock;
