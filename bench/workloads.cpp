@@ -50,6 +50,7 @@
 #include <Alert.h>
 #include <Application.h>
 #include <Button.h>
+#include <Catalog.h>
 #include <CheckBox.h>
 #include <Display.h>
 #include <Entry.h>
@@ -139,8 +140,15 @@ wait_for_display(BWindow* window)
 void
 wait_for_threads(const char* name, BWindow* window)
 {
-	while (find_thread(name) >= 0)
+	while (find_thread(name) >= 0) {
+		// Renames that change an extension are asked about first; the workloads mean them.
+		thread_id question = find_thread(kRenameQuestionTitle);
+		BAlert* alert =
+		    question >= 0 ? dynamic_cast<BAlert*>(BLooper::LooperForThread(question)) : NULL;
+		if (alert != NULL)
+			BPrivate::user_dismiss_alert(alert, 0, BPrivate::UserWait::kNoWait);
 		snooze(kPollInterval);
+	}
 	BPrivate::wait_until_idle(window);
 	wait_for_display(window);
 }
