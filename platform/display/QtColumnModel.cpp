@@ -18,8 +18,8 @@ static const int32 kPagesAround = 2;
 static const int32 kMinRowsAround = 64;
 
 QtColumnModel::QtColumnModel(QObject* parent)
-    : QAbstractTableModel(parent), fFirst(0), fCount(0), fShown(0), fChangedFrom(0), fChangedTo(-1),
-      fTaken(false), fCopied(false), fColumnsTaken(false), fRowHeight(16), fTakenHeight(16)
+    : QAbstractTableModel(parent), fFirst(0), fCount(0), fShown(0), fTaken(false), fCopied(false),
+      fColumnsTaken(false), fRowHeight(16), fTakenHeight(16)
 {
 }
 
@@ -68,14 +68,7 @@ QtColumnModel::Take(BColumnListView* list, bool all)
 	fRows.swap(rows);
 	fFirst = first;
 	fCount = count;
-	if (!fTaken) {
-		fChangedFrom = copiedFrom;
-		fChangedTo = copiedTo;
-	} else if (copiedFrom <= copiedTo) {
-		fChangedFrom = std::min(fChangedFrom, int(copiedFrom));
-		fChangedTo = std::max(fChangedTo, int(copiedTo));
-	}
-	fChangedTo = std::min(fChangedTo, int(count) - 1);
+	fChanged.Copied(fTaken, copiedFrom, copiedTo, count);
 	fTaken = true;
 }
 
@@ -154,9 +147,9 @@ QtColumnModel::Apply()
 		fShown = count;
 		endRemoveRows();
 	}
-	int lastChanged = std::min(fChangedTo, std::min(old, count) - 1);
-	if (fChangedFrom <= lastChanged && !fColumns.empty())
-		emit dataChanged(index(fChangedFrom, 0), index(lastChanged, int(fColumns.size()) - 1));
+	int lastChanged = std::min(fChanged.To(), std::min(old, count) - 1);
+	if (fChanged.From() <= lastChanged && !fColumns.empty())
+		emit dataChanged(index(fChanged.From(), 0), index(lastChanged, int(fColumns.size()) - 1));
 	return layout || count != old;
 }
 

@@ -10,6 +10,8 @@
 
 #include <SupportDefs.h>
 
+#include "QtChangedRows.h"
+
 class BColumnListView;
 
 namespace BPrivate {
@@ -75,8 +77,7 @@ private:
 	int fFirst;
 	int fCount;
 	int fShown;
-	int fChangedFrom;
-	int fChangedTo;
+	QtChangedRows fChanged;
 	bool fTaken;
 	bool fCopied;
 	bool fColumnsTaken;

@@ -20,8 +20,8 @@ text_of(BListView* list, int32 row)
 }
 
 QtListModel::QtListModel(QObject* parent)
-    : QAbstractListModel(parent), fShown(0), fChangedFrom(0), fChangedTo(-1), fTakenHeight(16),
-      fTaken(false), fCopied(false), fRowHeight(16), fRowWidth(1), fAdvanceMetrics(QFont())
+    : QAbstractListModel(parent), fShown(0), fTakenHeight(16), fTaken(false), fCopied(false),
+      fRowHeight(16), fRowWidth(1), fAdvanceMetrics(QFont())
 {
 	std::fill(std::begin(fAdvances), std::end(fAdvances), -1);
 }
@@ -44,14 +44,7 @@ QtListModel::Take(BListView* list)
 	if (count != _Stored())
 		to = count - 1;
 	_CopyRows(list, from, to, count);
-	if (!fTaken) {
-		fChangedFrom = from;
-		fChangedTo = to;
-	} else if (from <= to) {
-		fChangedFrom = std::min(fChangedFrom, int(from));
-		fChangedTo = std::max(fChangedTo, int(to));
-	}
-	fChangedTo = std::min(fChangedTo, int(count) - 1);
+	fChanged.Copied(fTaken, from, to, count);
 	fTaken = true;
 }
 
@@ -108,9 +101,9 @@ QtListModel::Apply(const QFontMetrics& metrics)
 		fShown = count;
 		endRemoveRows();
 	}
-	int lastChanged = std::min(fChangedTo, std::min(old, count) - 1);
-	if (fChangedFrom <= lastChanged)
-		emit dataChanged(index(fChangedFrom), index(lastChanged));
+	int lastChanged = std::min(fChanged.To(), std::min(old, count) - 1);
+	if (fChanged.From() <= lastChanged)
+		emit dataChanged(index(fChanged.From()), index(lastChanged));
 	return count != old || fRowWidth != oldWidth || fRowHeight != oldHeight;
 }
 
@@ -120,8 +113,8 @@ void
 QtListModel::_Measure(const QFontMetrics& metrics, int old)
 {
 	int count = _Stored();
-	int from = fChangedFrom;
-	int to = fChangedTo;
+	int from = fChanged.From();
+	int to = fChanged.To();
 	if (metrics != fAdvanceMetrics || count < old || (from == 0 && to >= count - 1)) {
 		fAdvanceMetrics = metrics;
 		std::fill(std::begin(fAdvances), std::end(fAdvances), -1);

@@ -10,6 +10,8 @@
 
 #include <SupportDefs.h>
 
+#include "QtChangedRows.h"
+
 class BListView;
 
 namespace BPrivate {
@@ -51,8 +53,7 @@ private:
 	std::vector<uint32> fEnds;
 	// The rows Qt has been told of, and what Take() copied since.
 	int fShown;
-	int fChangedFrom;
-	int fChangedTo;
+	QtChangedRows fChanged;
 	int fTakenHeight;
 	bool fTaken;
 	bool fCopied;
