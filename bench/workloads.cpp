@@ -21,7 +21,7 @@
 //   workloads [--headless] memory_values FOLDER  the same once every entry's values are held
 //   workloads click FOLDER                 lists FOLDER, then clicks single rows: what the
 //                                          display's sync of each click costs
-//   workloads clear FOLDER                 lists FOLDER, then Clear List (its shortcut) until
+//   workloads clear FOLDER                 lists FOLDER, then Clear List (its menu item) until
 //                                          the display shows the empty list
 //   workloads close FOLDER                 lists FOLDER, then closes the main window with its
 //                                          entries, all selected
@@ -611,8 +611,15 @@ run_clear(Session& session, const char* folder)
 	int32 count = session.List(folder);
 	if (count <= 0)
 		return fail("nothing listed");
+	// From the menu, as its key asks first since a long list is emptied by mistake.
+	if (!session.Window()->Lock())
+		return fail("the window is gone");
+	BMenuItem* item = session.Window()->KeyMenuBar()->FindItem("Clear List");
+	session.Window()->Unlock();
+	if (item == NULL)
+		return fail("no Clear List item");
 	double start = now();
-	BPrivate::user_shortcut(session.Window(), 'K');
+	BPrivate::user_choose(item);
 	wait_for_display(session.Window());
 	double seconds = now() - start;
 	BListView* list = session.FileList();
