@@ -342,6 +342,7 @@ NAWork::Confirm()
 	BAlert* alert =
 	    new BAlert(B_TRANSLATE(kRenameQuestionTitle), question.String(), B_TRANSLATE("Rename"),
 	               B_TRANSLATE("Cancel"), NULL, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	alert->SetShortcut(1, B_ESCAPE);
 	return alert->Go() == 0;
 }
 

@@ -645,6 +645,7 @@ AppView::_JournalFailed(BMessage* message)
 	}
 	BAlert* alert = new BAlert(B_TRANSLATE("Apply"), text, B_TRANSLATE("Apply Without Undo"),
 	                           B_TRANSLATE("Cancel"), NULL, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	alert->SetShortcut(kDoNotApply, B_ESCAPE);
 	alert->Go(new BInvoker(new BMessage(MSG_JOURNAL_ALERT_ANSWERED), this));
 }
 

@@ -226,6 +226,7 @@ AppWindow::_AskToClearList()
 	         (int)count);
 	BAlert* alert = new BAlert(B_TRANSLATE("Clear List"), text, B_TRANSLATE("Cancel"),
 	                           B_TRANSLATE("Clear List"), NULL, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+	alert->SetShortcut(0, B_ESCAPE);
 	alert->Go(new BInvoker(new BMessage(MSG_CLEAR_LIST_ANSWERED), this));
 }
 

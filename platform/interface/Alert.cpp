@@ -194,6 +194,16 @@ BAlert::Go()
 	return waiter.result;
 }
 
+void
+BAlert::SetShortcut(int32 index, char key)
+{
+	if (index < 0 || index >= 3 || fButtons[index] == NULL)
+		return;
+	BMessage* press = new BMessage(kMsgButtonPressed);
+	press->AddInt32("which", index);
+	AddShortcut(key, 0, press);
+}
+
 BButton*
 BAlert::ButtonAt(int32 index) const
 {

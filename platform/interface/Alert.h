@@ -30,6 +30,9 @@ public:
 	// Blocks until a button is pressed and returns its index; never on the alert's own
 	// thread.
 	int32 Go();
+	// The key (with no modifier) presses button index, as a click on it would: B_ESCAPE on
+	// Cancel lets a question be put away from the keyboard.
+	void SetShortcut(int32 index, char key);
 	BButton* ButtonAt(int32 index) const;
 	BTextView* TextView() const;
 	alert_type Type() const;

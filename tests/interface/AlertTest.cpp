@@ -81,6 +81,21 @@ TEST(Alert, AnInvokerHearsWhichButtonAndEnterPressesTheDefault)
 	quit_window(window);
 }
 
+TEST(Alert, AShortcutPressesItsButtonAndOnlyThatKeyDoes)
+{
+	BAlert* alert = new BAlert("t", "Remove every entry?", "Cancel", "Remove");
+	alert->SetShortcut(0, B_ESCAPE);
+	std::thread presser([&] {
+		while (alert->Thread() < 0)
+			snooze(1000);
+		// A key without a shortcut leaves the question open.
+		user_key(alert, 'x', 0, UserWait::kUntilIdle);
+		user_key(alert, B_ESCAPE, 0, UserWait::kNoWait);
+	});
+	EXPECT_EQ(alert->Go(), 0);
+	presser.join();
+}
+
 TEST(Alert, TheBlockingGoReturnsThePressedButton)
 {
 	BAlert* alert = new BAlert("t", "Pick one", "A", "B", "C");

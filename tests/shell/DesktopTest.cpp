@@ -142,7 +142,8 @@ TEST_F(OnDesktop, ClearListByItsKeyAsksFirstAndTheMenuItemDoesNot)
 	BAlert* alert = WaitForAlert("Clear List");
 	ASSERT_NE(alert, nullptr);
 	EXPECT_EQ(Listed().size(), 3u);
-	ASSERT_EQ(user_dismiss_alert(alert, 0), B_OK);
+	// Escape is Cancel.
+	Press("Escape");
 	ASSERT_TRUE(PumpUntil([] { return find_thread("Clear List") < 0; }));
 	EXPECT_EQ(Listed().size(), 3u);
 
