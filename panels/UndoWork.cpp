@@ -7,9 +7,12 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <Catalog.h>
@@ -22,6 +25,7 @@
 #include "core/HiddenCopy.h"
 #include "core/ID3Tags.h"
 #include "core/MessageCodes.h"
+#include "panels/HelperThreads.h"
 #include "panels/JournalFolder.h"
 #include "panels/JournalKey.h"
 #include "panels/JournalReader.h"
@@ -31,6 +35,11 @@
 #define B_TRANSLATION_CONTEXT "UndoWork"
 
 static const char* kRefusedSuffix = ".refused";
+static const char* kUndoHelperThreadName = "Undo helper";
+// Beside the worker, as many as a batch changes its files on.
+static const int32 kHelperCount = 5;
+// The files restored between two reports of progress.
+static const int32 kSliceSize = 256;
 
 namespace {
 
@@ -45,10 +54,9 @@ enum change_state
 } // namespace
 
 static bool
-is_node(const std::string& path, uint64 device, uint64 node)
+is_node(const BEntry& entry, uint64 device, uint64 node)
 {
 	struct stat st;
-	BEntry entry(path.c_str());
 	return entry.GetStat(&st) == B_OK && (uint64)st.st_dev == device && (uint64)st.st_ino == node;
 }
 
@@ -66,10 +74,10 @@ restore_content_needed(const JournalFormat::FileRecord& record)
 // A renamed file that a write of ours has since put in a new node is known by its size,
 // which no write that was undone changed.
 static bool
-has_size(const std::string& path, const JournalFormat::FileRecord& record)
+has_size(const BEntry& entry, const JournalFormat::FileRecord& record)
 {
 	struct stat st;
-	if (BEntry(path.c_str()).GetStat(&st) != B_OK || !S_ISREG(st.st_mode))
+	if (entry.GetStat(&st) != B_OK || !S_ISREG(st.st_mode))
 		return false;
 	for (const JournalFormat::Change& change : record.changes) {
 		if (change.kind == JournalFormat::kSizeChange)
@@ -128,13 +136,14 @@ moved_by_own_tag(const JournalFormat::FileRecord& record, const JournalFormat::C
 }
 
 // The ID3v1 tag counts from the end: restoring a tag of another format before it may have
-// moved the audio.
+// moved the audio, so it is read again unless known to be as last read.
 static status_t
-restore_tag(BFile* file, const JournalFormat::Value& before)
+restore_tag(BFile* file, const JournalFormat::Value& before, const JournalFormat::Value* known)
 {
 	JournalFormat::Value current;
-	status_t status = JournalValues::ReadTag(file, &current);
-	if (status != B_OK)
+	if (known != NULL)
+		current = *known;
+	else if (status_t status = JournalValues::ReadTag(file, &current); status != B_OK)
 		return status;
 	if (before.present) {
 		off_t at = current.present ? current.size - ID3Tags::kTagSize : current.size;
@@ -145,7 +154,7 @@ restore_tag(BFile* file, const JournalFormat::Value& before)
 }
 
 static status_t
-restore(BFile* file, const JournalFormat::Change& change)
+restore(BFile* file, const JournalFormat::Change& change, const JournalFormat::Value* current)
 {
 	switch (change.kind) {
 		case JournalFormat::kAttributeChange: {
@@ -157,7 +166,7 @@ restore(BFile* file, const JournalFormat::Change& change)
 			return written == (ssize_t)before.data.size() ? B_OK : B_IO_ERROR;
 		}
 		case JournalFormat::kTagChange:
-			return restore_tag(file, change.before);
+			return restore_tag(file, change.before, current);
 	}
 	return B_BAD_VALUE;
 }
@@ -230,10 +239,14 @@ restore_content(const std::string& path, const JournalFormat::FileRecord& record
 		    file.SetTo(path.c_str(), B_READ_WRITE) != B_OK)
 			return UndoWork::kNotRestored;
 	}
+	// Only a write of the tag moves the end again.
+	bool asRead = fields.empty() && std::count_if(changes.begin(), changes.end(), [](auto* change) {
+		                                return change->kind == JournalFormat::kTagChange;
+	                                }) <= 1;
 	for (size_t i = changes.size(); i-- > 0;) {
 		if (!toRestore[i] || changes[i]->kind == JournalFormat::kFieldChange)
 			continue;
-		if (restore(&file, *changes[i]) != B_OK)
+		if (restore(&file, *changes[i], asRead ? &current[i] : NULL) != B_OK)
 			return UndoWork::kNotRestored;
 	}
 	return UndoWork::kRestored;
@@ -254,31 +267,35 @@ UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed)
 	// Where the batch left the file; else where it was, if the rename never happened. A
 	// file whose content changed is known by that content, a renamed one by its node, or
 	// by its size once a write of ours gave it another node.
+	// Each path is looked up once: the entry stays its, whatever writes put in its place.
 	bool content = restore_content_needed(record);
+	BEntry atNew(newPath.c_str());
+	BEntry atOld;
+	if (wasRenamed)
+		atOld.SetTo(oldPath.c_str());
 	std::string path;
-	if (is_node(newPath, record.deviceAfter, record.nodeAfter) ||
-	    (content && BEntry(newPath.c_str()).Exists()))
+	if (is_node(atNew, record.deviceAfter, record.nodeAfter) || (content && atNew.Exists()))
 		path = newPath;
-	else if (wasRenamed && (is_node(oldPath, record.device, record.node) ||
-	                        (content && BEntry(oldPath.c_str()).Exists())))
+	else if (wasRenamed &&
+	         (is_node(atOld, record.device, record.node) || (content && atOld.Exists())))
 		path = oldPath;
-	else if (wasRenamed && has_size(newPath, record))
+	else if (wasRenamed && has_size(atNew, record))
 		path = newPath;
-	else if (wasRenamed && has_size(oldPath, record))
+	else if (wasRenamed && has_size(atOld, record))
 		path = oldPath;
 	else
 		return kMissing;
+	BEntry& entry = path == newPath ? atNew : atOld;
 
 	file_outcome outcome = restore_content(path, record);
 	if (outcome == kRestored && path == oldPath && renamed != NULL) {
 		entry_ref restored;
-		if (BEntry(path.c_str()).GetRef(&restored) == B_OK)
+		if (entry.GetRef(&restored) == B_OK)
 			renamed->AddRef(kChangedField, &restored);
 	}
 	if ((outcome != kRestored && outcome != kUnchanged) || path == oldPath)
 		return outcome;
 
-	BEntry entry(path.c_str());
 	entry_ref from;
 	entry_ref to;
 	if (entry.GetRef(&from) != B_OK)
@@ -424,6 +441,98 @@ UndoWork::StartRemovingLeftOvers()
 	return thread;
 }
 
+// Which files of the journal may be restored side by side: those that share no name and no
+// node with another file of it, so that no other's undo can come between, and that have no
+// tags of other formats, which go through a library that is not known to be thread safe.
+static std::vector<bool>
+restorable_side_by_side(const JournalReader& journal)
+{
+	int32 count = journal.CountFiles();
+	std::unordered_map<std::string, int32> names;
+	std::map<std::pair<uint64, uint64>, int32> nodes;
+	auto keys = [&journal](int32 index, std::set<std::string>* itsNames,
+	                       std::set<std::pair<uint64, uint64>>* itsNodes) {
+		const JournalFormat::FileRecord& record = journal.FileAt(index);
+		itsNames->insert(record.folder + "/" + record.leaf);
+		itsNames->insert(record.folder + "/" + record.LeafAfter());
+		itsNodes->insert({record.device, record.node});
+		if (record.deviceAfter != 0 || record.nodeAfter != 0)
+			itsNodes->insert({record.deviceAfter, record.nodeAfter});
+	};
+	for (int32 i = 0; i < count; i++) {
+		std::set<std::string> itsNames;
+		std::set<std::pair<uint64, uint64>> itsNodes;
+		keys(i, &itsNames, &itsNodes);
+		for (const std::string& name : itsNames)
+			names[name]++;
+		for (const auto& node : itsNodes)
+			nodes[node]++;
+	}
+	std::vector<bool> alone(count, false);
+	for (int32 i = 0; i < count; i++) {
+		const JournalFormat::FileRecord& record = journal.FileAt(i);
+		bool fields = std::any_of(record.changes.begin(), record.changes.end(),
+		                          [](const JournalFormat::Change& change) {
+			                          return change.kind == JournalFormat::kFieldChange;
+		                          });
+		if (fields)
+			continue;
+		std::set<std::string> itsNames;
+		std::set<std::pair<uint64, uint64>> itsNodes;
+		keys(i, &itsNames, &itsNodes);
+		alone[i] = std::all_of(itsNames.begin(), itsNames.end(),
+		                       [&names](const std::string& name) { return names[name] == 1; }) &&
+		           std::all_of(itsNodes.begin(), itsNodes.end(),
+		                       [&nodes](const auto& node) { return nodes[node] == 1; });
+	}
+	return alone;
+}
+
+static void
+add_refs(const BMessage& from, BMessage* to)
+{
+	const char* const fields[] = {kChangedField, kFromField, kRefField};
+	for (const char* field : fields) {
+		entry_ref ref;
+		for (int32 i = 0; from.FindRef(field, i, &ref) == B_OK; i++)
+			to->AddRef(field, &ref);
+	}
+}
+
+// Restores the files of the journal from first up to end: those that stand alone side by
+// side, then the others one by one, the last first. Each file's outcome and references by
+// its place in the slice.
+static void
+undo_slice(HelperThreads* helpers, const JournalReader& journal, const std::vector<bool>& alone,
+           int32 first, int32 end, std::vector<UndoWork::file_outcome>* outcomes,
+           std::vector<BMessage>* renamed)
+{
+	if (std::count(alone.begin() + first, alone.begin() + end, true) > 1) {
+		std::atomic<int32> next(end);
+		HelperThreads::Job job = [&] {
+			for (int32 i = --next; i >= first; i = --next) {
+				if (alone[i])
+					(*outcomes)[i - first] =
+					    UndoWork::UndoFile(journal.FileAt(i), &(*renamed)[i - first]);
+			}
+			return (status_t)B_OK;
+		};
+		helpers->Start(job);
+		job();
+		helpers->Wait();
+	} else {
+		for (int32 i = end; i-- > first;) {
+			if (alone[i])
+				(*outcomes)[i - first] =
+				    UndoWork::UndoFile(journal.FileAt(i), &(*renamed)[i - first]);
+		}
+	}
+	for (int32 i = end; i-- > first;) {
+		if (!alone[i])
+			(*outcomes)[i - first] = UndoWork::UndoFile(journal.FileAt(i), &(*renamed)[i - first]);
+	}
+}
+
 void
 UndoWork::Run()
 {
@@ -439,9 +548,20 @@ UndoWork::Run()
 
 	BMessage report(MSG_UNDO_FINISHED);
 	int32* counts = fCounts;
-	for (int32 i = count - 1; i >= 0; i--) {
-		counts[UndoFile(journal.FileAt(i), &report)]++;
-		SendStep();
+	// The window hears of the files in the reverse order, slice by slice.
+	std::vector<bool> alone = restorable_side_by_side(journal);
+	HelperThreads helpers(kUndoHelperThreadName, kHelperCount);
+	std::vector<file_outcome> outcomes(kSliceSize);
+	std::vector<BMessage> renamed(kSliceSize);
+	for (int32 end = count; end > 0; end -= kSliceSize) {
+		int32 first = std::max((int32)0, end - kSliceSize);
+		undo_slice(&helpers, journal, alone, first, end, &outcomes, &renamed);
+		for (int32 i = end; i-- > first;) {
+			counts[outcomes[i - first]]++;
+			add_refs(renamed[i - first], &report);
+			renamed[i - first].MakeEmpty();
+			SendStep();
+		}
 	}
 
 	if (status == B_OK) {
