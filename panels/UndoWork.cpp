@@ -36,8 +36,10 @@
 
 static const char* kRefusedSuffix = ".refused";
 static const char* kUndoHelperThreadName = "Undo helper";
-// Beside the worker, as many as a batch changes its files on.
-static const int32 kHelperCount = 5;
+// Beside the worker: the threads of an undo stay within eight, as a batch's do. Most of a
+// file's restoring is spent waiting on the disk (an attribute block freed), so the waits
+// overlap on many.
+static const int32 kHelperCount = 7;
 // The files restored between two reports of progress.
 static const int32 kSliceSize = 256;
 
@@ -189,7 +191,8 @@ batch_changed(const JournalFormat::FileRecord& record)
 // is as the batch left it, whatever node holds it now: a write of ours, the batch's or a
 // later one's and its undo, may have put a copy in the old node's place.
 static UndoWork::file_outcome
-restore_content(const std::string& path, const JournalFormat::FileRecord& record)
+restore_content(const BEntry& entry, const std::string& path,
+                const JournalFormat::FileRecord& record)
 {
 	std::vector<const JournalFormat::Change*> changes;
 	for (const JournalFormat::Change& change : record.changes) {
@@ -199,7 +202,7 @@ restore_content(const std::string& path, const JournalFormat::FileRecord& record
 	if (changes.empty())
 		return UndoWork::kUnchanged;
 
-	BFile file(path.c_str(), B_READ_WRITE);
+	BFile file(&entry, B_READ_WRITE);
 	if (file.InitCheck() != B_OK)
 		return UndoWork::kNotRestored;
 
@@ -236,7 +239,7 @@ restore_content(const std::string& path, const JournalFormat::FileRecord& record
 	// old one's place, which the rest is then restored in.
 	if (!fields.empty()) {
 		if (JournalValues::WriteFields(path.c_str(), fields) != B_OK ||
-		    file.SetTo(path.c_str(), B_READ_WRITE) != B_OK)
+		    file.SetTo(&entry, B_READ_WRITE) != B_OK)
 			return UndoWork::kNotRestored;
 	}
 	// Only a write of the tag moves the end again.
@@ -257,9 +260,31 @@ UndoWork::UndoWork(const char* journalPath)
 {
 }
 
-UndoWork::file_outcome
-UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed)
+status_t
+UndoWork::FindFolder(const std::string& path, node_ref* folder)
 {
+	// Opened, the folder is known by its node to the entries made in it.
+	BDirectory directory(path.c_str());
+	struct stat st;
+	status_t status = directory.InitCheck();
+	if (status == B_OK)
+		status = directory.GetStat(&st);
+	if (status != B_OK)
+		return status;
+	*folder = node_ref(st.st_dev, st.st_ino);
+	return B_OK;
+}
+
+UndoWork::file_outcome
+UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed,
+                   const node_ref* folder)
+{
+	node_ref found;
+	if (folder == NULL) {
+		if (FindFolder(record.folder, &found) != B_OK)
+			return kMissing;
+		folder = &found;
+	}
 	std::string oldPath = record.folder + "/" + record.leaf;
 	std::string newPath = record.folder + "/" + record.LeafAfter();
 	bool wasRenamed = oldPath != newPath;
@@ -269,10 +294,12 @@ UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed)
 	// by its size once a write of ours gave it another node.
 	// Each path is looked up once: the entry stays its, whatever writes put in its place.
 	bool content = restore_content_needed(record);
-	BEntry atNew(newPath.c_str());
+	entry_ref newRef(folder->device, folder->node, record.LeafAfter().c_str());
+	entry_ref oldRef(folder->device, folder->node, record.leaf.c_str());
+	BEntry atNew(&newRef);
 	BEntry atOld;
 	if (wasRenamed)
-		atOld.SetTo(oldPath.c_str());
+		atOld.SetTo(&oldRef);
 	std::string path;
 	if (is_node(atNew, record.deviceAfter, record.nodeAfter) || (content && atNew.Exists()))
 		path = newPath;
@@ -287,7 +314,7 @@ UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed)
 		return kMissing;
 	BEntry& entry = path == newPath ? atNew : atOld;
 
-	file_outcome outcome = restore_content(path, record);
+	file_outcome outcome = restore_content(entry, path, record);
 	if (outcome == kRestored && path == oldPath && renamed != NULL) {
 		entry_ref restored;
 		if (entry.GetRef(&restored) == B_OK)
@@ -499,13 +526,40 @@ add_refs(const BMessage& from, BMessage* to)
 	}
 }
 
+typedef std::map<std::string, node_ref> folder_map;
+
+// The journal's folders, each looked up once; those gone are left out.
+static folder_map
+find_folders(const JournalReader& journal)
+{
+	folder_map folders;
+	std::set<std::string> gone;
+	for (int32 i = 0; i < journal.CountFiles(); i++) {
+		const std::string& path = journal.FileAt(i).folder;
+		node_ref folder;
+		if (folders.count(path) == 0 && gone.count(path) == 0 &&
+		    UndoWork::FindFolder(path, &folder) == B_OK)
+			folders[path] = folder;
+		else if (folders.count(path) == 0)
+			gone.insert(path);
+	}
+	return folders;
+}
+
+static UndoWork::file_outcome
+undo_file(const JournalFormat::FileRecord& record, const folder_map& folders, BMessage* renamed)
+{
+	auto found = folders.find(record.folder);
+	return UndoWork::UndoFile(record, renamed, found != folders.end() ? &found->second : NULL);
+}
+
 // Restores the files of the journal from first up to end: those that stand alone side by
 // side, then the others one by one, the last first. Each file's outcome and references by
 // its place in the slice.
 static void
-undo_slice(HelperThreads* helpers, const JournalReader& journal, const std::vector<bool>& alone,
-           int32 first, int32 end, std::vector<UndoWork::file_outcome>* outcomes,
-           std::vector<BMessage>* renamed)
+undo_slice(HelperThreads* helpers, const JournalReader& journal, const folder_map& folders,
+           const std::vector<bool>& alone, int32 first, int32 end,
+           std::vector<UndoWork::file_outcome>* outcomes, std::vector<BMessage>* renamed)
 {
 	if (std::count(alone.begin() + first, alone.begin() + end, true) > 1) {
 		std::atomic<int32> next(end);
@@ -513,7 +567,7 @@ undo_slice(HelperThreads* helpers, const JournalReader& journal, const std::vect
 			for (int32 i = --next; i >= first; i = --next) {
 				if (alone[i])
 					(*outcomes)[i - first] =
-					    UndoWork::UndoFile(journal.FileAt(i), &(*renamed)[i - first]);
+					    undo_file(journal.FileAt(i), folders, &(*renamed)[i - first]);
 			}
 			return (status_t)B_OK;
 		};
@@ -524,12 +578,12 @@ undo_slice(HelperThreads* helpers, const JournalReader& journal, const std::vect
 		for (int32 i = end; i-- > first;) {
 			if (alone[i])
 				(*outcomes)[i - first] =
-				    UndoWork::UndoFile(journal.FileAt(i), &(*renamed)[i - first]);
+				    undo_file(journal.FileAt(i), folders, &(*renamed)[i - first]);
 		}
 	}
 	for (int32 i = end; i-- > first;) {
 		if (!alone[i])
-			(*outcomes)[i - first] = UndoWork::UndoFile(journal.FileAt(i), &(*renamed)[i - first]);
+			(*outcomes)[i - first] = undo_file(journal.FileAt(i), folders, &(*renamed)[i - first]);
 	}
 }
 
@@ -550,12 +604,13 @@ UndoWork::Run()
 	int32* counts = fCounts;
 	// The window hears of the files in the reverse order, slice by slice.
 	std::vector<bool> alone = restorable_side_by_side(journal);
+	folder_map folders = find_folders(journal);
 	HelperThreads helpers(kUndoHelperThreadName, kHelperCount);
 	std::vector<file_outcome> outcomes(kSliceSize);
 	std::vector<BMessage> renamed(kSliceSize);
 	for (int32 end = count; end > 0; end -= kSliceSize) {
 		int32 first = std::max((int32)0, end - kSliceSize);
-		undo_slice(&helpers, journal, alone, first, end, &outcomes, &renamed);
+		undo_slice(&helpers, journal, folders, alone, first, end, &outcomes, &renamed);
 		for (int32 i = end; i-- > first;) {
 			counts[outcomes[i - first]]++;
 			add_refs(renamed[i - first], &report);
