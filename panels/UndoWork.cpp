@@ -291,8 +291,8 @@ UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed,
 
 	// Where the batch left the file; else where it was, if the rename never happened. A
 	// file whose content changed is known by that content, a renamed one by its node, or
-	// by its size once a write of ours gave it another node.
-	// Each path is looked up once: the entry stays its, whatever writes put in its place.
+	// by its size once a write of ours gave it another node. Each name is looked up once:
+	// an entry stays the name's, whatever node a write puts there.
 	bool content = restore_content_needed(record);
 	entry_ref newRef(folder->device, folder->node, record.LeafAfter().c_str());
 	entry_ref oldRef(folder->device, folder->node, record.leaf.c_str());
@@ -561,7 +561,8 @@ undo_slice(HelperThreads* helpers, const JournalReader& journal, const folder_ma
            const std::vector<bool>& alone, int32 first, int32 end,
            std::vector<UndoWork::file_outcome>* outcomes, std::vector<BMessage>* renamed)
 {
-	if (std::count(alone.begin() + first, alone.begin() + end, true) > 1) {
+	int32 together = (int32)std::count(alone.begin() + first, alone.begin() + end, true);
+	if (together > 1) {
 		std::atomic<int32> next(end);
 		HelperThreads::Job job = [&] {
 			for (int32 i = --next; i >= first; i = --next) {
@@ -571,7 +572,8 @@ undo_slice(HelperThreads* helpers, const JournalReader& journal, const folder_ma
 			}
 			return (status_t)B_OK;
 		};
-		helpers->Start(job);
+		// A small journal wakes no more threads than it has files for.
+		helpers->Start(job, std::min(helpers->Count(), together - 1));
 		job();
 		helpers->Wait();
 	} else {
