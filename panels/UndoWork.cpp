@@ -468,6 +468,22 @@ UndoWork::StartRemovingLeftOvers()
 	return thread;
 }
 
+typedef std::pair<uint64, uint64> node_key;
+
+// The names and nodes a file of a journal had or was given, each once.
+static void
+keys_of(const JournalFormat::FileRecord& record, std::vector<std::string>* names,
+        std::vector<node_key>* nodes)
+{
+	names->assign(1, record.folder + "/" + record.leaf);
+	if (record.LeafAfter() != record.leaf)
+		names->push_back(record.folder + "/" + record.LeafAfter());
+	nodes->assign(1, node_key(record.device, record.node));
+	node_key after(record.deviceAfter, record.nodeAfter);
+	if ((after.first != 0 || after.second != 0) && after != nodes->front())
+		nodes->push_back(after);
+}
+
 // Which files of the journal may be restored side by side: those that share no name and no
 // node with another file of it, so that no other's undo can come between, and that have no
 // tags of other formats, which go through a library that is not known to be thread safe.
@@ -475,25 +491,16 @@ static std::vector<bool>
 restorable_side_by_side(const JournalReader& journal)
 {
 	int32 count = journal.CountFiles();
-	std::unordered_map<std::string, int32> names;
-	std::map<std::pair<uint64, uint64>, int32> nodes;
-	auto keys = [&journal](int32 index, std::set<std::string>* itsNames,
-	                       std::set<std::pair<uint64, uint64>>* itsNodes) {
-		const JournalFormat::FileRecord& record = journal.FileAt(index);
-		itsNames->insert(record.folder + "/" + record.leaf);
-		itsNames->insert(record.folder + "/" + record.LeafAfter());
-		itsNodes->insert({record.device, record.node});
-		if (record.deviceAfter != 0 || record.nodeAfter != 0)
-			itsNodes->insert({record.deviceAfter, record.nodeAfter});
-	};
+	std::unordered_map<std::string, int32> nameCounts;
+	std::map<node_key, int32> nodeCounts;
+	std::vector<std::string> names;
+	std::vector<node_key> nodes;
 	for (int32 i = 0; i < count; i++) {
-		std::set<std::string> itsNames;
-		std::set<std::pair<uint64, uint64>> itsNodes;
-		keys(i, &itsNames, &itsNodes);
-		for (const std::string& name : itsNames)
-			names[name]++;
-		for (const auto& node : itsNodes)
-			nodes[node]++;
+		keys_of(journal.FileAt(i), &names, &nodes);
+		for (const std::string& name : names)
+			nameCounts[name]++;
+		for (const node_key& node : nodes)
+			nodeCounts[node]++;
 	}
 	std::vector<bool> alone(count, false);
 	for (int32 i = 0; i < count; i++) {
@@ -504,13 +511,11 @@ restorable_side_by_side(const JournalReader& journal)
 		                          });
 		if (fields)
 			continue;
-		std::set<std::string> itsNames;
-		std::set<std::pair<uint64, uint64>> itsNodes;
-		keys(i, &itsNames, &itsNodes);
-		alone[i] = std::all_of(itsNames.begin(), itsNames.end(),
-		                       [&names](const std::string& name) { return names[name] == 1; }) &&
-		           std::all_of(itsNodes.begin(), itsNodes.end(),
-		                       [&nodes](const auto& node) { return nodes[node] == 1; });
+		keys_of(record, &names, &nodes);
+		alone[i] = std::all_of(names.begin(), names.end(),
+		                       [&](const std::string& name) { return nameCounts[name] == 1; }) &&
+		           std::all_of(nodes.begin(), nodes.end(),
+		                       [&](const node_key& node) { return nodeCounts[node] == 1; });
 	}
 	return alone;
 }
