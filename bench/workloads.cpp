@@ -29,6 +29,9 @@
 //   workloads [--headless] undo            "Undo Last Batch" from the Edit menu, until its alert;
 //                                          prints "alert TEXT", or "nothing" when the item is
 //                                          disabled
+//   workloads [--headless] --undo PANEL FOLDER  a panel's workload above, then at once "Undo Last
+//                                          Batch" in the same window until its work is done and
+//                                          shown: also prints "undo_seconds S" and "alert TEXT"
 //
 // --headless leaves the display out (the model alone), for comparison. --announce prints
 // "started" as soon as a batch or an undo is under way, for scripts/soak to kill it. Each
@@ -89,6 +92,7 @@ const char kPattern[] = "/a - /n - /k - /t.mp3";
 const char kUndoAlertName[] = "Undo Last Batch";
 const bigtime_t kPollInterval = 200;
 bool sAnnounce = false;
+bool sUndoAfter = false;
 
 // The soak kills the process from here on: the worker runs, or is about to.
 void
@@ -480,6 +484,8 @@ run_list(Session& session, const char* folder, bool values)
 	return 0;
 }
 
+int run_undo_after(Session& session);
+
 int
 run_panel(Session& session, const char* workload, const char* folder)
 {
@@ -515,7 +521,7 @@ run_panel(Session& session, const char* workload, const char* folder)
 	if (session.ApplyAndWait(thread) != B_OK)
 		return fail("the batch did not finish");
 	printf("seconds %.6f\n", now() - start);
-	return 0;
+	return sUndoAfter ? run_undo_after(session) : 0;
 }
 
 // What the process holds: anonymous resident memory and the heap in use.
@@ -744,6 +750,28 @@ run_undo(Session& session)
 	return 0;
 }
 
+// The batch just applied taken back in the same window, timed as the batch is: from the
+// command until its worker has ended and the window has shown what it restored.
+int
+run_undo_after(Session& session)
+{
+	BWindow* window = session.Window();
+	if (!undo_enabled(window))
+		return fail("the batch left nothing to undo");
+	double start = now();
+	BPrivate::user_shortcut(window, 'Z');
+	wait_for_threads("UndoLastBatch", window);
+	double seconds = now() - start;
+	BAlert* alert = find_alert(kUndoAlertName);
+	if (alert == NULL || !alert->Lock())
+		return fail("the undo ended without its alert");
+	std::string text = alert->TextView()->Text();
+	alert->Unlock();
+	std::replace(text.begin(), text.end(), '\n', ' ');
+	printf("undo_seconds %.6f\nalert %s\n", seconds, text.c_str());
+	return 0;
+}
+
 int
 usage()
 {
@@ -754,7 +782,8 @@ usage()
 	                "       workloads [--headless] undo\n"
 	                "       workloads startup\n"
 	                "--announce (after --headless) prints \"started\" once the work is under "
-	                "way\n");
+	                "way\n"
+	                "--undo (after those) undoes a panel's batch at once in the same window\n");
 	return 2;
 }
 
@@ -806,6 +835,11 @@ run(int argc, char** argv)
 	}
 	sAnnounce = argc > 1 && strcmp(argv[1], "--announce") == 0;
 	if (sAnnounce) {
+		argc--;
+		argv++;
+	}
+	sUndoAfter = argc > 1 && strcmp(argv[1], "--undo") == 0;
+	if (sUndoAfter) {
 		argc--;
 		argv++;
 	}

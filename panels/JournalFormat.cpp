@@ -25,25 +25,56 @@
 static const char kMagic[8] = {'Q', 'V', 'J', 'O', 'U', 'R', 'N', 'L'};
 static const size_t kNonceSize = 16;
 
-static std::string
-sign(const std::string& key, const std::string& last, const char* body, size_t size)
+namespace {
+
+// A thread's HMAC context, keyed once: keying it again looks the digest up each time,
+// which costs more than a record's signing.
+struct KeyedMac
+{
+	~KeyedMac() { EVP_MAC_CTX_free(context); }
+
+	EVP_MAC_CTX* context = NULL;
+	std::string key;
+};
+
+} // namespace
+
+// The thread's context, initialised for a new signature with key; NULL where that fails.
+static EVP_MAC_CTX*
+keyed_context(const std::string& key)
 {
 	// Fetched once: the look-up costs more than a record's signing.
 	static EVP_MAC* sMac = EVP_MAC_fetch(NULL, "HMAC", NULL);
+	thread_local KeyedMac sKeyed;
+	if (sKeyed.context != NULL && sKeyed.key == key)
+		return EVP_MAC_init(sKeyed.context, NULL, 0, NULL) == 1 ? sKeyed.context : NULL;
+	EVP_MAC_CTX_free(sKeyed.context);
+	sKeyed.key.clear();
+	sKeyed.context = sMac != NULL ? EVP_MAC_CTX_new(sMac) : NULL;
 	char digestName[] = "SHA256";
 	OSSL_PARAM parameters[] = {
 	    OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digestName, 0),
 	    OSSL_PARAM_construct_end()};
+	if (sKeyed.context == NULL || EVP_MAC_init(sKeyed.context, (const unsigned char*)key.data(),
+	                                           key.size(), parameters) != 1) {
+		EVP_MAC_CTX_free(sKeyed.context);
+		sKeyed.context = NULL;
+		return NULL;
+	}
+	sKeyed.key = key;
+	return sKeyed.context;
+}
+
+static std::string
+sign(const std::string& key, const std::string& last, const char* body, size_t size)
+{
 	unsigned char digest[EVP_MAX_MD_SIZE];
 	size_t length = 0;
-	EVP_MAC_CTX* context = sMac != NULL ? EVP_MAC_CTX_new(sMac) : NULL;
-	bool good =
-	    context != NULL &&
-	    EVP_MAC_init(context, (const unsigned char*)key.data(), key.size(), parameters) == 1 &&
-	    EVP_MAC_update(context, (const unsigned char*)last.data(), last.size()) == 1 &&
-	    EVP_MAC_update(context, (const unsigned char*)body, size) == 1 &&
-	    EVP_MAC_final(context, digest, &length, sizeof(digest)) == 1;
-	EVP_MAC_CTX_free(context);
+	EVP_MAC_CTX* context = keyed_context(key);
+	bool good = context != NULL &&
+	            EVP_MAC_update(context, (const unsigned char*)last.data(), last.size()) == 1 &&
+	            EVP_MAC_update(context, (const unsigned char*)body, size) == 1 &&
+	            EVP_MAC_final(context, digest, &length, sizeof(digest)) == 1;
 	// A failed signing gives a signature no journal holds.
 	if (!good || length < JournalFormat::kSignatureSize)
 		return std::string();

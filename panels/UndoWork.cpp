@@ -7,9 +7,12 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <Catalog.h>
@@ -22,6 +25,7 @@
 #include "core/HiddenCopy.h"
 #include "core/ID3Tags.h"
 #include "core/MessageCodes.h"
+#include "panels/HelperThreads.h"
 #include "panels/JournalFolder.h"
 #include "panels/JournalKey.h"
 #include "panels/JournalReader.h"
@@ -31,6 +35,13 @@
 #define B_TRANSLATION_CONTEXT "UndoWork"
 
 static const char* kRefusedSuffix = ".refused";
+static const char* kUndoHelperThreadName = "Undo helper";
+// Beside the worker: the threads of an undo stay within eight, as a batch's do. Most of a
+// file's restoring is spent waiting on the disk (an attribute block freed), so the waits
+// overlap on many.
+static const int32 kHelperCount = 7;
+// The files restored between two reports of progress.
+static const int32 kSliceSize = 256;
 
 namespace {
 
@@ -45,10 +56,9 @@ enum change_state
 } // namespace
 
 static bool
-is_node(const std::string& path, uint64 device, uint64 node)
+is_node(const BEntry& entry, uint64 device, uint64 node)
 {
 	struct stat st;
-	BEntry entry(path.c_str());
 	return entry.GetStat(&st) == B_OK && (uint64)st.st_dev == device && (uint64)st.st_ino == node;
 }
 
@@ -66,10 +76,10 @@ restore_content_needed(const JournalFormat::FileRecord& record)
 // A renamed file that a write of ours has since put in a new node is known by its size,
 // which no write that was undone changed.
 static bool
-has_size(const std::string& path, const JournalFormat::FileRecord& record)
+has_size(const BEntry& entry, const JournalFormat::FileRecord& record)
 {
 	struct stat st;
-	if (BEntry(path.c_str()).GetStat(&st) != B_OK || !S_ISREG(st.st_mode))
+	if (entry.GetStat(&st) != B_OK || !S_ISREG(st.st_mode))
 		return false;
 	for (const JournalFormat::Change& change : record.changes) {
 		if (change.kind == JournalFormat::kSizeChange)
@@ -128,13 +138,14 @@ moved_by_own_tag(const JournalFormat::FileRecord& record, const JournalFormat::C
 }
 
 // The ID3v1 tag counts from the end: restoring a tag of another format before it may have
-// moved the audio.
+// moved the audio, so it is read again unless known to be as last read.
 static status_t
-restore_tag(BFile* file, const JournalFormat::Value& before)
+restore_tag(BFile* file, const JournalFormat::Value& before, const JournalFormat::Value* known)
 {
 	JournalFormat::Value current;
-	status_t status = JournalValues::ReadTag(file, &current);
-	if (status != B_OK)
+	if (known != NULL)
+		current = *known;
+	else if (status_t status = JournalValues::ReadTag(file, &current); status != B_OK)
 		return status;
 	if (before.present) {
 		off_t at = current.present ? current.size - ID3Tags::kTagSize : current.size;
@@ -145,7 +156,7 @@ restore_tag(BFile* file, const JournalFormat::Value& before)
 }
 
 static status_t
-restore(BFile* file, const JournalFormat::Change& change)
+restore(BFile* file, const JournalFormat::Change& change, const JournalFormat::Value* current)
 {
 	switch (change.kind) {
 		case JournalFormat::kAttributeChange: {
@@ -157,7 +168,7 @@ restore(BFile* file, const JournalFormat::Change& change)
 			return written == (ssize_t)before.data.size() ? B_OK : B_IO_ERROR;
 		}
 		case JournalFormat::kTagChange:
-			return restore_tag(file, change.before);
+			return restore_tag(file, change.before, current);
 	}
 	return B_BAD_VALUE;
 }
@@ -180,7 +191,8 @@ batch_changed(const JournalFormat::FileRecord& record)
 // is as the batch left it, whatever node holds it now: a write of ours, the batch's or a
 // later one's and its undo, may have put a copy in the old node's place.
 static UndoWork::file_outcome
-restore_content(const std::string& path, const JournalFormat::FileRecord& record)
+restore_content(const BEntry& entry, const std::string& path,
+                const JournalFormat::FileRecord& record)
 {
 	std::vector<const JournalFormat::Change*> changes;
 	for (const JournalFormat::Change& change : record.changes) {
@@ -190,7 +202,7 @@ restore_content(const std::string& path, const JournalFormat::FileRecord& record
 	if (changes.empty())
 		return UndoWork::kUnchanged;
 
-	BFile file(path.c_str(), B_READ_WRITE);
+	BFile file(&entry, B_READ_WRITE);
 	if (file.InitCheck() != B_OK)
 		return UndoWork::kNotRestored;
 
@@ -227,13 +239,17 @@ restore_content(const std::string& path, const JournalFormat::FileRecord& record
 	// old one's place, which the rest is then restored in.
 	if (!fields.empty()) {
 		if (JournalValues::WriteFields(path.c_str(), fields) != B_OK ||
-		    file.SetTo(path.c_str(), B_READ_WRITE) != B_OK)
+		    file.SetTo(&entry, B_READ_WRITE) != B_OK)
 			return UndoWork::kNotRestored;
 	}
+	// Only a write of the tag moves the end again.
+	bool asRead = fields.empty() && std::count_if(changes.begin(), changes.end(), [](auto* change) {
+		                                return change->kind == JournalFormat::kTagChange;
+	                                }) <= 1;
 	for (size_t i = changes.size(); i-- > 0;) {
 		if (!toRestore[i] || changes[i]->kind == JournalFormat::kFieldChange)
 			continue;
-		if (restore(&file, *changes[i]) != B_OK)
+		if (restore(&file, *changes[i], asRead ? &current[i] : NULL) != B_OK)
 			return UndoWork::kNotRestored;
 	}
 	return UndoWork::kRestored;
@@ -244,41 +260,69 @@ UndoWork::UndoWork(const char* journalPath)
 {
 }
 
-UndoWork::file_outcome
-UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed)
+status_t
+UndoWork::FindFolder(const std::string& path, node_ref* folder)
 {
+	// Opened, the folder is known by its node to the entries made in it.
+	BDirectory directory(path.c_str());
+	struct stat st;
+	status_t status = directory.InitCheck();
+	if (status == B_OK)
+		status = directory.GetStat(&st);
+	if (status != B_OK)
+		return status;
+	*folder = node_ref(st.st_dev, st.st_ino);
+	return B_OK;
+}
+
+UndoWork::file_outcome
+UndoWork::UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed,
+                   const node_ref* folder)
+{
+	node_ref found;
+	if (folder == NULL) {
+		if (FindFolder(record.folder, &found) != B_OK)
+			return kMissing;
+		folder = &found;
+	}
 	std::string oldPath = record.folder + "/" + record.leaf;
 	std::string newPath = record.folder + "/" + record.LeafAfter();
 	bool wasRenamed = oldPath != newPath;
 
 	// Where the batch left the file; else where it was, if the rename never happened. A
 	// file whose content changed is known by that content, a renamed one by its node, or
-	// by its size once a write of ours gave it another node.
+	// by its size once a write of ours gave it another node. Each name is looked up once:
+	// an entry stays the name's, whatever node a write puts there.
 	bool content = restore_content_needed(record);
+	entry_ref newRef(folder->device, folder->node, record.LeafAfter().c_str());
+	entry_ref oldRef(folder->device, folder->node, record.leaf.c_str());
+	BEntry atNew(&newRef);
+	BEntry atOld;
+	if (wasRenamed)
+		atOld.SetTo(&oldRef);
 	std::string path;
-	if (is_node(newPath, record.deviceAfter, record.nodeAfter) ||
-	    (content && BEntry(newPath.c_str()).Exists()))
+	if (is_node(atNew, record.deviceAfter, record.nodeAfter) || (content && atNew.Exists()))
 		path = newPath;
-	else if (wasRenamed && (is_node(oldPath, record.device, record.node) ||
-	                        (content && BEntry(oldPath.c_str()).Exists())))
+	else if (wasRenamed &&
+	         (is_node(atOld, record.device, record.node) || (content && atOld.Exists())))
 		path = oldPath;
-	else if (wasRenamed && has_size(newPath, record))
+	else if (wasRenamed && has_size(atNew, record))
 		path = newPath;
-	else if (wasRenamed && has_size(oldPath, record))
+	else if (wasRenamed && has_size(atOld, record))
 		path = oldPath;
 	else
 		return kMissing;
+	BEntry& entry = path == newPath ? atNew : atOld;
 
-	file_outcome outcome = restore_content(path, record);
+	file_outcome outcome = restore_content(entry, path, record);
 	if (outcome == kRestored && path == oldPath && renamed != NULL) {
 		entry_ref restored;
-		if (BEntry(path.c_str()).GetRef(&restored) == B_OK)
+		if (entry.GetRef(&restored) == B_OK)
 			renamed->AddRef(kChangedField, &restored);
 	}
 	if ((outcome != kRestored && outcome != kUnchanged) || path == oldPath)
 		return outcome;
 
-	BEntry entry(path.c_str());
 	entry_ref from;
 	entry_ref to;
 	if (entry.GetRef(&from) != B_OK)
@@ -424,6 +468,132 @@ UndoWork::StartRemovingLeftOvers()
 	return thread;
 }
 
+typedef std::pair<uint64, uint64> node_key;
+
+// The names and nodes a file of a journal had or was given, each once.
+static void
+keys_of(const JournalFormat::FileRecord& record, std::vector<std::string>* names,
+        std::vector<node_key>* nodes)
+{
+	names->assign(1, record.folder + "/" + record.leaf);
+	if (record.LeafAfter() != record.leaf)
+		names->push_back(record.folder + "/" + record.LeafAfter());
+	nodes->assign(1, node_key(record.device, record.node));
+	node_key after(record.deviceAfter, record.nodeAfter);
+	if ((after.first != 0 || after.second != 0) && after != nodes->front())
+		nodes->push_back(after);
+}
+
+// Which files of the journal may be restored side by side: those that share no name and no
+// node with another file of it, so that no other's undo can come between, and that have no
+// tags of other formats, which go through a library that is not known to be thread safe.
+static std::vector<bool>
+restorable_side_by_side(const JournalReader& journal)
+{
+	int32 count = journal.CountFiles();
+	std::unordered_map<std::string, int32> nameCounts;
+	std::map<node_key, int32> nodeCounts;
+	std::vector<std::string> names;
+	std::vector<node_key> nodes;
+	for (int32 i = 0; i < count; i++) {
+		keys_of(journal.FileAt(i), &names, &nodes);
+		for (const std::string& name : names)
+			nameCounts[name]++;
+		for (const node_key& node : nodes)
+			nodeCounts[node]++;
+	}
+	std::vector<bool> alone(count, false);
+	for (int32 i = 0; i < count; i++) {
+		const JournalFormat::FileRecord& record = journal.FileAt(i);
+		bool fields = std::any_of(record.changes.begin(), record.changes.end(),
+		                          [](const JournalFormat::Change& change) {
+			                          return change.kind == JournalFormat::kFieldChange;
+		                          });
+		if (fields)
+			continue;
+		keys_of(record, &names, &nodes);
+		alone[i] = std::all_of(names.begin(), names.end(),
+		                       [&](const std::string& name) { return nameCounts[name] == 1; }) &&
+		           std::all_of(nodes.begin(), nodes.end(),
+		                       [&](const node_key& node) { return nodeCounts[node] == 1; });
+	}
+	return alone;
+}
+
+static void
+add_refs(const BMessage& from, BMessage* to)
+{
+	const char* const fields[] = {kChangedField, kFromField, kRefField};
+	for (const char* field : fields) {
+		entry_ref ref;
+		for (int32 i = 0; from.FindRef(field, i, &ref) == B_OK; i++)
+			to->AddRef(field, &ref);
+	}
+}
+
+typedef std::map<std::string, node_ref> folder_map;
+
+// The journal's folders, each looked up once; those gone are left out.
+static folder_map
+find_folders(const JournalReader& journal)
+{
+	folder_map folders;
+	std::set<std::string> gone;
+	for (int32 i = 0; i < journal.CountFiles(); i++) {
+		const std::string& path = journal.FileAt(i).folder;
+		node_ref folder;
+		if (folders.count(path) == 0 && gone.count(path) == 0 &&
+		    UndoWork::FindFolder(path, &folder) == B_OK)
+			folders[path] = folder;
+		else if (folders.count(path) == 0)
+			gone.insert(path);
+	}
+	return folders;
+}
+
+static UndoWork::file_outcome
+undo_file(const JournalFormat::FileRecord& record, const folder_map& folders, BMessage* renamed)
+{
+	auto found = folders.find(record.folder);
+	return UndoWork::UndoFile(record, renamed, found != folders.end() ? &found->second : NULL);
+}
+
+// Restores the files of the journal from first up to end: those that stand alone side by
+// side, then the others one by one, the last first. Each file's outcome and references by
+// its place in the slice.
+static void
+undo_slice(HelperThreads* helpers, const JournalReader& journal, const folder_map& folders,
+           const std::vector<bool>& alone, int32 first, int32 end,
+           std::vector<UndoWork::file_outcome>* outcomes, std::vector<BMessage>* renamed)
+{
+	int32 together = (int32)std::count(alone.begin() + first, alone.begin() + end, true);
+	if (together > 1) {
+		std::atomic<int32> next(end);
+		HelperThreads::Job job = [&] {
+			for (int32 i = --next; i >= first; i = --next) {
+				if (alone[i])
+					(*outcomes)[i - first] =
+					    undo_file(journal.FileAt(i), folders, &(*renamed)[i - first]);
+			}
+			return (status_t)B_OK;
+		};
+		// A small journal wakes no more threads than it has files for.
+		helpers->Start(job, std::min(helpers->Count(), together - 1));
+		job();
+		helpers->Wait();
+	} else {
+		for (int32 i = end; i-- > first;) {
+			if (alone[i])
+				(*outcomes)[i - first] =
+				    undo_file(journal.FileAt(i), folders, &(*renamed)[i - first]);
+		}
+	}
+	for (int32 i = end; i-- > first;) {
+		if (!alone[i])
+			(*outcomes)[i - first] = undo_file(journal.FileAt(i), folders, &(*renamed)[i - first]);
+	}
+}
+
 void
 UndoWork::Run()
 {
@@ -439,9 +609,21 @@ UndoWork::Run()
 
 	BMessage report(MSG_UNDO_FINISHED);
 	int32* counts = fCounts;
-	for (int32 i = count - 1; i >= 0; i--) {
-		counts[UndoFile(journal.FileAt(i), &report)]++;
-		SendStep();
+	// The window hears of the files in the reverse order, slice by slice.
+	std::vector<bool> alone = restorable_side_by_side(journal);
+	folder_map folders = find_folders(journal);
+	HelperThreads helpers(kUndoHelperThreadName, kHelperCount);
+	std::vector<file_outcome> outcomes(kSliceSize);
+	std::vector<BMessage> renamed(kSliceSize);
+	for (int32 end = count; end > 0; end -= kSliceSize) {
+		int32 first = std::max((int32)0, end - kSliceSize);
+		undo_slice(&helpers, journal, folders, alone, first, end, &outcomes, &renamed);
+		for (int32 i = end; i-- > first;) {
+			counts[outcomes[i - first]]++;
+			add_refs(renamed[i - first], &report);
+			renamed[i - first].MakeEmpty();
+			SendStep();
+		}
 	}
 
 	if (status == B_OK) {

@@ -1,7 +1,10 @@
 #ifndef UNDO_WORK_H
 #define UNDO_WORK_H
 
+#include <NodeMonitor.h>
 #include <String.h>
+
+#include <string>
 
 #include "panels/JournalFormat.h"
 #include "panels/Worker.h"
@@ -36,8 +39,12 @@ public:
 	virtual void Run() override;
 
 	// Restores one file of a journal; the new reference of a file named back in renamed,
-	// else the reference of a file restored.
-	static file_outcome UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed);
+	// else the reference of a file restored. The file is looked for in folder where given
+	// (found by FindFolder() before), else in the folder its path names.
+	static file_outcome UndoFile(const JournalFormat::FileRecord& record, BMessage* renamed,
+	                             const node_ref* folder = NULL);
+	// The folder at path, links followed.
+	static status_t FindFolder(const std::string& path, node_ref* folder);
 	// The alert's text for how many files came out each way.
 	static BString ReportText(const int32 counts[kOutcomeCount]);
 	// Removes the hidden copies that tag writers left beside the files of the newest batch

@@ -12,6 +12,7 @@
 #include <Box.h>
 #include <File.h>
 #include <NodeInfo.h>
+#include <Path.h>
 #include <RadioButton.h>
 #include <StringView.h>
 #include <TextControl.h>
@@ -22,8 +23,10 @@
 #include "common/ExternalReaders.h"
 #include "core/AudioAttributes.h"
 #include "core/MessageCodes.h"
+#include "panels/JournalFolder.h"
 #include "panels/NAView.h"
 #include "panels/NAWork.h"
+#include "panels/UndoWork.h"
 
 using namespace BPrivate;
 
@@ -360,6 +363,44 @@ TEST_F(NATest, ManyFilesAreRenamedInListOrderFromTheirOwnValues)
 	EXPECT_EQ(std::count(messages.begin(), messages.end(), (uint32)MSG_ENTRY_RENAMED),
 	          kCount / 2 + 1);
 	EXPECT_EQ(std::count(messages.begin(), messages.end(), (uint32)MSG_PROGRESS_STEP), kCount);
+}
+
+// An undo of more files than it restores at once tells the window of each file once, and
+// of its outcome before its end.
+TEST_F(NATest, AnUndoOfManyRenamesStepsOncePerFileAndReportsBeforeItEnds)
+{
+	const int32 kCount = 300;
+	std::vector<std::string> names;
+	for (int32 i = 0; i < kCount; i++) {
+		names.push_back("f" + std::to_string(i) + ".mp3");
+		EntryRefItem* item = AddFile(names.back().c_str());
+		write_string_attribute(PathOf(item), "Audio:Artist", ("Band " + std::to_string(i)).c_str());
+	}
+	SelectAll();
+	user_type(fPattern, "/a.mp3");
+	ApplyAndWait();
+	ASSERT_EQ(access(fDir.File("Band 0.mp3").c_str(), F_OK), 0);
+	fAppView->Clear();
+
+	BPath folder;
+	BString journal;
+	ASSERT_EQ(JournalFolder::GetFolder(&folder), B_OK);
+	ASSERT_EQ(JournalFolder::FindLatest(folder.Path(), &journal), B_OK);
+	UndoWork* undo = new UndoWork(journal.String());
+	Lock();
+	undo->TakeTarget(fAppView);
+	Unlock();
+	ASSERT_EQ(Worker::Start(undo, Worker::RunThread, "UndoLastBatch"), B_OK);
+	ASSERT_TRUE(fAppView->WaitForFinished());
+	Worker::WaitForEnd();
+
+	std::vector<uint32> expected = {MSG_WORK_STARTED, MSG_PROGRESS_MAX};
+	expected.insert(expected.end(), kCount, MSG_PROGRESS_STEP);
+	expected.insert(expected.end(), {MSG_UNDO_FINISHED, MSG_PROGRESS_RESET, MSG_WORK_FINISHED});
+	EXPECT_EQ(fAppView->Messages(), expected);
+	EXPECT_EQ(fAppView->MaxValue(), kCount);
+	for (const std::string& name : names)
+		EXPECT_EQ(access(fDir.File(name.c_str()).c_str(), F_OK), 0) << name;
 }
 
 TEST_F(NATest, ReadOnlyFileIsRenamedFromItsValues)

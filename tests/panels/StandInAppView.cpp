@@ -30,6 +30,7 @@ StandInAppView::MessageReceived(BMessage* message)
 		case MSG_PROGRESS_MAX:
 		case MSG_PROGRESS_STEP:
 		case MSG_SORT_LIST:
+		case MSG_UNDO_FINISHED:
 		case MSG_PROGRESS_RESET:
 		case MSG_WORK_FINISHED:
 			_Record(message);

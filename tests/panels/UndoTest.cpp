@@ -277,6 +277,28 @@ TEST_F(UndoTest, ARenameUndoneBesideANewFileOfTheOldNameReplacesNothing)
 	EXPECT_EQ(read_file(Path("Artist.mp3")), mp3_bytes(3));
 }
 
+// Each file takes the name the one before it gave up, so the undo must free each name before
+// handing it back, however many files it restores at once.
+TEST_F(UndoTest, RenamesIntoNamesFreedByTheSameBatchAllComeBack)
+{
+	const int kFiles = 40;
+	std::vector<std::string> names;
+	for (int i = kFiles; i >= 1; i--) {
+		std::string name = std::to_string(i) + ".mp3";
+		write_file(Path(name.c_str()), mp3_bytes(i));
+		write_string_attribute(Path(name.c_str()), "Audio:Artist", std::to_string(i + 1).c_str());
+		names.push_back(name);
+	}
+	Run(new NAWork(NAWork::kAttributesToName, "/a.mp3"), names);
+	ASSERT_FALSE(fs::exists(Path("1.mp3")));
+	ASSERT_EQ(read_file(Path("41.mp3")), mp3_bytes(kFiles));
+
+	EXPECT_EQ(Undo(), (std::vector<int32>{kFiles, 0, 0}));
+	for (int i = 1; i <= kFiles; i++)
+		EXPECT_EQ(read_file(Path((std::to_string(i) + ".mp3").c_str())), mp3_bytes(i)) << i;
+	EXPECT_FALSE(fs::exists(Path("41.mp3")));
+}
+
 TEST_F(UndoTest, RepeatedUndoStepsBackThroughTheLastTenBatches)
 {
 	write_file(Path("song.mp3"), mp3_bytes(4));
