@@ -294,8 +294,11 @@ TagStream::_ReadFile(off_t position, void* buffer, size_t length)
 		return fFile->ReadAt(position, buffer, length);
 	if (fCacheStart < 0 || position < fCacheStart ||
 	    position + (off_t)length > fCacheStart + (off_t)fCache.size()) {
-		fCache.resize(kReadAheadSize);
-		ssize_t got = fFile->ReadAt(position, fCache.data(), kReadAheadSize);
+		// No further than the file's end: the stretch is cleared before it is read into.
+		off_t ahead =
+		    std::max<off_t>(std::min<off_t>(kReadAheadSize, fFileSize - position), (off_t)length);
+		fCache.resize((size_t)ahead);
+		ssize_t got = fFile->ReadAt(position, fCache.data(), (size_t)ahead);
 		if (got < 0) {
 			Forget();
 			return got;

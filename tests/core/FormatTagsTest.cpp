@@ -215,6 +215,42 @@ TEST_P(FormatTagsTest, AValueThatFitsIsWrittenInPlace)
 	EXPECT_TRUE(stream_is_sound(GetParam(), path));
 }
 
+// An encoder's file has no room for more than its own tag: the first write copies it whole,
+// and leaves room there, so that the next a few bytes longer is written in place.
+TEST_P(FormatTagsTest, ATagThatOutgrewItsRoomLeavesRoomForTheNext)
+{
+	std::string path = Make(GetParam());
+	ASSERT_FALSE(path.empty());
+	{
+		FormatTags tags(path.c_str());
+		tags.SetArtist("Artist 1");
+		tags.SetAlbum("Album 1");
+		tags.SetTitle("Title 1");
+		tags.WriteArtist();
+		tags.WriteAlbum();
+		tags.WriteTitle();
+		ASSERT_EQ(B_OK, tags.Commit());
+	}
+	ino_t inode = inode_of(path);
+	off_t size = (off_t)std::filesystem::file_size(path);
+
+	{
+		FormatTags tags(path.c_str());
+		tags.SetArtist("A much longer artist than the first one");
+		tags.SetAlbum("A much longer album than the first one");
+		tags.WriteArtist();
+		tags.WriteAlbum();
+		ASSERT_EQ(B_OK, tags.Commit());
+	}
+
+	EXPECT_EQ(inode, inode_of(path));
+	EXPECT_EQ(size, (off_t)std::filesystem::file_size(path));
+	FormatTagValues read = mutagen_format_tags(path);
+	EXPECT_EQ("A much longer artist than the first one", read["artist"]);
+	EXPECT_EQ("Title 1", read["title"]);
+	EXPECT_TRUE(stream_is_sound(GetParam(), path));
+}
+
 TEST_P(FormatTagsTest, NothingReachesTheFileBeforeTheCommit)
 {
 	std::string path = Make(GetParam());
