@@ -37,6 +37,15 @@ FormatTagFile::FormatTagFile(BFile* file)
 		_Open(std::move(stream));
 }
 
+FormatTagFile::FormatTagFile(BFile* file, const entry_ref& ref)
+    : fHasValue(), fID3v1IsPending(), fOwnKnown(), fPending(false), fOwnChanged(false),
+      fStale(false)
+{
+	std::unique_ptr<TagStream> stream(new TagStream(file, ref));
+	if (stream->IsUsable())
+		_Open(std::move(stream));
+}
+
 FormatTagFile::~FormatTagFile()
 {
 }
@@ -283,7 +292,9 @@ FormatTagFile::_Reopen()
 		return;
 	if (fStream->IsBorrowed()) {
 		BFile* file = fStream->File();
-		_Open(std::unique_ptr<TagStream>(new TagStream(file)));
+		const entry_ref* ref = fStream->Ref();
+		_Open(std::unique_ptr<TagStream>(ref != nullptr ? new TagStream(file, *ref)
+		                                                : new TagStream(file)));
 	} else {
 		std::string path = fStream->Path();
 		_Open(path.c_str());

@@ -9,6 +9,7 @@
 #include "core/AudioFields.h"
 
 class BFile;
+struct entry_ref;
 class TagFormat;
 class TagStream;
 
@@ -21,6 +22,7 @@ class FormatTagFile
 public:
 	FormatTagFile(const char* path);
 	FormatTagFile(BFile* file);
+	FormatTagFile(BFile* file, const entry_ref& ref);
 	~FormatTagFile();
 
 	status_t InitCheck() const;

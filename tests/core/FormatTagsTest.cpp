@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <Entry.h>
+#include <File.h>
+
 #include "Mp3Fixture.h"
 #include "common/AudioFiles.h"
 #include "common/ExternalReaders.h"
@@ -349,6 +352,50 @@ TEST_F(FormatTagsMp3Test, TheContentDecidesTheFormat)
 	EXPECT_NE(B_OK, tags.WriteArtist());
 	EXPECT_EQ(B_OK, tags.Commit());
 	EXPECT_EQ(riff, mp3_fixture::ReadFile(wave));
+}
+
+// A store on an open file with its entry writes a tag that fits through that file, and
+// puts a copy in its place for one that does not; without the entry it can do only the first.
+TEST_F(FormatTagsMp3Test, AStoreOnAnOpenFileReplacesItThroughItsEntry)
+{
+	std::string path = Make(EncodedFormat::kMp3);
+	{
+		FormatTags tags(path.c_str());
+		tags.SetArtist("Before");
+		tags.WriteArtist();
+	}
+	entry_ref ref;
+	ASSERT_EQ(B_OK, BEntry(path.c_str()).GetRef(&ref));
+	BFile file(&ref, B_READ_WRITE);
+	ino_t inode = inode_of(path);
+	{
+		FormatTags tags(&file, ref);
+		tags.SetArtist("In Place");
+		tags.WriteArtist();
+		ASSERT_EQ(B_OK, tags.Commit());
+	}
+	EXPECT_EQ(inode, inode_of(path));
+	{
+		FormatTags tags(&file);
+		tags.SetComment(std::string(20000, 'c').c_str());
+		tags.WriteComment();
+		EXPECT_EQ(B_NOT_ALLOWED, tags.Commit());
+	}
+	EXPECT_EQ(inode, inode_of(path));
+	{
+		FormatTags tags(&file, ref);
+		tags.SetComment(std::string(20000, 'c').c_str());
+		tags.WriteComment();
+		ASSERT_EQ(B_OK, tags.Commit());
+		EXPECT_EQ("In Place", text(tags.Artist()));
+	}
+
+	EXPECT_NE(inode, inode_of(path));
+	EXPECT_EQ(std::vector<std::string>{"song.mp3"}, FilesInFolder());
+	FormatTagValues read = mutagen_format_tags(path);
+	EXPECT_EQ("In Place", read["artist"]);
+	EXPECT_EQ(std::string(20000, 'c'), read["comment"]);
+	EXPECT_TRUE(stream_is_sound(EncodedFormat::kMp3, path));
 }
 
 // A file reached through a link is replaced where it lives; the link stays a link.
