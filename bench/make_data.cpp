@@ -12,7 +12,9 @@
 //   make_data id3v2 FOLDER COUNT        MP3s with an ID3v2.3 tag of all seven fields and no
 //                                       ID3v1 tag
 //   make_data vorbis FOLDER COUNT OGG   copies of the Ogg Vorbis file OGG, each with Vorbis
-//                                       comments of all seven fields
+//                                       comments of all seven fields, written by the
+//                                       program's own store: oggenc leaves no room in its
+//                                       comment packet, the store's first write does
 //   make_data flac FOLDER COUNT FLAC    the same from the FLAC file FLAC
 #include <errno.h>
 #include <fcntl.h>

@@ -11,7 +11,8 @@
 #include "core/TagStream.h"
 
 FormatTagFile::FormatTagFile(const char* path)
-    : fHasValue(), fID3v1IsPending(), fPending(false), fOwnChanged(false), fStale(false)
+    : fHasValue(), fID3v1IsPending(), fOwnKnown(), fPending(false), fOwnChanged(false),
+      fStale(false)
 {
 	if (path == nullptr)
 		return;
@@ -28,9 +29,19 @@ FormatTagFile::FormatTagFile(const char* path)
 }
 
 FormatTagFile::FormatTagFile(BFile* file)
-    : fHasValue(), fID3v1IsPending(), fPending(false), fOwnChanged(false), fStale(false)
+    : fHasValue(), fID3v1IsPending(), fOwnKnown(), fPending(false), fOwnChanged(false),
+      fStale(false)
 {
 	std::unique_ptr<TagStream> stream(new TagStream(file));
+	if (stream->IsUsable())
+		_Open(std::move(stream));
+}
+
+FormatTagFile::FormatTagFile(BFile* file, const entry_ref& ref)
+    : fHasValue(), fID3v1IsPending(), fOwnKnown(), fPending(false), fOwnChanged(false),
+      fStale(false)
+{
+	std::unique_ptr<TagStream> stream(new TagStream(file, ref));
 	if (stream->IsUsable())
 		_Open(std::move(stream));
 }
@@ -77,7 +88,8 @@ FormatTagFile::Read(int field)
 {
 	if (_Fresh() != B_OK)
 		return B_NO_INIT;
-	_Show(field, fFormat->ReadText(field));
+	const std::string& own = _Own(field);
+	_Show(field, own.empty() ? fFormat->FallbackText(field) : own);
 	return B_OK;
 }
 
@@ -98,6 +110,7 @@ FormatTagFile::Write(int field)
 	}
 	if (!_Holds(field, value)) {
 		fFormat->SetOwnText(field, value);
+		_ForgetOwn();
 		fOwnChanged = true;
 	}
 	if (fFormat->KeepsID3v1())
@@ -117,7 +130,9 @@ FormatTagFile::Commit()
 	// What TagLib was shown in place of the file's bytes reaches the file only with a save.
 	bool changed = fOwnChanged;
 	fOwnChanged = false;
-	if (changed && !fFormat->Save())
+	bool saved = !changed || fFormat->Save();
+	_ForgetOwn();
+	if (!saved)
 		return B_ERROR;
 	status_t status = changed && fStream->IsChanged() ? fStream->Commit() : B_OK;
 	if (status != B_OK) {
@@ -142,8 +157,8 @@ FormatTagFile::OwnText(int field)
 {
 	if (_Fresh() != B_OK)
 		return nullptr;
-	fOwnText = fFormat->OwnText(field);
-	return fOwnText.empty() ? nullptr : fOwnText.c_str();
+	const std::string& own = _Own(field);
+	return own.empty() ? nullptr : own.c_str();
 }
 
 // The field goes first, so that a track's total is the one given, not the one found.
@@ -155,6 +170,7 @@ FormatTagFile::RestoreOwnText(int field, const char* text)
 	fFormat->SetOwnText(field, std::string());
 	if (text != nullptr)
 		fFormat->SetOwnText(field, text);
+	_ForgetOwn();
 	fOwnChanged = true;
 	fPending = true;
 	return B_OK;
@@ -166,6 +182,7 @@ FormatTagFile::RemoveOwnTag()
 	if (_Fresh() != B_OK || fStream->readOnly())
 		return B_NOT_ALLOWED;
 	if (fFormat->EmptyOwnTag()) {
+		_ForgetOwn();
 		fOwnChanged = true;
 		fPending = true;
 	}
@@ -258,6 +275,7 @@ FormatTagFile::_Open(std::unique_ptr<TagStream> stream)
 	if (format != fFormat.get())
 		fFormat.reset(format);
 	fStream = std::move(stream);
+	_ForgetOwn();
 	if (fFormat != nullptr && !fFormat->Open(fStream.get()))
 		fFormat.reset();
 	if (fFormat == nullptr)
@@ -274,7 +292,9 @@ FormatTagFile::_Reopen()
 		return;
 	if (fStream->IsBorrowed()) {
 		BFile* file = fStream->File();
-		_Open(std::unique_ptr<TagStream>(new TagStream(file)));
+		const entry_ref* ref = fStream->Ref();
+		_Open(std::unique_ptr<TagStream>(ref != nullptr ? new TagStream(file, *ref)
+		                                                : new TagStream(file)));
 	} else {
 		std::string path = fStream->Path();
 		_Open(path.c_str());
@@ -304,13 +324,30 @@ FormatTagFile::_Fresh()
 // Whether the own tag holds the value already, as the field shows it: a date of the year
 // keeps its month and day, a track of the number its total, a list its values.
 bool
-FormatTagFile::_Holds(int field, const std::string& value) const
+FormatTagFile::_Holds(int field, const std::string& value)
 {
-	std::string held = fFormat->OwnText(field);
+	const std::string& held = _Own(field);
 	if (field == AudioFields::kYear || field == AudioFields::kTrack)
 		return TagFormat::LeadingNumber(held) == TagFormat::LeadingNumber(value) &&
 		       (value.empty() == held.empty());
 	return held == value;
+}
+
+const std::string&
+FormatTagFile::_Own(int field)
+{
+	if (!fOwnKnown[field]) {
+		fOwnTexts[field] = fFormat->OwnText(field);
+		fOwnKnown[field] = true;
+	}
+	return fOwnTexts[field];
+}
+
+void
+FormatTagFile::_ForgetOwn()
+{
+	for (int field = 0; field < AudioFields::kCount; field++)
+		fOwnKnown[field] = false;
 }
 
 // A year or track shows as its number alone, a track with two digits at least.

@@ -9,6 +9,7 @@
 #include "core/AudioFields.h"
 
 class BFile;
+struct entry_ref;
 class TagFormat;
 class TagStream;
 
@@ -21,6 +22,7 @@ class FormatTagFile
 public:
 	FormatTagFile(const char* path);
 	FormatTagFile(BFile* file);
+	FormatTagFile(BFile* file, const entry_ref& ref);
 	~FormatTagFile();
 
 	status_t InitCheck() const;
@@ -47,7 +49,11 @@ private:
 	void _Open(std::unique_ptr<TagStream> stream);
 	void _Reopen();
 	status_t _Fresh();
-	bool _Holds(int field, const std::string& value) const;
+	bool _Holds(int field, const std::string& value);
+	// The own tag's text of a field, as the family gives it, taken once until the tag in
+	// memory changes.
+	const std::string& _Own(int field);
+	void _ForgetOwn();
 	void _Show(int field, const std::string& value);
 	status_t _WriteID3v1();
 
@@ -59,7 +65,8 @@ private:
 	// What the ID3v1 half of each pending write is given, as the user gave it.
 	std::string fID3v1Pending[AudioFields::kCount];
 	bool fID3v1IsPending[AudioFields::kCount];
-	std::string fOwnText;
+	std::string fOwnTexts[AudioFields::kCount];
+	bool fOwnKnown[AudioFields::kCount];
 	bool fPending;
 	// A pending write changes the own tag, not only the ID3v1 one.
 	bool fOwnChanged;

@@ -15,6 +15,11 @@ FormatTags::FormatTags(BFile* file) : fFile(new FormatTagFile(file))
 	_debugPrintf("FormatTags::FormatTags(BFile*)\n");
 }
 
+FormatTags::FormatTags(BFile* file, const entry_ref& ref) : fFile(new FormatTagFile(file, ref))
+{
+	_debugPrintf("FormatTags::FormatTags(BFile*, const entry_ref&)\n");
+}
+
 FormatTags::~FormatTags()
 {
 	_debugPrintf("FormatTags::~FormatTags()\n");

@@ -6,6 +6,7 @@
 #include "core/AudioInfo.h"
 
 class BFile;
+struct entry_ref;
 class FormatTagFile;
 
 // The seven fields in the tags of the file's own format, told by its content and never by
@@ -27,6 +28,9 @@ public:
 	// the file's path no copy can replace it: a tag that no longer fits in place is not
 	// written, and Commit() fails with B_NOT_ALLOWED.
 	FormatTags(BFile* file);
+	// Works on the caller's open file as above, and through its entry, looked up only then,
+	// puts a copy in its place where a tag no longer fits in place.
+	FormatTags(BFile* file, const entry_ref& ref);
 	virtual ~FormatTags() override;
 
 	// B_OK for a file of a format this store knows; any other answers with no values and

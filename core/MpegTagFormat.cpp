@@ -201,10 +201,9 @@ MpegTagFormat::SetOwnText(int field, const std::string& value)
 }
 
 std::string
-MpegTagFormat::ReadText(int field) const
+MpegTagFormat::FallbackText(int field) const
 {
-	std::string text = OwnText(field);
-	return text.empty() ? fID3v1Values[field] : text;
+	return fID3v1Values[field];
 }
 
 // The ID3v1 tag is ID3Tags' alone, and no tag is added that the file did not have.

@@ -36,7 +36,7 @@ public:
 
 	virtual std::string OwnText(int field) const override;
 	virtual void SetOwnText(int field, const std::string& text) override;
-	virtual std::string ReadText(int field) const override;
+	virtual std::string FallbackText(int field) const override;
 	virtual bool Save() override;
 
 	virtual bool ReadWhole() const override;

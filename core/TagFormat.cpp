@@ -57,9 +57,9 @@ TagFormat::CarriesOwnTag(BFile& file)
 }
 
 std::string
-TagFormat::ReadText(int field) const
+TagFormat::FallbackText(int) const
 {
-	return OwnText(field);
+	return std::string();
 }
 
 bool

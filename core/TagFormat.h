@@ -52,9 +52,9 @@ public:
 	virtual std::string OwnText(int field) const = 0;
 	// Puts a text into the tag in memory; an empty one removes the field.
 	virtual void SetOwnText(int field, const std::string& text) = 0;
-	// What reading the field shows: its own text, or where the family keeps another tag
-	// beside its own, that tag's text where its own has none.
-	virtual std::string ReadText(int field) const;
+	// What reading the field shows where the own tag has no text for it: where the family
+	// keeps another tag beside its own, that tag's text; else nothing.
+	virtual std::string FallbackText(int field) const;
 	// Puts the tag in memory into the stream, and only the family's own tag.
 	virtual bool Save() = 0;
 

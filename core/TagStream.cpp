@@ -6,6 +6,7 @@
 
 #include <Debug.h>
 #include <File.h>
+#include <Path.h>
 
 #include "core/HiddenCopy.h"
 
@@ -20,8 +21,8 @@ static const size_t kMaxNewBytes = 128 << 20;
 static const size_t kMaxPieces = 1 << 19;
 
 TagStream::TagStream(const char* path, bool writable)
-    : fPath(path), fWritable(writable), fFile(nullptr), fRead(), fFileSize(0), fSize(0),
-      fPosition(0), fNewBytes(0), fTooBig(false), fCacheStart(-1)
+    : fPath(path), fHasRef(false), fWritable(writable), fFile(nullptr), fRead(), fFileSize(0),
+      fSize(0), fPosition(0), fNewBytes(0), fTooBig(false), fCacheStart(-1)
 {
 	std::unique_ptr<BFile> file(new BFile(path, writable ? B_READ_WRITE : B_READ_ONLY));
 	if (file->InitCheck() != B_OK)
@@ -32,13 +33,19 @@ TagStream::TagStream(const char* path, bool writable)
 }
 
 TagStream::TagStream(BFile* file)
-    : fWritable(file != nullptr && file->IsWritable()), fFile(nullptr), fRead(), fFileSize(0),
-      fSize(0), fPosition(0), fNewBytes(0), fTooBig(false), fCacheStart(-1)
+    : fHasRef(false), fWritable(file != nullptr && file->IsWritable()), fFile(nullptr), fRead(),
+      fFileSize(0), fSize(0), fPosition(0), fNewBytes(0), fTooBig(false), fCacheStart(-1)
 {
 	if (file == nullptr || file->InitCheck() != B_OK || !file->IsReadable())
 		return;
 	fFile = file;
 	_Reset();
+}
+
+TagStream::TagStream(BFile* file, const entry_ref& ref) : TagStream(file)
+{
+	fRef = ref;
+	fHasRef = true;
 }
 
 bool
@@ -294,8 +301,11 @@ TagStream::_ReadFile(off_t position, void* buffer, size_t length)
 		return fFile->ReadAt(position, buffer, length);
 	if (fCacheStart < 0 || position < fCacheStart ||
 	    position + (off_t)length > fCacheStart + (off_t)fCache.size()) {
-		fCache.resize(kReadAheadSize);
-		ssize_t got = fFile->ReadAt(position, fCache.data(), kReadAheadSize);
+		// No further than the file's end: the stretch is cleared before it is read into.
+		off_t ahead =
+		    std::max<off_t>(std::min<off_t>(kReadAheadSize, fFileSize - position), (off_t)length);
+		fCache.resize((size_t)ahead);
+		ssize_t got = fFile->ReadAt(position, fCache.data(), (size_t)ahead);
 		if (got < 0) {
 			Forget();
 			return got;
@@ -368,8 +378,14 @@ TagStream::_WriteInPlace(off_t first, off_t last)
 status_t
 TagStream::_Replace()
 {
-	if (IsBorrowed())
+	if (IsBorrowed() && !fHasRef)
 		return B_NOT_ALLOWED;
+	if (IsBorrowed()) {
+		BPath path;
+		if (path.SetTo(&fRef) != B_OK)
+			return B_NOT_ALLOWED;
+		fPath = path.Path();
+	}
 	HiddenCopy copy(fPath.c_str(), fFile);
 	status_t status = copy.InitCheck();
 	if (status == B_OK)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <Entry.h>
 #include <SupportDefs.h>
 
 #include <taglib/tiostream.h>
@@ -26,9 +27,14 @@ public:
 	// Over the caller's open file, which must stay open for the stream's life. Without
 	// its path, a change that does not fit in place cannot be made.
 	TagStream(BFile* file);
+	// The same, with the file's entry: its path is looked up only for a change that needs
+	// a copy in its place.
+	TagStream(BFile* file, const entry_ref& ref);
 
 	bool IsUsable() const { return fFile != nullptr; }
 	bool IsBorrowed() const { return fOwned == nullptr; }
+	// The entry of a borrowed file given one; NULL otherwise.
+	const entry_ref* Ref() const { return fHasRef ? &fRef : nullptr; }
 	bool IsChanged() const;
 	status_t Commit();
 
@@ -82,6 +88,8 @@ private:
 	status_t _WriteCopy(BFile* copy);
 
 	std::string fPath;
+	entry_ref fRef;
+	bool fHasRef;
 	bool fWritable;
 	BFile* fFile;
 	std::unique_ptr<BFile> fOwned;

@@ -26,6 +26,8 @@ static const uint8 kPictureBlock = 6;
 static const uint8 kInvalidBlock = 127;
 static const size_t kBlockHeaderSize = 4;
 static const off_t kMaxBlockLength = (1 << 24) - 1;
+// As much room as TagLib leaves in a new ID3v2 tag.
+static const unsigned int kOggRoom = 1024;
 
 static std::string
 block_header(uint8 type, off_t length)
@@ -138,7 +140,8 @@ XiphTagFormat::PrepareTagBytes(TagStream* stream, const std::string& bytes, off_
 }
 
 // The comment packet padded to the old one's length, after what readers read of it, paged
-// as before: Vorbis and Opus readers stop at the comments' end.
+// as before: Vorbis and Opus readers stop at the comments' end. One that outgrew it gets
+// room for the next writes, as encoders leave none: the file is copied whole only once.
 bool
 XiphTagFormat::_SaveOggInRoom()
 {
@@ -147,9 +150,10 @@ XiphTagFormat::_SaveOggInRoom()
 	                                                        : TagLib::ByteVector("OpusTags");
 	packet.append(_Comment()->render(Content() == kVorbisContent));
 	TagLib::ByteVector old = file->packet(1);
-	if (old.isEmpty() || packet.size() > old.size())
+	if (old.isEmpty())
 		return false;
-	packet.resize(old.size(), '\0');
+	unsigned int room = packet.size() > old.size() ? packet.size() + kOggRoom : old.size();
+	packet.resize(room, '\0');
 	file->setPacket(1, packet);
 	return file->TagLib::Ogg::File::save();
 }

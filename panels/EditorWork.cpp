@@ -1,12 +1,16 @@
 #include "panels/EditorWork.h"
 
+#include <sys/stat.h>
+
 #include <Catalog.h>
 #include <File.h>
 #include <Mime.h>
 
 #include "core/AudioAttributes.h"
+#include "core/FormatTags.h"
 #include "panels/BatchJournal.h"
 #include "panels/JournalFields.h"
+#include "panels/JournalValues.h"
 #include "panels/TagStores.h"
 
 #undef B_TRANSLATION_CONTEXT
@@ -65,11 +69,17 @@ EditorWork::PlanEntry(const entry_ref& ref)
 		AudioAttributes attributes(&file, type);
 		_PlanStore(&attributes, ChangePlan::kInAttributes, &plan);
 	}
+	struct stat read;
+	bool known = fFormatTags && file.GetStat(&read) == B_OK;
 	AudioInfo* tags = fWriteTags ? TagStores::NewTagStore(&file, &ref, type, fFormatTags, true,
 	                                                      TagStores::OpenedSize(&file))
 	                             : NULL;
 	if (tags != NULL)
 		_PlanStore(tags, ChangePlan::kInTags, &plan);
+	// The journal reads the same fields before the change: this reading serves it.
+	FormatTags* own = dynamic_cast<FormatTags*>(tags);
+	if (own != NULL && known && plan.ChangesStore(ChangePlan::kInTags))
+		JournalValues::KeepFields(own, read);
 	delete tags;
 	if (fWriteTags && !fFormatTags && _AnyChosen())
 		NoteOwnTagsLeft(&file);

@@ -160,6 +160,51 @@ JournalValues::ForgetFields()
 	sFieldCache.valid = false;
 }
 
+// Whether the cache holds the fields of the node as it is now.
+static bool
+cache_holds(const FieldCache& cache, const struct stat& st)
+{
+	return cache.valid && cache.device == st.st_dev && cache.node == st.st_ino &&
+	       cache.size == st.st_size && cache.changed.tv_sec == st.st_ctim.tv_sec &&
+	       cache.changed.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+static void
+keep_fields(FieldCache& cache, FormatTags* tags, const struct stat& st)
+{
+	cache.status = tags->InitCheck() == B_OK ? B_OK : B_NOT_SUPPORTED;
+	for (int32 index = 0; index < AudioFields::kCount; index++) {
+		const char* text = AudioFields::Get(tags, index);
+		cache.present[index] = text != NULL;
+		cache.values[index] = text != NULL ? text : "";
+		text = tags->OwnText(index);
+		cache.ownPresent[index] = text != NULL;
+		cache.ownValues[index] = text != NULL ? text : "";
+	}
+	cache.ownPresent[kOwnTag] = tags->HasOwnTag();
+	bool movie = tags->KeepsTagInMovie();
+	std::string bytes;
+	bool got = tags->GetTagBytes(&bytes, kMaxTagBytes) == B_OK;
+	cache.ownPresent[kTagBytes] = got && !movie;
+	cache.ownPresent[kMovieBytes] = got && movie;
+	cache.ownValues[kTagBytes] = movie ? std::string() : std::move(bytes);
+	cache.ownValues[kMovieBytes] = movie ? std::move(bytes) : std::string();
+	cache.valid = true;
+	cache.device = st.st_dev;
+	cache.node = st.st_ino;
+	cache.size = st.st_size;
+	cache.changed = st.st_ctim;
+}
+
+// Known by the node as it was before the store read it: a change since makes it another.
+void
+JournalValues::KeepFields(FormatTags* tags, const struct stat& read)
+{
+	std::lock_guard<std::mutex> guard(sFieldCache.lock);
+	if (!cache_holds(sFieldCache, read))
+		keep_fields(sFieldCache, tags, read);
+}
+
 status_t
 JournalValues::ReadField(BFile* file, const char* name, JournalFormat::Value* value)
 {
@@ -170,32 +215,9 @@ JournalValues::ReadField(BFile* file, const char* name, JournalFormat::Value* va
 		return B_NOT_SUPPORTED;
 	std::lock_guard<std::mutex> guard(sFieldCache.lock);
 	FieldCache& cache = sFieldCache;
-	if (!cache.valid || cache.device != st.st_dev || cache.node != st.st_ino ||
-	    cache.size != st.st_size || cache.changed.tv_sec != st.st_ctim.tv_sec ||
-	    cache.changed.tv_nsec != st.st_ctim.tv_nsec) {
+	if (!cache_holds(cache, st)) {
 		FormatTags tags(file);
-		cache.status = tags.InitCheck() == B_OK ? B_OK : B_NOT_SUPPORTED;
-		for (int32 index = 0; index < AudioFields::kCount; index++) {
-			const char* text = AudioFields::Get(&tags, index);
-			cache.present[index] = text != NULL;
-			cache.values[index] = text != NULL ? text : "";
-			text = tags.OwnText(index);
-			cache.ownPresent[index] = text != NULL;
-			cache.ownValues[index] = text != NULL ? text : "";
-		}
-		cache.ownPresent[kOwnTag] = tags.HasOwnTag();
-		bool movie = tags.KeepsTagInMovie();
-		std::string bytes;
-		bool got = tags.GetTagBytes(&bytes, kMaxTagBytes) == B_OK;
-		cache.ownPresent[kTagBytes] = got && !movie;
-		cache.ownPresent[kMovieBytes] = got && movie;
-		cache.ownValues[kTagBytes] = movie ? std::string() : std::move(bytes);
-		cache.ownValues[kMovieBytes] = movie ? std::move(bytes) : std::string();
-		cache.valid = true;
-		cache.device = st.st_dev;
-		cache.node = st.st_ino;
-		cache.size = st.st_size;
-		cache.changed = st.st_ctim;
+		keep_fields(cache, &tags, st);
 	}
 	if (cache.status != B_OK)
 		return cache.status;

@@ -7,6 +7,8 @@
 
 class BFile;
 class BNode;
+class FormatTags;
+struct stat;
 
 // A file's values as the journal keeps them, read before and after a change and for the
 // undo; absent values are not present. The fields of a file's own tags (ID3v2, Vorbis
@@ -41,6 +43,9 @@ public:
 	// keeps the one it has.
 	static status_t WriteFields(const char* path,
 	                            const std::vector<const JournalFormat::Change*>& fields);
+	// Keeps what a store of a file's own tags read, for the reads of the file that follow
+	// while it stays as read: the file's status as it was before the store was made.
+	static void KeepFields(FormatTags* tags, const struct stat& read);
 	// Forgets the fields last read, once a store of own tags may have written the file.
 	static void ForgetFields();
 };

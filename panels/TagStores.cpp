@@ -5,7 +5,6 @@
 
 #include <File.h>
 #include <NodeInfo.h>
-#include <Path.h>
 #include <StorageDefs.h>
 #include <String.h>
 
@@ -42,13 +41,12 @@ TagStores::NewTagStore(BFile* file, const entry_ref* ref, const char* fileType, 
                        bool readOnly, off_t sizeHint)
 {
 	if (formatTags) {
-		// Only a write may need the path, to put a whole new copy in the file's place.
-		BPath path;
+		// Only a write may need the entry, to put a whole new copy in the file's place.
 		FormatTags* tags = NULL;
 		if (readOnly)
 			tags = new FormatTags(file);
-		else if (path.SetTo(ref) == B_OK)
-			tags = new FormatTags(path.Path());
+		else if (ref != NULL)
+			tags = new FormatTags(file, *ref);
 		if (tags != NULL && tags->InitCheck() == B_OK)
 			return tags;
 		delete tags;

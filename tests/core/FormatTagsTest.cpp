@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <Entry.h>
+#include <File.h>
+
 #include "Mp3Fixture.h"
 #include "common/AudioFiles.h"
 #include "common/ExternalReaders.h"
@@ -215,6 +218,42 @@ TEST_P(FormatTagsTest, AValueThatFitsIsWrittenInPlace)
 	EXPECT_TRUE(stream_is_sound(GetParam(), path));
 }
 
+// An encoder's file has no room for more than its own tag: the first write copies it whole,
+// and leaves room there, so that the next a few bytes longer is written in place.
+TEST_P(FormatTagsTest, ATagThatOutgrewItsRoomLeavesRoomForTheNext)
+{
+	std::string path = Make(GetParam());
+	ASSERT_FALSE(path.empty());
+	{
+		FormatTags tags(path.c_str());
+		tags.SetArtist("Artist 1");
+		tags.SetAlbum("Album 1");
+		tags.SetTitle("Title 1");
+		tags.WriteArtist();
+		tags.WriteAlbum();
+		tags.WriteTitle();
+		ASSERT_EQ(B_OK, tags.Commit());
+	}
+	ino_t inode = inode_of(path);
+	off_t size = (off_t)std::filesystem::file_size(path);
+
+	{
+		FormatTags tags(path.c_str());
+		tags.SetArtist("A much longer artist than the first one");
+		tags.SetAlbum("A much longer album than the first one");
+		tags.WriteArtist();
+		tags.WriteAlbum();
+		ASSERT_EQ(B_OK, tags.Commit());
+	}
+
+	EXPECT_EQ(inode, inode_of(path));
+	EXPECT_EQ(size, (off_t)std::filesystem::file_size(path));
+	FormatTagValues read = mutagen_format_tags(path);
+	EXPECT_EQ("A much longer artist than the first one", read["artist"]);
+	EXPECT_EQ("Title 1", read["title"]);
+	EXPECT_TRUE(stream_is_sound(GetParam(), path));
+}
+
 TEST_P(FormatTagsTest, NothingReachesTheFileBeforeTheCommit)
 {
 	std::string path = Make(GetParam());
@@ -313,6 +352,50 @@ TEST_F(FormatTagsMp3Test, TheContentDecidesTheFormat)
 	EXPECT_NE(B_OK, tags.WriteArtist());
 	EXPECT_EQ(B_OK, tags.Commit());
 	EXPECT_EQ(riff, mp3_fixture::ReadFile(wave));
+}
+
+// A store on an open file with its entry writes a tag that fits through that file, and
+// puts a copy in its place for one that does not; without the entry it can do only the first.
+TEST_F(FormatTagsMp3Test, AStoreOnAnOpenFileReplacesItThroughItsEntry)
+{
+	std::string path = Make(EncodedFormat::kMp3);
+	{
+		FormatTags tags(path.c_str());
+		tags.SetArtist("Before");
+		tags.WriteArtist();
+	}
+	entry_ref ref;
+	ASSERT_EQ(B_OK, BEntry(path.c_str()).GetRef(&ref));
+	BFile file(&ref, B_READ_WRITE);
+	ino_t inode = inode_of(path);
+	{
+		FormatTags tags(&file, ref);
+		tags.SetArtist("In Place");
+		tags.WriteArtist();
+		ASSERT_EQ(B_OK, tags.Commit());
+	}
+	EXPECT_EQ(inode, inode_of(path));
+	{
+		FormatTags tags(&file);
+		tags.SetComment(std::string(20000, 'c').c_str());
+		tags.WriteComment();
+		EXPECT_EQ(B_NOT_ALLOWED, tags.Commit());
+	}
+	EXPECT_EQ(inode, inode_of(path));
+	{
+		FormatTags tags(&file, ref);
+		tags.SetComment(std::string(20000, 'c').c_str());
+		tags.WriteComment();
+		ASSERT_EQ(B_OK, tags.Commit());
+		EXPECT_EQ("In Place", text(tags.Artist()));
+	}
+
+	EXPECT_NE(inode, inode_of(path));
+	EXPECT_EQ(std::vector<std::string>{"song.mp3"}, FilesInFolder());
+	FormatTagValues read = mutagen_format_tags(path);
+	EXPECT_EQ("In Place", read["artist"]);
+	EXPECT_EQ(std::string(20000, 'c'), read["comment"]);
+	EXPECT_TRUE(stream_is_sound(EncodedFormat::kMp3, path));
 }
 
 // A file reached through a link is replaced where it lives; the link stays a link.

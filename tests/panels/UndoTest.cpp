@@ -722,13 +722,16 @@ TEST_F(UndoTest, WithFormatTagsTagsThatMovedTheAudioComeBackToTheByte)
 		write_file(path, encoded_audio(formats[i]));
 		// The M4A files' tag is as ffmpeg made it, with no room to grow. The long comment of
 		// the "long" files is in many small pages, as mutagen makes them; the album of the
-		// "full" one leaves its last header page too little room for the batch's fields.
+		// "full" one leaves its last header page too little room for the batch's fields, its
+		// second write filling the room the first left in the packet.
 		std::string name = names[i];
 		if (name.starts_with("long."))
 			mutagen_write_format_tags(path, {{"comment", std::string(20000, 'o')}});
-		if (name == "full.ogg") {
+		for (size_t length : {63726, 64750}) {
+			if (name != "full.ogg")
+				break;
 			FormatTags tags(path.c_str());
-			tags.SetAlbum(std::string(64750, 'a').c_str());
+			tags.SetAlbum(std::string(length, 'a').c_str());
 			tags.WriteAlbum();
 			ASSERT_EQ(tags.Commit(), B_OK);
 		}
