@@ -346,14 +346,18 @@ BatchWork::NoteWritten(const AudioAttributes* store) const
 	}
 }
 
-void
-BatchWork::NoteTagsWritten(AudioInfo* store) const
+status_t
+BatchWork::PutTagsDown(AudioInfo* store) const
 {
 	ID3Tags* tags = dynamic_cast<ID3Tags*>(store);
+	if (tags == NULL)
+		return B_OK;
+	status_t status = tags->WriteHeld();
 	off_t size = 0;
 	const char* lastBytes = NULL;
-	if (fJournal != NULL && sRecord >= 0 && tags != NULL && tags->GetWritten(&size, &lastBytes))
+	if (fJournal != NULL && sRecord >= 0 && tags->GetWritten(&size, &lastBytes))
 		fJournal->NoteTagWritten(sRecord, size, lastBytes);
+	return status;
 }
 
 BFile*

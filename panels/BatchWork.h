@@ -114,8 +114,10 @@ protected:
 	// Tells the journal what ProcessEntry() wrote through the store to the entry being
 	// changed, so that it is not read back.
 	void NoteWritten(const AudioAttributes* store) const;
-	// The same for a store of tags; only an ID3v1 store knows what it wrote.
-	void NoteTagsWritten(AudioInfo* store) const;
+	// The same for a store of tags, once it has put down the writes it holds (an ID3v1
+	// store writes its tag whole, once); only an ID3v1 store knows what it wrote. The
+	// status of its writes.
+	status_t PutTagsDown(AudioInfo* store) const;
 	// Without format tags: counts the file when it carries tags of its own format, which
 	// the run leaves aside, for the end to say so.
 	void NoteOwnTagsLeft(BFile* file);

@@ -125,7 +125,8 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 		return NoTagStore(entry.ref, type);
 	if (_WritePlanned(tags, plan, ChangePlan::kInTags) != B_OK)
 		status = B_ERROR;
-	NoteTagsWritten(tags);
+	if (PutTagsDown(tags) != B_OK)
+		status = B_ERROR;
 	if (TagStores::DeleteTagStore(tags) != B_OK)
 		status = B_ERROR;
 	return status;

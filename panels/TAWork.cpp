@@ -87,8 +87,10 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 		// A missing attribute is no value to copy: the tag field keeps what it holds, and
 		// a file without any of the chosen attributes gets no tag.
 		status_t status = _Copy(&attributes, tags, kSkipMissing, ChangePlan::kInTags, plan);
-		NoteTagsWritten(tags);
+		status_t put = PutTagsDown(tags);
 		status_t written = TagStores::DeleteTagStore(tags);
+		if (written == B_OK)
+			written = put;
 		return status != B_OK ? status : written;
 	}
 
