@@ -513,6 +513,16 @@ ID3Tags::_ReadField(ID3Tag* field)
 	return B_OK;
 }
 
+bool
+ID3Tags::GetRead(off_t* size, const char** lastBytes) const
+{
+	if (fFile == nullptr || fSize < 0 || fWrote || (fSize >= kTagSize && !fLastKnown))
+		return false;
+	*size = fSize;
+	*lastBytes = fSize >= kTagSize ? fLastBytes : nullptr;
+	return true;
+}
+
 void
 ID3Tags::HoldWrites()
 {

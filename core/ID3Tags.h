@@ -79,6 +79,10 @@ public:
 	// written and every write succeeded; false when not known so exactly.
 	bool GetWritten(off_t* size, const char** tag) const;
 
+	// The file's size and, when it has as many, its last 128 bytes (else NULL) as the
+	// store's first read found them; false when they were not read so, or after a write.
+	bool GetRead(off_t* size, const char** lastBytes) const;
+
 	// From here on the field writes and reads go to the tag as first read, and WriteHeld()
 	// puts the whole tag down in one write: a new one appended, or the old one over itself.
 	// Until then the file is as it was. Without a tag read whole, writes go down at once.

@@ -54,20 +54,21 @@ EditorWork::Text(int32 field) const
 }
 
 ChangePlan
-EditorWork::PlanEntry(const entry_ref& ref)
+EditorWork::PlanEntry(const entry_ref& ref, BFile* opened)
 {
 	ChangePlan plan;
-	BFile file;
 	char type[B_MIME_TYPE_LENGTH];
-	if (OpenToPlan(ref, &file, type, &plan) != B_OK)
+	if (OpenToPlan(ref, opened, type, &plan) != B_OK)
 		return plan;
+	BFile& file = *opened;
 	if (fWriteAttributes) {
-		AudioAttributes attributes(&file, type);
+		AudioAttributes attributes(&file, type, plan.Listing());
 		_PlanStore(&attributes, ChangePlan::kInAttributes, &plan);
 	}
 	AudioInfo* tags = fWriteTags ? TagStores::NewTagStore(&file, &ref, type, fFormatTags, true,
 	                                                      TagStores::OpenedSize(&file))
 	                             : NULL;
+	NoteEndRead(tags, &plan);
 	if (tags != NULL)
 		_PlanStore(tags, ChangePlan::kInTags, &plan);
 	delete tags;

@@ -409,7 +409,7 @@ NAWork::_MatchName(const entry_ref& ref, BString values[AudioFields::kCount],
 }
 
 ChangePlan
-NAWork::PlanEntry(const entry_ref& ref)
+NAWork::PlanEntry(const entry_ref& ref, BFile* file)
 {
 	ChangePlan plan;
 	if (fDirection == kAttributesToName) {
@@ -422,12 +422,10 @@ NAWork::PlanEntry(const entry_ref& ref)
 		plan.LeaveAlone(B_TRANSLATE("its name gives no value by the pattern"));
 		return plan;
 	}
-	BFile file(&ref, B_READ_ONLY);
-	if (file.InitCheck() != B_OK) {
-		plan.LeaveAlone(B_TRANSLATE("it cannot be read"), true);
+	char type[B_MIME_TYPE_LENGTH];
+	if (OpenToPlan(ref, file, type, &plan) != B_OK)
 		return plan;
-	}
-	AudioAttributes attributes(&file);
+	AudioAttributes attributes(file, type, plan.Listing());
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		if (matched[field])
 			plan.Note(&attributes, ChangePlan::kInAttributes, field, values[field].String());

@@ -112,7 +112,7 @@ public:
 	virtual std::vector<ChangePlan> Preview(const std::vector<entry_ref>& refs) override;
 
 protected:
-	virtual ChangePlan PlanEntry(const entry_ref& ref) override;
+	virtual ChangePlan PlanEntry(const entry_ref& ref, BFile* file) override;
 	virtual BFile* OpenEntry(const Entry& entry) override;
 	// A rename never replaces a file, so none of a group takes the name of a file of the
 	// next one, which is opened by that name meanwhile.

@@ -33,13 +33,13 @@ TAWork::SetFormatTags(bool formatTags)
 }
 
 ChangePlan
-TAWork::PlanEntry(const entry_ref& ref)
+TAWork::PlanEntry(const entry_ref& ref, BFile* opened)
 {
 	ChangePlan plan;
-	BFile file;
 	char type[B_MIME_TYPE_LENGTH];
-	if (OpenToPlan(ref, &file, type, &plan) != B_OK)
+	if (OpenToPlan(ref, opened, type, &plan) != B_OK)
 		return plan;
+	BFile& file = *opened;
 	if (!fFormatTags)
 		NoteOwnTagsLeft(&file);
 	AudioInfo* tags =
@@ -49,7 +49,8 @@ TAWork::PlanEntry(const entry_ref& ref)
 		plan.LeaveAlone(B_TRANSLATE("it has no tag that \"Tags\" means"), true);
 		return plan;
 	}
-	AudioAttributes attributes(&file, type);
+	NoteEndRead(tags, &plan);
+	AudioAttributes attributes(&file, type, plan.Listing());
 	bool hasTag = TagStores::HasTag(tags);
 	if (fDirection == kAttributesToTags)
 		_Plan(&attributes, tags, kSkipMissing, ChangePlan::kInTags, &plan);
