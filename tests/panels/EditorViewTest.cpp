@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -390,6 +391,31 @@ TEST_F(EditorTest, FilesOfAFolderMovedAfterListingAreAllWritten)
 		std::string path = fDir.File(("Moved/" + std::to_string(i) + ".mp3").c_str());
 		EXPECT_EQ(getfattr_text(path, "Audio:Artist"), "Moved Band") << path;
 	}
+}
+
+// The file a batch reads to plan its change is opened again for the change: an entry that
+// is a link is read, but nothing is written through it, while the file beside it is.
+TEST_F(EditorTest, NothingIsWrittenThroughAnEntryThatIsALink)
+{
+	EntryRefItem* target = AddFile("target.mp3");
+	EntryRefItem* link = AddFile("link.mp3");
+	EntryRefItem* plain = AddFile("plain.mp3");
+	ASSERT_EQ(unlink(fDir.File("link.mp3").c_str()), 0);
+	ASSERT_EQ(symlink(fDir.File("target.mp3").c_str(), fDir.File("link.mp3").c_str()), 0);
+	Select({link, plain});
+	Lock();
+	fEditor->Reset();
+	Unlock();
+	WaitForValues();
+	user_click(fForm->tags);
+	WaitForValues();
+	ChooseOnly({AudioFields::kArtist});
+	user_type(fForm->texts[AudioFields::kArtist], "Linked Band");
+	ApplyAndWait();
+
+	EXPECT_EQ(file_size(PathOf(target)), 1000) << "no tag appended through the link";
+	EXPECT_EQ(file_size(PathOf(plain)), 1000 + 128);
+	EXPECT_EQ(mutagen_tags(PathOf(plain))["artist"], "Linked Band");
 }
 
 // A file that freedesktop tools typed "audio/mpeg" is an MP3 like any other: it gets its tag.
