@@ -103,6 +103,21 @@ protected:
 		write_string_attribute(path, "Audio:Genre", "Rock");
 	}
 
+	// Writes artist alone into "Tags" of the items, as the user does.
+	void ApplyArtistToTags(const std::vector<EntryRefItem*>& items, const char* artist)
+	{
+		Select(items);
+		Lock();
+		fEditor->Reset();
+		Unlock();
+		WaitForValues();
+		user_click(fForm->tags);
+		WaitForValues();
+		ChooseOnly({AudioFields::kArtist});
+		user_type(fForm->texts[AudioFields::kArtist], artist);
+		ApplyAndWait();
+	}
+
 	// Leaves only these fields chosen.
 	void ChooseOnly(std::initializer_list<int32> chosen)
 	{
@@ -402,16 +417,7 @@ TEST_F(EditorTest, NothingIsWrittenThroughAnEntryThatIsALink)
 	EntryRefItem* plain = AddFile("plain.mp3");
 	ASSERT_EQ(unlink(fDir.File("link.mp3").c_str()), 0);
 	ASSERT_EQ(symlink(fDir.File("target.mp3").c_str(), fDir.File("link.mp3").c_str()), 0);
-	Select({link, plain});
-	Lock();
-	fEditor->Reset();
-	Unlock();
-	WaitForValues();
-	user_click(fForm->tags);
-	WaitForValues();
-	ChooseOnly({AudioFields::kArtist});
-	user_type(fForm->texts[AudioFields::kArtist], "Linked Band");
-	ApplyAndWait();
+	ApplyArtistToTags({link, plain}, "Linked Band");
 
 	EXPECT_EQ(file_size(PathOf(target)), 1000) << "no tag appended through the link";
 	EXPECT_EQ(file_size(PathOf(plain)), 1000 + 128);
@@ -426,16 +432,7 @@ TEST_F(EditorTest, FileTypedByItsDesktopNameGetsItsTag)
 	ASSERT_EQ(
 	    setxattr(PathOf(item).c_str(), "user.mime_type", kDesktopType, sizeof(kDesktopType) - 1, 0),
 	    0);
-	Select({item});
-	Lock();
-	fEditor->Reset();
-	Unlock();
-	WaitForValues();
-	user_click(fForm->tags);
-	WaitForValues();
-	ChooseOnly({AudioFields::kArtist});
-	user_type(fForm->texts[AudioFields::kArtist], "Desktop Band");
-	ApplyAndWait();
+	ApplyArtistToTags({item}, "Desktop Band");
 
 	EXPECT_EQ(file_size(PathOf(item)), 1000 + 128);
 	EXPECT_EQ(mutagen_tags(PathOf(item))["artist"], "Desktop Band");
