@@ -276,6 +276,14 @@ NAWork::JournalsAhead() const
 	return true;
 }
 
+// Names to attributes reads each file's own name and writes its own attributes; the
+// renames go one by one, as one may take a name another gives up.
+bool
+NAWork::ChangesSideBySide() const
+{
+	return fDirection == kNameToAttributes;
+}
+
 BFile*
 NAWork::OpenEntry(const Entry& entry)
 {
@@ -470,7 +478,11 @@ NAWork::_NameToAttributes(const Entry& entry, BFile* file)
 	BString values[AudioFields::kCount];
 	bool matched[AudioFields::kCount];
 	_MatchName(entry.ref, values, matched);
-	AudioAttributes attributes(file, NULL, JournalListing());
+	// As the plan read it from the same node.
+	const char* type = plan.FileType();
+	std::unique_lock<std::mutex> declaring;
+	AudioAttributes attributes(file, type, JournalListing(), DeclaringTypes(type, &declaring));
+	declaring = std::unique_lock<std::mutex>();
 	status_t status = B_OK;
 	// What the attributes hold by now is not written again, and nothing the journal was
 	// not told of is written.
