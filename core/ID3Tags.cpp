@@ -60,7 +60,8 @@ ID3Tags::ID3Tags(const char* path)
     : fOwnFile(nullptr), fFile(nullptr), fSize(-1), fHasTag(false), fMarker(nullptr),
       fArtist(nullptr), fAlbum(nullptr), fTitle(nullptr), fYear(nullptr), fComment(nullptr),
       fTrackMarker(nullptr), fTrack(nullptr), fGenre(nullptr), fTrackText(nullptr),
-      fLastKnown(false), fWrote(false), fWriteFailed(false)
+      fLastKnown(false), fWrote(false), fWriteFailed(false), fHolding(false), fHeld(false),
+      fHeldAppend(false)
 {
 	_debugPrintf("ID3Tags::ID3Tags(const char*)\n");
 	if (path != nullptr) {
@@ -75,7 +76,7 @@ ID3Tags::ID3Tags(BPositionIO* file)
     : fOwnFile(nullptr), fFile(file), fSize(-1), fHasTag(false), fMarker(nullptr), fArtist(nullptr),
       fAlbum(nullptr), fTitle(nullptr), fYear(nullptr), fComment(nullptr), fTrackMarker(nullptr),
       fTrack(nullptr), fGenre(nullptr), fTrackText(nullptr), fLastKnown(false), fWrote(false),
-      fWriteFailed(false)
+      fWriteFailed(false), fHolding(false), fHeld(false), fHeldAppend(false)
 {
 	_debugPrintf("ID3Tags::ID3Tags(BPositionIO*)\n");
 	_Init(-1);
@@ -85,7 +86,7 @@ ID3Tags::ID3Tags(BPositionIO* file, off_t sizeHint)
     : fOwnFile(nullptr), fFile(file), fSize(-1), fHasTag(false), fMarker(nullptr), fArtist(nullptr),
       fAlbum(nullptr), fTitle(nullptr), fYear(nullptr), fComment(nullptr), fTrackMarker(nullptr),
       fTrack(nullptr), fGenre(nullptr), fTrackText(nullptr), fLastKnown(false), fWrote(false),
-      fWriteFailed(false)
+      fWriteFailed(false), fHolding(false), fHeld(false), fHeldAppend(false)
 {
 	_debugPrintf("ID3Tags::ID3Tags(BPositionIO*, off_t)\n");
 	_Init(sizeHint);
@@ -214,35 +215,35 @@ status_t
 ID3Tags::ReadArtist()
 {
 	_debugPrintf("ID3Tags::ReadArtist()\n");
-	return fArtist->Read();
+	return _ReadField(fArtist);
 }
 
 status_t
 ID3Tags::ReadAlbum()
 {
 	_debugPrintf("ID3Tags::ReadAlbum()\n");
-	return fAlbum->Read();
+	return _ReadField(fAlbum);
 }
 
 status_t
 ID3Tags::ReadTitle()
 {
 	_debugPrintf("ID3Tags::ReadTitle()\n");
-	return fTitle->Read();
+	return _ReadField(fTitle);
 }
 
 status_t
 ID3Tags::ReadYear()
 {
 	_debugPrintf("ID3Tags::ReadYear()\n");
-	return fYear->Read();
+	return _ReadField(fYear);
 }
 
 status_t
 ID3Tags::ReadComment()
 {
 	_debugPrintf("ID3Tags::ReadComment()\n");
-	return fComment->Read();
+	return _ReadField(fComment);
 }
 
 // A non-zero byte before the track is the end of a longer ID3v1.0 comment, not a track.
@@ -250,20 +251,20 @@ status_t
 ID3Tags::ReadTrack()
 {
 	_debugPrintf("ID3Tags::ReadTrack()\n");
-	if (fTrackMarker->Read() != B_OK)
+	if (_ReadField(fTrackMarker) != B_OK)
 		return B_ERROR;
 	if (_Byte(fTrackMarker) != 0) {
 		fTrack->SetValue(nullptr);
 		return B_OK;
 	}
-	return fTrack->Read();
+	return _ReadField(fTrack);
 }
 
 status_t
 ID3Tags::ReadGenre()
 {
 	_debugPrintf("ID3Tags::ReadGenre()\n");
-	return fGenre->Read();
+	return _ReadField(fGenre);
 }
 
 // The first field written to a file without a tag appends the tag holding it.
@@ -320,12 +321,12 @@ ID3Tags::WriteTrack()
 		return B_ERROR;
 	if (!fHasTag)
 		return _AppendTag(fTrack);
-	if (_Byte(fTrack) == 0 && fTrackMarker->Read() == B_OK && _Byte(fTrackMarker) != 0)
+	if (_Byte(fTrack) == 0 && _ReadField(fTrackMarker) == B_OK && _Byte(fTrackMarker) != 0)
 		return B_OK;
 	fTrackMarker->SetValue(nullptr);
-	if (_Wrote(fTrackMarker, fTrackMarker->Write()) != B_OK)
+	if (_PutField(fTrackMarker) != B_OK)
 		return B_ERROR;
-	return _Wrote(fTrack, fTrack->Write());
+	return _PutField(fTrack);
 }
 
 status_t
@@ -459,6 +460,15 @@ ID3Tags::_AppendTag(const ID3Tag* field)
 	tag[kTagSize - 1] = (char)kNoGenre;
 	if (field != nullptr)
 		field->CopyTo(tag, kTagSize);
+	if (fHolding) {
+		memcpy(fLastBytes, tag, kTagSize);
+		fLastKnown = true;
+		fHasTag = true;
+		fHeld = true;
+		fHeldAppend = true;
+		fWrote = true;
+		return B_OK;
+	}
 	ssize_t written = fFile->WriteAt(fSize, tag, kTagSize);
 	if (written != kTagSize) {
 		_debugPrintf("Error writing tag.\n");
@@ -480,7 +490,66 @@ ID3Tags::_WriteField(ID3Tag* field)
 {
 	if (!fHasTag)
 		return _AppendTag(field);
-	return _Wrote(field, field->Write());
+	return _PutField(field);
+}
+
+status_t
+ID3Tags::_PutField(ID3Tag* field)
+{
+	if (!fHolding || !fLastKnown)
+		return _Wrote(field, field->Write());
+	field->CopyTo(fLastBytes, kTagSize);
+	fHeld = true;
+	fWrote = true;
+	return B_OK;
+}
+
+status_t
+ID3Tags::_ReadField(ID3Tag* field)
+{
+	if (!fHolding || !fLastKnown)
+		return field->Read();
+	field->TakeFrom(fLastBytes, kTagSize);
+	return B_OK;
+}
+
+bool
+ID3Tags::GetRead(off_t* size, const char** lastBytes) const
+{
+	if (fFile == nullptr || fSize < 0 || fWrote || (fSize >= kTagSize && !fLastKnown))
+		return false;
+	*size = fSize;
+	*lastBytes = fSize >= kTagSize ? fLastBytes : nullptr;
+	return true;
+}
+
+void
+ID3Tags::HoldWrites()
+{
+	fHolding = true;
+}
+
+// One write of the whole tag; a new tag cut short is cut off again, as by its append.
+status_t
+ID3Tags::WriteHeld()
+{
+	if (!fHeld)
+		return fWriteFailed ? B_ERROR : B_OK;
+	fHeld = false;
+	off_t at = fHeldAppend ? fSize : fSize - kTagSize;
+	ssize_t written =
+	    fFile != nullptr ? fFile->WriteAt(at, fLastBytes, kTagSize) : (ssize_t)B_ERROR;
+	if (written != kTagSize) {
+		_debugPrintf("Error writing tag.\n");
+		fWriteFailed = true;
+		if (fHeldAppend && written > 0 && fFile->SetSize(fSize) != B_OK)
+			_debugPrintf("ID3Tags: cannot cut the partial tag off\n");
+		return B_ERROR;
+	}
+	if (fHeldAppend)
+		fSize += kTagSize;
+	fHeldAppend = false;
+	return fWriteFailed ? B_ERROR : B_OK;
 }
 
 status_t
@@ -497,7 +566,7 @@ ID3Tags::_Wrote(const ID3Tag* field, status_t status)
 bool
 ID3Tags::GetWritten(off_t* size, const char** tag) const
 {
-	if (!fWrote || fWriteFailed || !fLastKnown || fSize < kTagSize)
+	if (!fWrote || fWriteFailed || fHeld || !fLastKnown || fSize < kTagSize)
 		return false;
 	*size = fSize;
 	*tag = fLastBytes;

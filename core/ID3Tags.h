@@ -79,6 +79,17 @@ public:
 	// written and every write succeeded; false when not known so exactly.
 	bool GetWritten(off_t* size, const char** tag) const;
 
+	// The file's size and, when it has as many, its last 128 bytes (else NULL) as the
+	// store's first read found them; false when they were not read so, or after a write.
+	bool GetRead(off_t* size, const char** lastBytes) const;
+
+	// From here on the field writes and reads go to the tag as first read, and WriteHeld()
+	// puts the whole tag down in one write: a new one appended, or the old one over itself.
+	// Until then the file is as it was. Without a tag read whole, writes go down at once.
+	void HoldWrites();
+	// The status of every write since HoldWrites(), this one included.
+	status_t WriteHeld();
+
 private:
 	ID3Tags(const ID3Tags&) = delete;
 	ID3Tags& operator=(const ID3Tags&) = delete;
@@ -90,6 +101,9 @@ private:
 	bool _IsMpegAudio();
 	status_t _AppendTag(const ID3Tag* field);
 	status_t _WriteField(ID3Tag* field);
+	// Writes or reads the field's own bytes, or those of the tag held.
+	status_t _PutField(ID3Tag* field);
+	status_t _ReadField(ID3Tag* field);
 	// Keeps the copy of the tag up to date with the write of a field.
 	status_t _Wrote(const ID3Tag* field, status_t status);
 	uint8 _Byte(ID3Tag* field);
@@ -114,6 +128,10 @@ private:
 	bool fLastKnown;
 	bool fWrote;
 	bool fWriteFailed;
+	// Whether writes are held; whether some wait, and whether they make a new tag.
+	bool fHolding;
+	bool fHeld;
+	bool fHeldAppend;
 };
 
 #endif // ID3_TAGS_H

@@ -195,7 +195,9 @@ BatchJournal::_ReadBefore(Pending& pending)
 		return;
 	pending.read = true;
 	for (JournalFormat::Change& change : pending.record.changes) {
-		if (change.kind == JournalFormat::kTagChange)
+		if (change.kind == JournalFormat::kTagChange && pending.endKnown)
+			change.before = pending.end;
+		else if (change.kind == JournalFormat::kTagChange)
 			JournalValues::ReadTag(pending.file, &change.before, pending.size);
 		if (change.kind != JournalFormat::kAttributeChange)
 			continue;
@@ -210,6 +212,32 @@ BatchJournal::_ReadBefore(Pending& pending)
 		if (pending.listFailed || pending.attributes.count(change.name) != 0)
 			JournalValues::ReadAttribute(pending.file, change.name.c_str(), &change.before);
 	}
+}
+
+void
+BatchJournal::TakeListing(int32 number, const std::set<std::string>& attributes)
+{
+	Pending* pending = _PendingAt(number);
+	if (pending == NULL || pending->listed)
+		return;
+	pending->attributes = attributes;
+	pending->listed = true;
+	pending->listFailed = false;
+}
+
+void
+BatchJournal::TakeEnd(int32 number, off_t size, const char* lastBytes)
+{
+	Pending* pending = _PendingAt(number);
+	if (pending == NULL)
+		return;
+	pending->end = JournalFormat::Value();
+	pending->end.size = size;
+	if (lastBytes != NULL && size >= ID3Tags::kTagSize && memcmp(lastBytes, "TAG", 3) == 0) {
+		pending->end.present = true;
+		pending->end.data.assign(lastBytes, ID3Tags::kTagSize);
+	}
+	pending->endKnown = true;
 }
 
 void

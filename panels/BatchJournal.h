@@ -53,6 +53,11 @@ public:
 	// added; on any thread, one at a time for each record. WritePending() reads what was
 	// not read yet.
 	void ReadBefore(int32 number);
+	// What the worker read of the file of that number just before, taken instead of
+	// reading it again: its attributes' names, listed whole, and its size and last 128
+	// bytes (lastBytes NULL for a shorter file), as JournalValues::ReadTag() finds them.
+	void TakeListing(int32 number, const std::set<std::string>& attributes);
+	void TakeEnd(int32 number, off_t size, const char* lastBytes);
 	void AddField(int32 number, const char* name);
 	// The number the next file added gets.
 	int32 NextNumber() const;
@@ -101,6 +106,9 @@ private:
 		std::set<std::string> attributes;
 		// Whether the values before of its attributes and tag are read.
 		bool read = true;
+		// The tag's state before, when the worker gave it.
+		bool endKnown = false;
+		JournalFormat::Value end;
 	};
 
 	void _ReadBefore(Pending& pending);

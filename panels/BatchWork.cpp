@@ -243,8 +243,10 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 			group.files[i - start] = OpenEntry(fEntries[i]);
 		int32 number = fJournal->NextNumber();
 		JournalEntry(fEntries[i], group.files[i - start], fJournal);
-		if (fJournal->NextNumber() > number)
+		if (fJournal->NextNumber() > number) {
 			group.records[i - start] = number;
+			_HandOverReads(fEntries[i], number);
+		}
 	}
 	if (ChangesSideBySide()) {
 		_ShareOut(&fPlanners, end - start, [this, &group](size_t i) {
@@ -346,22 +348,48 @@ BatchWork::NoteWritten(const AudioAttributes* store) const
 	}
 }
 
-void
-BatchWork::NoteTagsWritten(AudioInfo* store) const
+status_t
+BatchWork::PutTagsDown(AudioInfo* store) const
 {
 	ID3Tags* tags = dynamic_cast<ID3Tags*>(store);
+	if (tags == NULL)
+		return B_OK;
+	status_t status = tags->WriteHeld();
 	off_t size = 0;
 	const char* lastBytes = NULL;
-	if (fJournal != NULL && sRecord >= 0 && tags != NULL && tags->GetWritten(&size, &lastBytes))
+	if (fJournal != NULL && sRecord >= 0 && tags->GetWritten(&size, &lastBytes))
 		fJournal->NoteTagWritten(sRecord, size, lastBytes);
+	return status;
 }
 
+// The node the plan read is opened again for the change; a plan made before, or a file
+// reached through a link (which this refuses), is opened by its name.
 BFile*
 BatchWork::OpenEntry(const Entry& entry)
 {
-	if (!PlanFor(entry).ChangesFile())
+	BFile planned;
+	if (!PlanFor(entry, &planned).ChangesFile())
 		return NULL;
-	return new BFile(&entry.ref, B_READ_WRITE);
+	BFile* file = new BFile;
+	if (planned.InitCheck() != B_OK || file->SetTo(&planned, B_READ_WRITE) != B_OK)
+		file->SetTo(&entry.ref, B_READ_WRITE);
+	return file;
+}
+
+void
+BatchWork::_HandOverReads(const Entry& entry, int32 number)
+{
+	std::lock_guard<std::mutex> guard(fPlansLock);
+	auto planned = fPlans.find(&entry);
+	if (planned == fPlans.end())
+		return;
+	const ChangePlan& plan = planned->second;
+	if (plan.Listing() != NULL)
+		fJournal->TakeListing(number, *plan.Listing());
+	off_t size = -1;
+	const char* lastBytes = NULL;
+	if (plan.GetEnd(&size, &lastBytes))
+		fJournal->TakeEnd(number, size, lastBytes);
 }
 
 std::vector<ChangePlan>
@@ -369,13 +397,15 @@ BatchWork::Preview(const std::vector<entry_ref>& refs)
 {
 	std::vector<ChangePlan> plans;
 	plans.reserve(refs.size());
-	for (const entry_ref& ref : refs)
-		plans.push_back(PlanEntry(ref));
+	for (const entry_ref& ref : refs) {
+		BFile file;
+		plans.push_back(PlanEntry(ref, &file));
+	}
 	return plans;
 }
 
 ChangePlan
-BatchWork::PlanFor(const Entry& entry)
+BatchWork::PlanFor(const Entry& entry, BFile* planned)
 {
 	{
 		std::lock_guard<std::mutex> guard(fPlansLock);
@@ -383,7 +413,8 @@ BatchWork::PlanFor(const Entry& entry)
 		if (planned != fPlans.end())
 			return planned->second;
 	}
-	ChangePlan plan = PlanEntry(entry.ref);
+	BFile own;
+	ChangePlan plan = PlanEntry(entry.ref, planned != NULL ? planned : &own);
 	std::lock_guard<std::mutex> guard(fPlansLock);
 	fPlans[&entry] = plan;
 	return plan;
@@ -419,15 +450,37 @@ BatchWork::NoteOwnTagsLeft(BFile* file)
 status_t
 BatchWork::OpenToPlan(const entry_ref& ref, BFile* file, char* type, ChangePlan* plan) const
 {
-	// Only read: a file the run leaves alone is never opened for writing.
-	status_t status = file->SetTo(&ref, B_READ_ONLY);
+	// Only read: a file the run leaves alone is never opened for writing. Not reached
+	// through a link, it may be opened again for the change; one that is is read all the
+	// same, and its change refused.
+	status_t status = file->SetTo(&ref, B_READ_ONLY | B_NO_FOLLOW);
+	if (status != B_OK)
+		status = file->SetTo(&ref, B_READ_ONLY);
 	if (status != B_OK) {
 		plan->LeaveAlone(B_TRANSLATE("it cannot be read"), true);
 		return status;
 	}
+	// Listed first, the type's attributes that the file lacks are not asked for.
+	std::set<std::string> listing;
+	char name[B_ATTR_NAME_LENGTH];
+	status = file->RewindAttrs();
+	while (status == B_OK && (status = file->GetNextAttrName(name)) == B_OK)
+		listing.insert(name);
+	if (status == B_ENTRY_NOT_FOUND)
+		plan->SetListing(listing);
 	TagStores::GetFileType(file, type);
 	plan->SetFileType(type);
 	return B_OK;
+}
+
+void
+BatchWork::NoteEndRead(AudioInfo* tags, ChangePlan* plan)
+{
+	ID3Tags* id3v1 = dynamic_cast<ID3Tags*>(tags);
+	off_t size = -1;
+	const char* lastBytes = NULL;
+	if (id3v1 != NULL && id3v1->GetRead(&size, &lastBytes))
+		plan->SetEnd(size, lastBytes);
 }
 
 status_t

@@ -72,14 +72,19 @@ public:
 	virtual std::vector<ChangePlan> Preview(const std::vector<entry_ref>& refs);
 
 protected:
-	// What the run is to do to the file, found by reading it without changing it.
-	virtual ChangePlan PlanEntry(const entry_ref& ref) = 0;
-	// The start of a plan: opens the entry's file only to read it and finds its type (of
-	// B_MIME_TYPE_LENGTH); an error, the plan leaving the file alone, when it cannot be read.
+	// What the run is to do to the file, found by reading it without changing it through
+	// file, which the plan opens (by OpenToPlan()) and leaves open to its caller.
+	virtual ChangePlan PlanEntry(const entry_ref& ref, BFile* file) = 0;
+	// The start of a plan: opens the entry's file only to read it, lists its attributes
+	// into the plan and finds its type (of B_MIME_TYPE_LENGTH); an error, the plan leaving
+	// the file alone, when it cannot be read.
 	status_t OpenToPlan(const entry_ref& ref, BFile* file, char* type, ChangePlan* plan) const;
+	// Notes in the plan the end of the file that the store of its tags read, for the journal.
+	static void NoteEndRead(AudioInfo* tags, ChangePlan* plan);
 	// The entry's plan, made once before the file is opened for the change; TakePlan()
-	// hands it over when the entry's turn comes.
-	ChangePlan PlanFor(const Entry& entry);
+	// hands it over when the entry's turn comes. planned, when given, is left open on the
+	// file as the plan read it, when the plan was made now.
+	ChangePlan PlanFor(const Entry& entry, BFile* planned = NULL);
 	ChangePlan TakePlan(const Entry& entry);
 
 	// Opens the entry's file for the change, once for the journal and the change both;
@@ -114,8 +119,10 @@ protected:
 	// Tells the journal what ProcessEntry() wrote through the store to the entry being
 	// changed, so that it is not read back.
 	void NoteWritten(const AudioAttributes* store) const;
-	// The same for a store of tags; only an ID3v1 store knows what it wrote.
-	void NoteTagsWritten(AudioInfo* store) const;
+	// The same for a store of tags, once it has put down the writes it holds (an ID3v1
+	// store writes its tag whole, once); only an ID3v1 store knows what it wrote. The
+	// status of its writes.
+	status_t PutTagsDown(AudioInfo* store) const;
 	// Without format tags: counts the file when it carries tags of its own format, which
 	// the run leaves aside, for the end to say so.
 	void NoteOwnTagsLeft(BFile* file);
@@ -165,6 +172,8 @@ private:
 	void _StopJournalling();
 	static void _CloseFiles(Group& group);
 	void _ReportJournalFailure(const char* why, bool stopped) const;
+	// Gives the journal's record of the entry what its plan read before.
+	void _HandOverReads(const Entry& entry, int32 number);
 
 	std::vector<Entry> fEntries;
 	BatchJournal* fJournal;

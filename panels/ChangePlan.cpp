@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "core/AudioInfo.h"
+#include "core/ID3Tags.h"
 
 namespace {
 
@@ -26,8 +27,33 @@ comparable(int32 field, const char* text)
 
 } // namespace
 
-ChangePlan::ChangePlan() : fFailed(false)
+ChangePlan::ChangePlan() : fListed(false), fSize(-1), fFailed(false)
 {
+}
+
+void
+ChangePlan::SetListing(const std::set<std::string>& listing)
+{
+	fListing = listing;
+	fListed = true;
+}
+
+void
+ChangePlan::SetEnd(off_t size, const char* lastBytes)
+{
+	fSize = size;
+	fLastBytes.assign(lastBytes != NULL ? lastBytes : "",
+	                  lastBytes != NULL ? ID3Tags::kTagSize : 0);
+}
+
+bool
+ChangePlan::GetEnd(off_t* size, const char** lastBytes) const
+{
+	if (fSize < 0)
+		return false;
+	*size = fSize;
+	*lastBytes = fLastBytes.empty() ? NULL : fLastBytes.data();
+	return true;
 }
 
 bool

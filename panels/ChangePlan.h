@@ -3,6 +3,8 @@
 
 #include <String.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/AudioFields.h"
@@ -47,6 +49,13 @@ public:
 	// The file's type as the plan read it, which the change need not read again.
 	void SetFileType(const char* type) { fFileType = type; }
 	const char* FileType() const { return fFileType.String(); }
+	// What the plan read of the file before, which the journal then need not read again:
+	// the names of its attributes, listed whole, and its size and last 128 bytes (NULL
+	// for a file shorter than that) as its ID3v1 store found them.
+	void SetListing(const std::set<std::string>& listing);
+	const std::set<std::string>* Listing() const { return fListed ? &fListing : NULL; }
+	void SetEnd(off_t size, const char* lastBytes);
+	bool GetEnd(off_t* size, const char** lastBytes) const;
 	// Why the run leaves the file alone; failed when the run cannot do what it was asked.
 	void LeaveAlone(const char* why, bool failed = false);
 	// The run cannot do all it was asked for the file, whatever else it changes there.
@@ -68,6 +77,10 @@ private:
 	std::vector<Change> fChanges;
 	BString fNewName;
 	BString fFileType;
+	bool fListed;
+	std::set<std::string> fListing;
+	off_t fSize;
+	std::string fLastBytes;
 	BString fWhy;
 	bool fFailed;
 };

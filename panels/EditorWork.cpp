@@ -58,15 +58,15 @@ EditorWork::Text(int32 field) const
 }
 
 ChangePlan
-EditorWork::PlanEntry(const entry_ref& ref)
+EditorWork::PlanEntry(const entry_ref& ref, BFile* opened)
 {
 	ChangePlan plan;
-	BFile file;
 	char type[B_MIME_TYPE_LENGTH];
-	if (OpenToPlan(ref, &file, type, &plan) != B_OK)
+	if (OpenToPlan(ref, opened, type, &plan) != B_OK)
 		return plan;
+	BFile& file = *opened;
 	if (fWriteAttributes) {
-		AudioAttributes attributes(&file, type);
+		AudioAttributes attributes(&file, type, plan.Listing());
 		_PlanStore(&attributes, ChangePlan::kInAttributes, &plan);
 	}
 	struct stat read;
@@ -74,6 +74,7 @@ EditorWork::PlanEntry(const entry_ref& ref)
 	AudioInfo* tags = fWriteTags ? TagStores::NewTagStore(&file, &ref, type, fFormatTags, true,
 	                                                      TagStores::OpenedSize(&file))
 	                             : NULL;
+	NoteEndRead(tags, &plan);
 	if (tags != NULL)
 		_PlanStore(tags, ChangePlan::kInTags, &plan);
 	// The journal reads the same fields before the change: this reading serves it.
@@ -135,7 +136,8 @@ EditorWork::ProcessEntry(const Entry& entry, BFile* opened)
 		return NoTagStore(entry.ref, type);
 	if (_WritePlanned(tags, plan, ChangePlan::kInTags) != B_OK)
 		status = B_ERROR;
-	NoteTagsWritten(tags);
+	if (PutTagsDown(tags) != B_OK)
+		status = B_ERROR;
 	if (TagStores::DeleteTagStore(tags) != B_OK)
 		status = B_ERROR;
 	return status;

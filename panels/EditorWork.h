@@ -27,7 +27,7 @@ public:
 protected:
 	// Each chosen field of each store written to that the file does not hold already; a
 	// file that holds them all is left alone.
-	virtual ChangePlan PlanEntry(const entry_ref& ref) override;
+	virtual ChangePlan PlanEntry(const entry_ref& ref, BFile* file) override;
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 	// The other tag formats' writers may put a new file in the old one's place.

@@ -276,6 +276,14 @@ NAWork::JournalsAhead() const
 	return true;
 }
 
+// Names to attributes reads each file's own name and writes its own attributes; the
+// renames go one by one, as one may take a name another gives up.
+bool
+NAWork::ChangesSideBySide() const
+{
+	return fDirection == kNameToAttributes;
+}
+
 BFile*
 NAWork::OpenEntry(const Entry& entry)
 {
@@ -410,7 +418,7 @@ NAWork::_MatchName(const entry_ref& ref, BString values[AudioFields::kCount],
 }
 
 ChangePlan
-NAWork::PlanEntry(const entry_ref& ref)
+NAWork::PlanEntry(const entry_ref& ref, BFile* file)
 {
 	ChangePlan plan;
 	if (fDirection == kAttributesToName) {
@@ -423,12 +431,10 @@ NAWork::PlanEntry(const entry_ref& ref)
 		plan.LeaveAlone(B_TRANSLATE("its name gives no value by the pattern"));
 		return plan;
 	}
-	BFile file(&ref, B_READ_ONLY);
-	if (file.InitCheck() != B_OK) {
-		plan.LeaveAlone(B_TRANSLATE("it cannot be read"), true);
+	char type[B_MIME_TYPE_LENGTH];
+	if (OpenToPlan(ref, file, type, &plan) != B_OK)
 		return plan;
-	}
-	AudioAttributes attributes(&file);
+	AudioAttributes attributes(file, type, plan.Listing());
 	for (int32 field = 0; field < AudioFields::kCount; field++) {
 		if (matched[field])
 			plan.Note(&attributes, ChangePlan::kInAttributes, field, values[field].String());
@@ -473,7 +479,11 @@ NAWork::_NameToAttributes(const Entry& entry, BFile* file)
 	BString values[AudioFields::kCount];
 	bool matched[AudioFields::kCount];
 	_MatchName(entry.ref, values, matched);
-	AudioAttributes attributes(file, NULL, JournalListing());
+	// As the plan read it from the same node.
+	const char* type = plan.FileType();
+	std::unique_lock<std::mutex> declaring;
+	AudioAttributes attributes(file, type, JournalListing(), DeclaringTypes(type, &declaring));
+	declaring = std::unique_lock<std::mutex>();
 	status_t status = B_OK;
 	// What the attributes hold by now is not written again, and nothing the journal was
 	// not told of is written.

@@ -112,11 +112,12 @@ public:
 	virtual std::vector<ChangePlan> Preview(const std::vector<entry_ref>& refs) override;
 
 protected:
-	virtual ChangePlan PlanEntry(const entry_ref& ref) override;
+	virtual ChangePlan PlanEntry(const entry_ref& ref, BFile* file) override;
 	virtual BFile* OpenEntry(const Entry& entry) override;
 	// A rename never replaces a file, so none of a group takes the name of a file of the
 	// next one, which is opened by that name meanwhile.
 	virtual bool JournalsAhead() const override;
+	virtual bool ChangesSideBySide() const override;
 	virtual status_t ProcessEntry(const Entry& entry, BFile* file) override;
 	virtual void JournalEntry(const Entry& entry, BFile* file, BatchJournal* journal) override;
 	virtual void PrepareGroup(size_t start, size_t end) override;

@@ -33,13 +33,13 @@ TAWork::SetFormatTags(bool formatTags)
 }
 
 ChangePlan
-TAWork::PlanEntry(const entry_ref& ref)
+TAWork::PlanEntry(const entry_ref& ref, BFile* opened)
 {
 	ChangePlan plan;
-	BFile file;
 	char type[B_MIME_TYPE_LENGTH];
-	if (OpenToPlan(ref, &file, type, &plan) != B_OK)
+	if (OpenToPlan(ref, opened, type, &plan) != B_OK)
 		return plan;
+	BFile& file = *opened;
 	if (!fFormatTags)
 		NoteOwnTagsLeft(&file);
 	AudioInfo* tags =
@@ -49,7 +49,8 @@ TAWork::PlanEntry(const entry_ref& ref)
 		plan.LeaveAlone(B_TRANSLATE("it has no tag that \"Tags\" means"), true);
 		return plan;
 	}
-	AudioAttributes attributes(&file, type);
+	NoteEndRead(tags, &plan);
+	AudioAttributes attributes(&file, type, plan.Listing());
 	bool hasTag = TagStores::HasTag(tags);
 	if (fDirection == kAttributesToTags)
 		_Plan(&attributes, tags, kSkipMissing, ChangePlan::kInTags, &plan);
@@ -87,8 +88,10 @@ TAWork::ProcessEntry(const Entry& entry, BFile* opened)
 		// A missing attribute is no value to copy: the tag field keeps what it holds, and
 		// a file without any of the chosen attributes gets no tag.
 		status_t status = _Copy(&attributes, tags, kSkipMissing, ChangePlan::kInTags, plan);
-		NoteTagsWritten(tags);
+		status_t put = PutTagsDown(tags);
 		status_t written = TagStores::DeleteTagStore(tags);
+		if (written == B_OK)
+			written = put;
 		return status != B_OK ? status : written;
 	}
 

@@ -53,7 +53,10 @@ TagStores::NewTagStore(BFile* file, const entry_ref* ref, const char* fileType, 
 	}
 	if (!IsMpeg(fileType))
 		return NULL;
-	return new ID3Tags(file, sizeHint);
+	ID3Tags* id3v1 = new ID3Tags(file, sizeHint);
+	if (!readOnly)
+		id3v1->HoldWrites();
+	return id3v1;
 }
 
 status_t
@@ -63,6 +66,9 @@ TagStores::DeleteTagStore(AudioInfo* store)
 	if (tags != NULL)
 		JournalValues::ForgetFields();
 	status_t status = tags != NULL ? tags->Commit() : B_OK;
+	ID3Tags* id3v1 = dynamic_cast<ID3Tags*>(store);
+	if (id3v1 != NULL)
+		status = id3v1->WriteHeld();
 	delete store;
 	return status;
 }

@@ -30,10 +30,12 @@ public:
 	// fileType is the file's, from GetFileType(). A store only read from (readOnly) works
 	// through the open file alone.
 	// sizeHint, when not -1, is the file's size from a moment before, for the ID3v1 store.
+	// An ID3v1 store to write holds its field writes until DeleteTagStore() or
+	// ID3Tags::WriteHeld(): one write of the whole tag.
 	static AudioInfo* NewTagStore(BFile* file, const entry_ref* ref, const char* fileType,
 	                              bool formatTags, bool readOnly = false, off_t sizeHint = -1);
-	// Puts what a store of the file's own tags holds into the file, then deletes the store;
-	// the status of that write (B_OK for any other store).
+	// Puts what a store holds into the file, then deletes the store; the status of that
+	// write (for an ID3v1 store, of every write it made).
 	static status_t DeleteTagStore(AudioInfo* store);
 	// Whether the store holds a tag to copy from: an ID3v1 tag, or any value of the
 	// file's own tags.

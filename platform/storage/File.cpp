@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +19,7 @@ using BPrivate::status_for_errno;
 
 namespace {
 
-const uint32 kOpenFlags = O_ACCMODE | O_CREAT | O_TRUNC | O_EXCL | O_APPEND;
+const uint32 kOpenFlags = O_ACCMODE | O_CREAT | O_TRUNC | O_EXCL | O_APPEND | O_NOFOLLOW;
 // A file made here holds the user's settings, journals or a copy of a file: nobody else can
 // open it from its first byte. Whoever means to share it sets its mode afterwards.
 const mode_t kCreatedMode = 0600;
@@ -134,12 +135,50 @@ BFile::SetTo(const char* path, uint32 openMode, mode_t permissions)
 }
 
 status_t
+BFile::SetTo(const BFile* file, uint32 openMode)
+{
+	if (file == this)
+		return B_BAD_VALUE;
+	Unset();
+	bool writes = (openMode & O_ACCMODE) != O_RDONLY;
+	bool linkless = file != nullptr &&
+	                ((file->fMode & O_ACCMODE) != O_RDONLY || (file->fMode & O_NOFOLLOW) != 0);
+	status_t status = B_OK;
+	struct stat st;
+	if (file == nullptr || file->InitCheck() != B_OK || file->_Descriptor() < 0 ||
+	    file->GetOpenStat(&st) != B_OK)
+		status = B_BAD_VALUE;
+	else if (writes && !linkless)
+		status = B_NOT_ALLOWED;
+	if (status != B_OK) {
+		_SetDescriptor(-1, "", status);
+		return status;
+	}
+	BPrivate::check_pending_signals();
+	// The descriptor's own entry in /proc leads to its node, which its opening found to be
+	// a regular file, so the open cannot block; creating or erasing has no place here.
+	char link[32];
+	snprintf(link, sizeof(link), "/proc/self/fd/%d", file->_Descriptor());
+	int flags = (int)(openMode & (O_ACCMODE | O_APPEND)) | O_CLOEXEC | O_NOCTTY;
+	int fd = open(link, flags);
+	if (fd < 0) {
+		status = status_for_errno(errno);
+		_SetDescriptor(-1, file->_Path(), status);
+		return status;
+	}
+	_SetDescriptor(fd, file->_Path(), B_OK);
+	_SetOpenStat(st);
+	fMode = openMode | (file->fMode & O_NOFOLLOW);
+	return B_OK;
+}
+
+status_t
 BFile::_Open(int folder, const char* name, uint32 openMode, mode_t permissions)
 {
 	BPrivate::check_pending_signals();
 	// A file opened for change is never reached through a link: an entry swapped for a
 	// link since it was listed must not lead a write into a file nobody chose.
-	bool follow = (openMode & O_ACCMODE) == O_RDONLY;
+	bool follow = (openMode & O_ACCMODE) == O_RDONLY && (openMode & O_NOFOLLOW) == 0;
 	// A FIFO opened for reading alone or writing alone blocks until its other end is
 	// opened, and a device may wait in its open: every open is non-blocking, what it
 	// opened is checked, and only a regular file is kept, blocking again. A stat before

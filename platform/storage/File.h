@@ -26,6 +26,11 @@ public:
 	// The same, a file it creates given these permissions (before the umask) from the
 	// start: a private file is never open to others, not even empty.
 	status_t SetTo(const char* path, uint32 openMode, mode_t permissions);
+	// Opens again, in openMode, the node that file has open, wherever its entry went since,
+	// keeping the stat of file's opening: one call, where an open by name checks the node
+	// anew. An open for writing needs a file that was not reached through a link (opened
+	// for writing, or with B_NO_FOLLOW); B_NOT_ALLOWED for any other.
+	status_t SetTo(const BFile* file, uint32 openMode);
 	virtual void Unset() override;
 
 	// Both reflect the open mode and are false while the file is not open.

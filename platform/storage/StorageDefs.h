@@ -22,6 +22,9 @@ enum
 	B_CREATE_FILE = O_CREAT,
 	B_ERASE_FILE = O_TRUNC,
 	B_OPEN_AT_END = O_APPEND,
+	// A file opened for reading alone is then not reached through a link either, so that
+	// it may be opened again for writing (BFile::SetTo(const BFile*, uint32)).
+	B_NO_FOLLOW = O_NOFOLLOW,
 };
 
 #endif // _STORAGE_DEFS_H

@@ -627,6 +627,74 @@ TEST_F(ID3TagsTest, WhatTheWritesLeftIsTheFilesEnd)
 	}
 }
 
+// Held writes leave the file as it was until one write puts the whole tag down, and that
+// tag is byte for byte what the writes one by one would have left.
+TEST_F(ID3TagsTest, HeldWritesGoDownAsOneWriteOfWhatTheWritesOneByOneLeave)
+{
+	class CountingIO : public BMallocIO
+	{
+	public:
+		ssize_t WriteAt(off_t position, const void* buffer, size_t size) override
+		{
+			writes++;
+			return BMallocIO::WriteAt(position, buffer, size);
+		}
+		int writes = 0;
+	};
+	TagFields longComment;
+	longComment.comment = std::string(28, 'c');
+	longComment.trackMarker = 'd';
+	auto write = [](ID3Tags& tags) {
+		tags.SetArtist("Band");
+		tags.WriteArtist();
+		tags.SetTrack("5");
+		tags.WriteTrack();
+		tags.ReadArtist();
+		tags.SetYear("2001");
+		tags.WriteYear();
+	};
+	const std::string contents[] = {Audio(), Audio() + Tag(longComment), Audio() + Tag(kFullTag)};
+	for (const std::string& content : contents) {
+		SCOPED_TRACE(content.size());
+		std::string path = _File(content);
+		{
+			ID3Tags tags(path.c_str());
+			write(tags);
+		}
+		std::string oneByOne = ReadFile(path);
+
+		CountingIO held;
+		held.Write(content.data(), content.size());
+		ID3Tags tags(&held);
+		tags.HoldWrites();
+		write(tags);
+		EXPECT_STREQ(tags.Artist(), "Band") << "read back from the tag held";
+		EXPECT_EQ(held.writes, 1) << "the content's own write only";
+		off_t size = 0;
+		const char* lastBytes = nullptr;
+		EXPECT_FALSE(tags.GetWritten(&size, &lastBytes)) << "nothing written yet";
+		ASSERT_EQ(tags.WriteHeld(), B_OK);
+		EXPECT_EQ(held.writes, 2);
+		EXPECT_EQ(std::string((const char*)held.Buffer(), held.BufferLength()), oneByOne);
+		ASSERT_TRUE(tags.GetWritten(&size, &lastBytes));
+		EXPECT_EQ(size, (off_t)oneByOne.size());
+		EXPECT_EQ(tags.WriteHeld(), B_OK) << "nothing more to write";
+		EXPECT_EQ(held.writes, 2);
+	}
+}
+
+TEST_F(ID3TagsTest, HeldWritesAppendNoTagToWhatIsNotMpegAudio)
+{
+	std::string path = _File(std::string("OggS") + std::string(400, '\0'));
+	BFile file(path.c_str(), B_READ_WRITE);
+	ID3Tags tags(&file);
+	tags.HoldWrites();
+	tags.SetArtist("Band");
+	EXPECT_NE(tags.WriteArtist(), B_OK);
+	EXPECT_EQ(tags.WriteHeld(), B_OK) << "nothing was held";
+	EXPECT_EQ(ReadFile(path).size(), 404u);
+}
+
 TEST_F(ID3TagsTest, AFailedWriteLeavesWhatTheFileHoldsUnknown)
 {
 	FailingWrites failing;

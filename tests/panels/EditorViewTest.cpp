@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -100,6 +101,21 @@ protected:
 		write_string_attribute(path, "Audio:Comment", "Nice");
 		write_int32_attribute(path, "Audio:Track", 3);
 		write_string_attribute(path, "Audio:Genre", "Rock");
+	}
+
+	// Writes artist alone into "Tags" of the items, as the user does.
+	void ApplyArtistToTags(const std::vector<EntryRefItem*>& items, const char* artist)
+	{
+		Select(items);
+		Lock();
+		fEditor->Reset();
+		Unlock();
+		WaitForValues();
+		user_click(fForm->tags);
+		WaitForValues();
+		ChooseOnly({AudioFields::kArtist});
+		user_type(fForm->texts[AudioFields::kArtist], artist);
+		ApplyAndWait();
 	}
 
 	// Leaves only these fields chosen.
@@ -392,6 +408,22 @@ TEST_F(EditorTest, FilesOfAFolderMovedAfterListingAreAllWritten)
 	}
 }
 
+// The file a batch reads to plan its change is opened again for the change: an entry that
+// is a link is read, but nothing is written through it, while the file beside it is.
+TEST_F(EditorTest, NothingIsWrittenThroughAnEntryThatIsALink)
+{
+	EntryRefItem* target = AddFile("target.mp3");
+	EntryRefItem* link = AddFile("link.mp3");
+	EntryRefItem* plain = AddFile("plain.mp3");
+	ASSERT_EQ(unlink(fDir.File("link.mp3").c_str()), 0);
+	ASSERT_EQ(symlink(fDir.File("target.mp3").c_str(), fDir.File("link.mp3").c_str()), 0);
+	ApplyArtistToTags({link, plain}, "Linked Band");
+
+	EXPECT_EQ(file_size(PathOf(target)), 1000) << "no tag appended through the link";
+	EXPECT_EQ(file_size(PathOf(plain)), 1000 + 128);
+	EXPECT_EQ(mutagen_tags(PathOf(plain))["artist"], "Linked Band");
+}
+
 // A file that freedesktop tools typed "audio/mpeg" is an MP3 like any other: it gets its tag.
 TEST_F(EditorTest, FileTypedByItsDesktopNameGetsItsTag)
 {
@@ -400,16 +432,7 @@ TEST_F(EditorTest, FileTypedByItsDesktopNameGetsItsTag)
 	ASSERT_EQ(
 	    setxattr(PathOf(item).c_str(), "user.mime_type", kDesktopType, sizeof(kDesktopType) - 1, 0),
 	    0);
-	Select({item});
-	Lock();
-	fEditor->Reset();
-	Unlock();
-	WaitForValues();
-	user_click(fForm->tags);
-	WaitForValues();
-	ChooseOnly({AudioFields::kArtist});
-	user_type(fForm->texts[AudioFields::kArtist], "Desktop Band");
-	ApplyAndWait();
+	ApplyArtistToTags({item}, "Desktop Band");
 
 	EXPECT_EQ(file_size(PathOf(item)), 1000 + 128);
 	EXPECT_EQ(mutagen_tags(PathOf(item))["artist"], "Desktop Band");

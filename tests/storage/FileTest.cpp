@@ -135,6 +135,68 @@ TEST(File, OpenForWritingRefusesALink)
 	EXPECT_EQ(access(dir.File("nowhere").c_str(), F_OK), -1) << "no file made through a link";
 }
 
+// A batch reads a file before it decides to write it: opened again for the write, it is the
+// node that was read, even once another file took its name, and never one reached by a link.
+TEST(File, OpenedAgainIsTheNodeReadWhereverItsNameWent)
+{
+	TempDir dir;
+	std::string path = dir.File("f");
+	std::string moved = dir.File("moved");
+	{
+		BFile file(path.c_str(), B_READ_WRITE | B_CREATE_FILE);
+		file.Write("01234", 5);
+	}
+	BFile read(path.c_str(), B_READ_ONLY | B_NO_FOLLOW);
+	ASSERT_EQ(read.InitCheck(), B_OK);
+	ASSERT_EQ(rename(path.c_str(), moved.c_str()), 0);
+	BFile(path.c_str(), B_READ_WRITE | B_CREATE_FILE).Write("other", 5);
+
+	BFile write;
+	ASSERT_EQ(write.SetTo(&read, B_READ_WRITE), B_OK);
+	EXPECT_TRUE(write.IsWritable());
+	EXPECT_EQ(write.WriteAt(5, "56", 2), 2);
+	struct stat kept;
+	struct stat now;
+	ASSERT_EQ(write.GetOpenStat(&kept), B_OK);
+	ASSERT_EQ(stat(moved.c_str(), &now), 0);
+	EXPECT_EQ(kept.st_ino, now.st_ino);
+	EXPECT_EQ(kept.st_size, 5) << "the stat of the first opening";
+	EXPECT_EQ(file_size(moved), 7);
+	EXPECT_EQ(file_size(path), 5);
+}
+
+TEST(File, OpenedAgainForWritingRefusesWhatALinkOrTheModeWouldRefuse)
+{
+	TempDir dir;
+	std::string target = dir.File("target");
+	std::string link = dir.File("link");
+	{
+		BFile file(target.c_str(), B_READ_WRITE | B_CREATE_FILE);
+		file.Write("keep", 4);
+	}
+	ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+
+	BFile followed(link.c_str(), B_READ_ONLY);
+	ASSERT_EQ(followed.InitCheck(), B_OK);
+	BFile again;
+	EXPECT_EQ(again.SetTo(&followed, B_READ_WRITE), B_NOT_ALLOWED);
+	EXPECT_FALSE(again.IsWritable());
+	EXPECT_EQ(again.SetTo(&followed, B_READ_ONLY), B_OK) << "reading may follow the link";
+	EXPECT_NE(BFile(link.c_str(), B_READ_ONLY | B_NO_FOLLOW).InitCheck(), B_OK);
+
+	BFile notOpen;
+	EXPECT_EQ(again.SetTo(&notOpen, B_READ_ONLY), B_BAD_VALUE);
+
+	// The node's permissions still hold, as for an open by name.
+	ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+	BFile unlinked(target.c_str(), B_READ_ONLY | B_NO_FOLLOW);
+	ASSERT_EQ(unlinked.InitCheck(), B_OK);
+	if (geteuid() != 0) {
+		EXPECT_NE(again.SetTo(&unlinked, B_READ_WRITE), B_OK);
+	}
+	EXPECT_EQ(file_size(target), 4);
+}
+
 TEST(File, FolderIsRefused)
 {
 	TempDir dir;
