@@ -55,6 +55,12 @@
 
 // The layout, in pixels.
 static const float kSpacing = 6;
+// The rows whose sort keys are copied in one hold of the window, after a walk.
+static const int32 kSortStep = 10000;
+static const bigtime_t kSortBreath = 200;
+// How often the keys are taken again when the rows changed meanwhile, before the list is
+// sorted under the lock.
+static const int32 kSortAttempts = 3;
 static const float kListBottomMargin = 50;
 static const float kListInset = 12;
 static const float kCountTextDrop = 15;
@@ -502,6 +508,7 @@ AppView::_DeleteEntries()
 		entries.push_back(fListView->ItemAt(i));
 	fListView->MakeEmpty();
 	fListView->ClearFolders();
+	fListedFolders.clear();
 	fListedRefs->Clear();
 	fChangedRefs.clear();
 	fChangedFolders.clear();
@@ -798,10 +805,14 @@ AppView::ListEntry(const entry_ref& ref)
 {
 	entry_ref copy(ref);
 	EntryRefItem* item = new EntryRefItem(&copy, 0, true);
-	if (fListView->AddItem(item))
-		fListedRefs->Add(item->EntryRef());
-	else
+	if (!fListView->AddItem(item)) {
 		delete item;
+		return;
+	}
+	fListedRefs->Add(item->EntryRef());
+	if (fListedFolders.empty() || fListedFolders.back().device != ref.device ||
+	    fListedFolders.back().directory != ref.directory)
+		fListedFolders.push_back(ref);
 }
 
 void
@@ -864,10 +875,23 @@ AppView::AddRefsThreadFunc(void* data)
 	view->Window()->Unlock();
 
 	view->AddRefsHelper(view, argument->message.get());
-	if (!sAddingWindow->LockTarget())
+	bool sorted;
+	if (!_SortUnlocked(view, &sorted))
 		return 0;
-	view->_FinishAdding(find_thread(NULL));
+	std::vector<node_ref> folders;
+	view->_FinishAdding(find_thread(NULL), sorted, &folders);
+	BMessenger target(view);
 	view->Window()->Unlock();
+	// A folder's first watch marks each of its entries in the kernel: a large folder is
+	// watched without the window's lock, and not at all once the window has gone.
+	for (const node_ref& folder : folders)
+		watch_node(&folder, B_WATCH_DIRECTORY | B_WATCH_STAT | B_WATCH_ATTR, target);
+	if (!folders.empty() && !sAddingWindow->LockTarget()) {
+		stop_watching(target);
+		return 0;
+	}
+	if (!folders.empty())
+		view->Window()->Unlock();
 	// A walk frees as much as it keeps (folder listings, paths, nodes): hand it back, so
 	// that a large listing costs no more than its entries.
 	release_unused_memory();
@@ -904,16 +928,48 @@ AppView::WaitForAddingThreads(bigtime_t timeout)
 	return true;
 }
 
+bool
+AppView::_SortUnlocked(AppView* view, bool* sorted)
+{
+	*sorted = false;
+	BColumnListView::_SortPlan plan;
+	int32 steps = 0;
+	int32 limit = 0;
+	for (int32 attempt = 0; attempt < kSortAttempts; attempt++) {
+		bool taken = false;
+		while (!taken && (limit == 0 || steps < limit)) {
+			if (!sAddingWindow->LockTarget())
+				return false;
+			if (limit == 0)
+				limit = kSortAttempts * (view->fListView->CountItems() / kSortStep + 2);
+			taken = view->fListView->_TakeSortKeys(&plan, kSortStep);
+			steps++;
+			view->Window()->Unlock();
+			// The lock goes to whoever takes it first: the window is given the time to.
+			snooze(kSortBreath);
+		}
+		if (taken)
+			plan.Order();
+		if (!sAddingWindow->LockTarget())
+			return false;
+		if (taken && view->fListView->_ApplySort(&plan)) {
+			*sorted = true;
+			return true;
+		}
+		view->Window()->Unlock();
+	}
+	return sAddingWindow->LockTarget();
+}
+
 void
-AppView::_FinishAdding(thread_id thread)
+AppView::_FinishAdding(thread_id thread, bool sorted, std::vector<node_ref>* folders)
 {
 	_ForgetAddingThread(thread);
 	_FitDataRect();
-	fListView->SortByColumn();
-	std::vector<node_ref> folders;
-	fListView->UpdateFolders(&folders);
-	for (const node_ref& folder : folders)
-		watch_node(&folder, B_WATCH_DIRECTORY | B_WATCH_STAT | B_WATCH_ATTR, BMessenger(this));
+	if (!sorted)
+		fListView->SortByColumn();
+	fListView->UpdateFolders(fListedFolders, folders);
+	fListedFolders.clear();
 	_ReadValues(false);
 	SelectAllItems();
 }

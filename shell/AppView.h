@@ -93,7 +93,11 @@ public:
 	void ReadValuesAgain();
 
 private:
-	void _FinishAdding(thread_id thread);
+	// Sorts with the window held for short steps only; returns with the window locked, or
+	// false when it went away. *sorted is false when the rows kept changing meanwhile.
+	static bool _SortUnlocked(AppView* view, bool* sorted);
+	// The folders met for the first time go to folders, to be watched.
+	void _FinishAdding(thread_id thread, bool sorted, std::vector<node_ref>* folders);
 	void _FitDataRect();
 	void _ForgetAddingThread(thread_id thread);
 
@@ -158,6 +162,8 @@ private:
 	// Listed entries changed on disk (or every entry of a folder), to be read again.
 	std::set<entry_ref> fChangedRefs;
 	std::set<node_ref> fChangedFolders;
+	// An entry of each folder met since the folders were last looked up.
+	std::vector<entry_ref> fListedFolders;
 	std::vector<std::pair<entry_ref, entry_ref>> fMoves;
 	bool fReadChangedPosted;
 };
