@@ -5,6 +5,8 @@
 //
 //   workloads [--headless] list FOLDER     B_REFS_RECEIVED with FOLDER to every entry listed,
 //                                          selected and shown; prints every row's path
+//   workloads list_stalls FOLDER           list, with the longest time anyone waited on the
+//                                          window's lock while it ran
 //   workloads arguments FOLDER             every file of FOLDER given as an argument of its own, as
 //                                          main() hands them to the program, to every entry
 //                                          listed, selected and shown; prints every row's path
@@ -46,6 +48,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -486,14 +489,60 @@ wait_for_values(Session& session)
 	wait_for_display(session.Window());
 }
 
-int
-run_list(Session& session, const char* folder, bool values)
+// Takes the window's lock every millisecond while the work runs, as the window's own thread
+// does for each input: the longest wait is the longest the window could not answer.
+class StallProbe
 {
+public:
+	StallProbe(BWindow* window) : fWindow(window), fQuitting(false), fLongest(0)
+	{
+		fThread = spawn_thread(_ThreadFunc, "stall probe", B_NORMAL_PRIORITY, this);
+		if (fThread >= 0)
+			resume_thread(fThread);
+	}
+
+	// The longest wait, in milliseconds.
+	double Stop()
+	{
+		fQuitting = true;
+		if (fThread >= 0)
+			wait_for_thread(fThread, NULL);
+		return fLongest * 1000;
+	}
+
+private:
+	static int32 _ThreadFunc(void* data)
+	{
+		StallProbe* probe = static_cast<StallProbe*>(data);
+		while (!probe->fQuitting) {
+			double start = now();
+			if (!probe->fWindow->Lock())
+				break;
+			probe->fWindow->Unlock();
+			probe->fLongest = std::max(probe->fLongest.load(), now() - start);
+			snooze(1000);
+		}
+		return 0;
+	}
+
+	BWindow* fWindow;
+	thread_id fThread;
+	std::atomic<bool> fQuitting;
+	std::atomic<double> fLongest;
+};
+
+int
+run_list(Session& session, const char* folder, bool values, bool stalls = false)
+{
+	StallProbe* probe = stalls ? new StallProbe(session.Window()) : NULL;
 	double start = now();
 	int32 count = session.List(folder);
 	if (values && count >= 0)
 		wait_for_values(session);
 	double seconds = now() - start;
+	if (probe != NULL)
+		printf("longest_stall %.3f\n", probe->Stop());
+	delete probe;
 	if (count < 0)
 		return fail("the list did not end with every entry selected");
 	printf("seconds %.6f\nentries %d\n", seconds, (int)count);
@@ -794,14 +843,15 @@ run_undo(Session& session)
 int
 usage()
 {
-	fprintf(stderr, "usage: workloads [--headless] "
-	                "list|list_values|editor|owneditor|tags|owntags|totag|fromtag|memory|\n"
-	                "       memory_off|memory_values FOLDER\n"
-	                "       workloads click|clear|close|arguments FOLDER\n"
-	                "       workloads [--headless] undo\n"
-	                "       workloads startup\n"
-	                "--announce (after --headless) prints \"started\" once the work is under "
-	                "way\n");
+	fprintf(stderr,
+	        "usage: workloads [--headless] "
+	        "list|list_stalls|list_values|editor|owneditor|tags|owntags|totag|fromtag|memory|\n"
+	        "       memory_off|memory_values FOLDER\n"
+	        "       workloads click|clear|close|arguments FOLDER\n"
+	        "       workloads [--headless] undo\n"
+	        "       workloads startup\n"
+	        "--announce (after --headless) prints \"started\" once the work is under "
+	        "way\n");
 	return 2;
 }
 
@@ -814,6 +864,8 @@ run_workload(Session& session, const std::string& workload, const char* folder)
 		return run_undo(session);
 	if (workload == "list")
 		return run_list(session, folder, false);
+	if (workload == "list_stalls")
+		return run_list(session, folder, false, true);
 	if (workload == "arguments")
 		return run_arguments(session, folder);
 	if (workload == "list_values")
@@ -861,7 +913,7 @@ run(int argc, char** argv)
 	const char* const workloads[] = {"list",       "editor",        "owneditor",   "tags",
 	                                 "owntags",    "totag",         "fromtag",     "memory",
 	                                 "memory_off", "memory_values", "list_values", "click",
-	                                 "clear",      "close",         "arguments"};
+	                                 "clear",      "close",         "arguments",   "list_stalls"};
 	bool undo = argc == 2 && strcmp(argv[1], "undo") == 0;
 	if (!undo &&
 	    (argc != 3 || std::find_if(std::begin(workloads), std::end(workloads), [&](const char* w) {
