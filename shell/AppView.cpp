@@ -58,7 +58,7 @@ static const float kSpacing = 6;
 // The rows whose sort keys are copied in one hold of the window, after a walk.
 static const int32 kSortStep = 10000;
 static const bigtime_t kSortBreath = 200;
-// How often the keys are taken again when the rows changed meanwhile, before the list is
+// How often the keys may be taken again when the rows change meanwhile, before the list is
 // sorted under the lock.
 static const int32 kSortAttempts = 3;
 static const float kListBottomMargin = 50;
@@ -875,11 +875,11 @@ AppView::AddRefsThreadFunc(void* data)
 	view->Window()->Unlock();
 
 	view->AddRefsHelper(view, argument->message.get());
-	bool sorted;
-	if (!_SortUnlocked(view, &sorted))
+	BColumnListView::_SortPlan plan;
+	if (!_SortUnlocked(view, &plan))
 		return 0;
 	std::vector<node_ref> folders;
-	view->_FinishAdding(find_thread(NULL), sorted, &folders);
+	view->_FinishAdding(find_thread(NULL), &plan, &folders);
 	BMessenger target(view);
 	view->Window()->Unlock();
 	// A folder's first watch marks each of its entries in the kernel: a large folder is
@@ -929,49 +929,40 @@ AppView::WaitForAddingThreads(bigtime_t timeout)
 }
 
 bool
-AppView::_SortUnlocked(AppView* view, bool* sorted)
+AppView::_SortUnlocked(AppView* view, BColumnListView::_SortPlan* plan)
 {
-	*sorted = false;
-	BColumnListView::_SortPlan plan;
-	int32 steps = 0;
-	int32 limit = 0;
-	for (int32 attempt = 0; attempt < kSortAttempts; attempt++) {
-		bool taken = false;
-		while (!taken && (limit == 0 || steps < limit)) {
-			if (!sAddingWindow->LockTarget())
-				return false;
-			if (limit == 0)
-				limit = kSortAttempts * (view->fListView->CountItems() / kSortStep + 2);
-			taken = view->fListView->_TakeSortKeys(&plan, kSortStep);
-			steps++;
-			view->Window()->Unlock();
-			// The lock goes to whoever takes it first: the window is given the time to.
-			snooze(kSortBreath);
-		}
-		if (taken)
-			plan.Order();
+	bool taken = false;
+	int32 limit = -1;
+	for (int32 step = 0; !taken && step != limit; step++) {
 		if (!sAddingWindow->LockTarget())
 			return false;
-		if (taken && view->fListView->_ApplySort(&plan)) {
-			*sorted = true;
-			return true;
-		}
+		// Rows that keep changing make the keys be taken again; not for ever.
+		if (limit < 0)
+			limit = kSortAttempts * (view->fListView->CountItems() / kSortStep + 2);
+		taken = view->fListView->_TakeSortKeys(plan, kSortStep);
 		view->Window()->Unlock();
+		// The lock goes to whoever takes it first: the window is given the time to.
+		snooze(kSortBreath);
 	}
+	if (taken)
+		plan->Order();
 	return sAddingWindow->LockTarget();
 }
 
 void
-AppView::_FinishAdding(thread_id thread, bool sorted, std::vector<node_ref>* folders)
+AppView::_FinishAdding(thread_id thread, BColumnListView::_SortPlan* plan,
+                       std::vector<node_ref>* folders)
 {
 	_ForgetAddingThread(thread);
-	_FitDataRect();
-	if (!sorted)
+	// Before the sort the rows stand in the order their items were made, one after the
+	// other in memory, which a pass over every row runs through fastest.
+	SelectAllItems();
+	if (!fListView->_ApplySort(plan))
 		fListView->SortByColumn();
+	_FitDataRect();
 	fListView->UpdateFolders(fListedFolders, folders);
 	fListedFolders.clear();
 	_ReadValues(false);
-	SelectAllItems();
 }
 
 // With the columns shown the data are the columns under their header, so that the one

@@ -1,6 +1,7 @@
 #ifndef APP_VIEW_H
 #define APP_VIEW_H
 
+#include <ColumnListView.h>
 #include <Entry.h>
 #include <NodeMonitor.h>
 #include <OS.h>
@@ -93,11 +94,13 @@ public:
 	void ReadValuesAgain();
 
 private:
-	// Sorts with the window held for short steps only; returns with the window locked, or
-	// false when it went away. *sorted is false when the rows kept changing meanwhile.
-	static bool _SortUnlocked(AppView* view, bool* sorted);
-	// The folders met for the first time go to folders, to be watched.
-	void _FinishAdding(thread_id thread, bool sorted, std::vector<node_ref>* folders);
+	// Orders the rows in plan with the window held for short steps only; returns with the
+	// window locked, or false when it went away.
+	static bool _SortUnlocked(AppView* view, BColumnListView::_SortPlan* plan);
+	// Puts the order of plan in, or sorts when the rows changed since. The folders met
+	// for the first time go to folders, to be watched.
+	void _FinishAdding(thread_id thread, BColumnListView::_SortPlan* plan,
+	                   std::vector<node_ref>* folders);
 	void _FitDataRect();
 	void _ForgetAddingThread(thread_id thread);
 
