@@ -5,6 +5,11 @@
 //
 //   workloads [--headless] list FOLDER     B_REFS_RECEIVED with FOLDER to every entry listed,
 //                                          selected and shown; prints every row's path
+//   workloads list_stalls FOLDER           list, with the longest time anyone waited on the
+//                                          window's lock while it ran
+//   workloads arguments FOLDER             every file of FOLDER given as an argument of its own, as
+//                                          main() hands them to the program, to every entry
+//                                          listed, selected and shown; prints every row's path
 //   workloads list_values FOLDER           the same, until every entry's values are read and
 //                                          shown
 //   workloads [--headless] editor FOLDER   The Editor: Artist, Album, Year, Genre, both ways
@@ -46,6 +51,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,8 +61,10 @@
 #include <Button.h>
 #include <Catalog.h>
 #include <CheckBox.h>
+#include <Directory.h>
 #include <Display.h>
 #include <Entry.h>
+#include <LaunchMessages.h>
 #include <ListView.h>
 #include <Looper.h>
 #include <MenuBar.h>
@@ -196,6 +204,8 @@ public:
 	// Posts B_REFS_RECEIVED with the folder to the main window and waits until the adding
 	// thread has listed and selected everything; the number of entries, or -1.
 	int32 List(const char* folder);
+	// The same with each path given as main() hands its arguments to the application.
+	int32 ListArguments(const std::vector<std::string>& paths);
 	void ChoosePanel(const char* title);
 	// Presses Apply and waits until MSG_WORK_FINISHED has been handled.
 	status_t ApplyAndWait(const char* threadName);
@@ -208,6 +218,8 @@ public:
 	void PrintRows();
 
 private:
+	int32 _AwaitListed();
+
 	AppWindow* fWindow;
 	AppView* fAppView;
 };
@@ -232,6 +244,24 @@ Session::List(const char* folder)
 	BMessage refs(B_REFS_RECEIVED);
 	refs.AddRef("refs", &ref);
 	fWindow->PostMessage(&refs);
+	return _AwaitListed();
+}
+
+int32
+Session::ListArguments(const std::vector<std::string>& paths)
+{
+	std::vector<const char*> argv = {"quorvane"};
+	for (const std::string& path : paths)
+		argv.push_back(path.c_str());
+	BPrivate::post_launch_messages(be_app, (int)argv.size(), argv.data());
+	// The application hands the refs on to the window, which starts the adding thread.
+	BPrivate::wait_until_idle(be_app);
+	return _AwaitListed();
+}
+
+int32
+Session::_AwaitListed()
+{
 	// Once the window has handled the message the adding thread exists.
 	BPrivate::wait_until_idle(fWindow);
 	wait_for_threads(kAddRefsThreadName, fWindow);
@@ -463,14 +493,60 @@ wait_for_values(Session& session)
 	wait_for_display(session.Window());
 }
 
-int
-run_list(Session& session, const char* folder, bool values)
+// Takes the window's lock every millisecond while the work runs, as the window's own thread
+// does for each input: the longest wait is the longest the window could not answer.
+class StallProbe
 {
+public:
+	StallProbe(BWindow* window) : fWindow(window), fQuitting(false), fLongest(0)
+	{
+		fThread = spawn_thread(_ThreadFunc, "stall probe", B_NORMAL_PRIORITY, this);
+		if (fThread >= 0)
+			resume_thread(fThread);
+	}
+
+	// The longest wait, in milliseconds.
+	double Stop()
+	{
+		fQuitting = true;
+		if (fThread >= 0)
+			wait_for_thread(fThread, NULL);
+		return fLongest * 1000;
+	}
+
+private:
+	static int32 _ThreadFunc(void* data)
+	{
+		StallProbe* probe = static_cast<StallProbe*>(data);
+		while (!probe->fQuitting) {
+			double start = now();
+			if (!probe->fWindow->Lock())
+				break;
+			probe->fWindow->Unlock();
+			probe->fLongest = std::max(probe->fLongest.load(), now() - start);
+			snooze(1000);
+		}
+		return 0;
+	}
+
+	BWindow* fWindow;
+	thread_id fThread;
+	std::atomic<bool> fQuitting;
+	std::atomic<double> fLongest;
+};
+
+int
+run_list(Session& session, const char* folder, bool values, bool stalls = false)
+{
+	StallProbe* probe = stalls ? new StallProbe(session.Window()) : NULL;
 	double start = now();
 	int32 count = session.List(folder);
 	if (values && count >= 0)
 		wait_for_values(session);
 	double seconds = now() - start;
+	if (probe != NULL)
+		printf("longest_stall %.3f\n", probe->Stop());
+	delete probe;
 	if (count < 0)
 		return fail("the list did not end with every entry selected");
 	printf("seconds %.6f\nentries %d\n", seconds, (int)count);
@@ -485,6 +561,33 @@ run_list(Session& session, const char* folder, bool values)
 }
 
 int run_undo_after(Session& session);
+
+// Every file of the folder on the command line: the paths are made before the clock starts,
+// as the shell makes them.
+int
+run_arguments(Session& session, const char* folder)
+{
+	// The application hands the arguments on only while it runs.
+	if (!BPrivate::display_in_use())
+		return fail("arguments are given to the running application only");
+	std::vector<std::string> paths;
+	BDirectory directory(folder);
+	BEntry entry;
+	while (directory.GetNextEntry(&entry) == B_OK) {
+		BPath path;
+		if (entry.GetPath(&path) == B_OK)
+			paths.push_back(path.Path());
+	}
+	std::sort(paths.begin(), paths.end());
+	double start = now();
+	int32 count = session.ListArguments(paths);
+	double seconds = now() - start;
+	if (count < 0)
+		return fail("the list did not end with every entry selected");
+	printf("seconds %.6f\nentries %d\n", seconds, (int)count);
+	session.PrintRows();
+	return 0;
+}
 
 int
 run_panel(Session& session, const char* workload, const char* folder)
@@ -775,15 +878,16 @@ run_undo_after(Session& session)
 int
 usage()
 {
-	fprintf(stderr, "usage: workloads [--headless] "
-	                "list|list_values|editor|owneditor|tags|owntags|totag|fromtag|memory|\n"
-	                "       memory_off|memory_values FOLDER\n"
-	                "       workloads click|clear|close FOLDER\n"
-	                "       workloads [--headless] undo\n"
-	                "       workloads startup\n"
-	                "--announce (after --headless) prints \"started\" once the work is under "
-	                "way\n"
-	                "--undo (after those) undoes a panel's batch at once in the same window\n");
+	fprintf(stderr,
+	        "usage: workloads [--headless] "
+	        "list|list_stalls|list_values|editor|owneditor|tags|owntags|totag|fromtag|memory|\n"
+	        "       memory_off|memory_values FOLDER\n"
+	        "       workloads click|clear|close|arguments FOLDER\n"
+	        "       workloads [--headless] undo\n"
+	        "       workloads startup\n"
+	        "--announce (after --headless) prints \"started\" once the work is under "
+	        "way\n"
+	        "--undo (after those) undoes a panel's batch at once in the same window\n");
 	return 2;
 }
 
@@ -796,6 +900,10 @@ run_workload(Session& session, const std::string& workload, const char* folder)
 		return run_undo(session);
 	if (workload == "list")
 		return run_list(session, folder, false);
+	if (workload == "list_stalls")
+		return run_list(session, folder, false, true);
+	if (workload == "arguments")
+		return run_arguments(session, folder);
 	if (workload == "list_values")
 		return run_list(session, folder, true);
 	if (workload == "memory")
@@ -843,9 +951,10 @@ run(int argc, char** argv)
 		argc--;
 		argv++;
 	}
-	const char* const workloads[] = {
-	    "list",   "editor",     "owneditor",     "tags",        "owntags", "totag", "fromtag",
-	    "memory", "memory_off", "memory_values", "list_values", "click",   "clear", "close"};
+	const char* const workloads[] = {"list",       "editor",        "owneditor",   "tags",
+	                                 "owntags",    "totag",         "fromtag",     "memory",
+	                                 "memory_off", "memory_values", "list_values", "click",
+	                                 "clear",      "close",         "arguments",   "list_stalls"};
 	bool undo = argc == 2 && strcmp(argv[1], "undo") == 0;
 	if (!undo &&
 	    (argc != 3 || std::find_if(std::begin(workloads), std::end(workloads), [&](const char* w) {

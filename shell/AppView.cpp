@@ -55,6 +55,12 @@
 
 // The layout, in pixels.
 static const float kSpacing = 6;
+// The rows whose sort keys are copied in one hold of the window, after a walk.
+static const int32 kSortStep = 10000;
+static const bigtime_t kSortBreath = 200;
+// How often the keys may be taken again when the rows change meanwhile, before the list is
+// sorted under the lock.
+static const int32 kSortAttempts = 3;
 static const float kListBottomMargin = 50;
 static const float kListInset = 12;
 static const float kCountTextDrop = 15;
@@ -502,6 +508,7 @@ AppView::_DeleteEntries()
 		entries.push_back(fListView->ItemAt(i));
 	fListView->MakeEmpty();
 	fListView->ClearFolders();
+	fListedFolders.clear();
 	fListedRefs->Clear();
 	fChangedRefs.clear();
 	fChangedFolders.clear();
@@ -799,10 +806,14 @@ AppView::ListEntry(const entry_ref& ref)
 {
 	entry_ref copy(ref);
 	EntryRefItem* item = new EntryRefItem(&copy, 0, true);
-	if (fListView->AddItem(item))
-		fListedRefs->Add(item->EntryRef());
-	else
+	if (!fListView->AddItem(item)) {
 		delete item;
+		return;
+	}
+	fListedRefs->Add(item->EntryRef());
+	if (fListedFolders.empty() || fListedFolders.back().device != ref.device ||
+	    fListedFolders.back().directory != ref.directory)
+		fListedFolders.push_back(ref);
 }
 
 void
@@ -865,10 +876,23 @@ AppView::AddRefsThreadFunc(void* data)
 	view->Window()->Unlock();
 
 	view->AddRefsHelper(view, argument->message.get());
-	if (!sAddingWindow->LockTarget())
+	BColumnListView::_SortPlan plan;
+	if (!_SortUnlocked(view, &plan))
 		return 0;
-	view->_FinishAdding(find_thread(NULL));
+	std::vector<node_ref> folders;
+	view->_FinishAdding(find_thread(NULL), &plan, &folders);
+	BMessenger target(view);
 	view->Window()->Unlock();
+	// A folder's first watch marks each of its entries in the kernel: a large folder is
+	// watched without the window's lock, and not at all once the window has gone.
+	for (const node_ref& folder : folders)
+		watch_node(&folder, B_WATCH_DIRECTORY | B_WATCH_STAT | B_WATCH_ATTR, target);
+	if (!folders.empty() && !sAddingWindow->LockTarget()) {
+		stop_watching(target);
+		return 0;
+	}
+	if (!folders.empty())
+		view->Window()->Unlock();
 	// A walk frees as much as it keeps (folder listings, paths, nodes): hand it back, so
 	// that a large listing costs no more than its entries.
 	release_unused_memory();
@@ -905,18 +929,41 @@ AppView::WaitForAddingThreads(bigtime_t timeout)
 	return true;
 }
 
+bool
+AppView::_SortUnlocked(AppView* view, BColumnListView::_SortPlan* plan)
+{
+	bool taken = false;
+	int32 limit = -1;
+	for (int32 step = 0; !taken && step != limit; step++) {
+		if (!sAddingWindow->LockTarget())
+			return false;
+		// Rows that keep changing make the keys be taken again; not for ever.
+		if (limit < 0)
+			limit = kSortAttempts * (view->fListView->CountItems() / kSortStep + 2);
+		taken = view->fListView->_TakeSortKeys(plan, kSortStep);
+		view->Window()->Unlock();
+		// The lock goes to whoever takes it first: the window is given the time to.
+		snooze(kSortBreath);
+	}
+	if (taken)
+		plan->Order();
+	return sAddingWindow->LockTarget();
+}
+
 void
-AppView::_FinishAdding(thread_id thread)
+AppView::_FinishAdding(thread_id thread, BColumnListView::_SortPlan* plan,
+                       std::vector<node_ref>* folders)
 {
 	_ForgetAddingThread(thread);
-	_FitDataRect();
-	fListView->SortByColumn();
-	std::vector<node_ref> folders;
-	fListView->UpdateFolders(&folders);
-	for (const node_ref& folder : folders)
-		watch_node(&folder, B_WATCH_DIRECTORY | B_WATCH_STAT | B_WATCH_ATTR, BMessenger(this));
-	_ReadValues(false);
+	// Before the sort the rows stand in the order their items were made, one after the
+	// other in memory, which a pass over every row runs through fastest.
 	SelectAllItems();
+	if (!fListView->_ApplySort(plan))
+		fListView->SortByColumn();
+	_FitDataRect();
+	fListView->UpdateFolders(fListedFolders, folders);
+	fListedFolders.clear();
+	_ReadValues(false);
 }
 
 // With the columns shown the data are the columns under their header, so that the one

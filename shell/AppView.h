@@ -1,6 +1,7 @@
 #ifndef APP_VIEW_H
 #define APP_VIEW_H
 
+#include <ColumnListView.h>
 #include <Entry.h>
 #include <NodeMonitor.h>
 #include <OS.h>
@@ -93,7 +94,13 @@ public:
 	void ReadValuesAgain();
 
 private:
-	void _FinishAdding(thread_id thread);
+	// Orders the rows in plan with the window held for short steps only; returns with the
+	// window locked, or false when it went away.
+	static bool _SortUnlocked(AppView* view, BColumnListView::_SortPlan* plan);
+	// Puts the order of plan in, or sorts when the rows changed since. The folders met
+	// for the first time go to folders, to be watched.
+	void _FinishAdding(thread_id thread, BColumnListView::_SortPlan* plan,
+	                   std::vector<node_ref>* folders);
 	void _FitDataRect();
 	void _ForgetAddingThread(thread_id thread);
 
@@ -158,6 +165,8 @@ private:
 	// Listed entries changed on disk (or every entry of a folder), to be read again.
 	std::set<entry_ref> fChangedRefs;
 	std::set<node_ref> fChangedFolders;
+	// An entry of each folder met since the folders were last looked up.
+	std::vector<entry_ref> fListedFolders;
 	std::vector<std::pair<entry_ref, entry_ref>> fMoves;
 	bool fReadChangedPosted;
 };

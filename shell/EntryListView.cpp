@@ -165,19 +165,19 @@ EntryListView::_FolderOf(const EntryRefItem* item) const
 }
 
 void
-EntryListView::UpdateFolders(std::vector<node_ref>* added)
+EntryListView::UpdateFolders(const std::vector<entry_ref>& listed, std::vector<node_ref>* added)
 {
-	for (int32 i = 0; i < CountItems(); i++) {
-		entry_ref* ref = static_cast<EntryRefItem*>(ItemAt(i))->EntryRef();
-		FolderKey key(ref->device, ref->directory);
+	// Only the new entries' folders are looked at: a large list is not walked again.
+	for (const entry_ref& ref : listed) {
+		FolderKey key(ref.device, ref.directory);
 		if (fFolders.count(key) > 0)
 			continue;
-		BPath path(ref);
+		BPath path(&ref);
 		BPath parent;
 		Folder& folder = fFolders[key];
 		if (path.InitCheck() == B_OK && path.GetParent(&parent) == B_OK)
 			folder.path = parent.Path();
-		added->push_back(node_ref(ref->device, ref->directory));
+		added->push_back(node_ref(ref.device, ref.directory));
 	}
 	if (added->empty())
 		return;

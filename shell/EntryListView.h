@@ -8,6 +8,7 @@
 #include <vector>
 
 class EntryRefItem;
+struct entry_ref;
 struct node_ref;
 
 // The file list: the entries' names, then their values as last read and their folders.
@@ -36,9 +37,9 @@ public:
 	virtual void ColumnsChanged() override;
 
 	// The folders of the listed entries, each shortened from the left to the last parts
-	// of its path that tell it from the others; after entries are added. The folders
-	// not known before go to added.
-	void UpdateFolders(std::vector<node_ref>* added);
+	// of its path that tell it from the others; after entries are added, listed holding
+	// one entry of each of their folders. The folders not known before go to added.
+	void UpdateFolders(const std::vector<entry_ref>& listed, std::vector<node_ref>* added);
 	void ClearFolders();
 
 private:

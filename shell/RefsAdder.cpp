@@ -38,9 +38,15 @@ RefsAdder::SetProgressInterval(bigtime_t interval)
 bool
 RefsAdder::AddRefs(BMessage* refs)
 {
+	// Many files given at once are looked at ahead of the walk, as a folder's entries are;
+	// as in _WalkEntry(), only an entry on a virtual volume is passed over unlooked.
+	std::deque<entry_ref> entries;
 	entry_ref ref;
-	for (int32 i = 0; !fWindowGone && refs->FindRef(kRefsField, i, &ref) == B_OK; i++)
-		_WalkEntry(ref);
+	for (int32 i = 0; refs->FindRef(kRefsField, i, &ref) == B_OK; i++) {
+		if (!_IsOnVirtualVolume(ref.device))
+			entries.push_back(ref);
+	}
+	_TakeLooks(entries);
 	return !fWindowGone;
 }
 
@@ -89,6 +95,12 @@ RefsAdder::_WalkFolder(const entry_ref& ref, dev_t device, ino_t node)
 			entries.push_back(entry);
 	}
 	// Its entries lie on the folder's own volume, which is not a virtual one.
+	_TakeLooks(entries);
+}
+
+void
+RefsAdder::_TakeLooks(const std::deque<entry_ref>& entries)
+{
 	if (entries.size() <= EntryLooker::kChunkSize) {
 		for (size_t i = 0; i < entries.size() && !fWindowGone; i++)
 			_TakeLook(entries[i], EntryLooker::Look(entries[i]));

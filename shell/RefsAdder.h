@@ -6,6 +6,7 @@
 #include <Messenger.h>
 #include <OS.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,6 +37,8 @@ public:
 private:
 	void _WalkEntry(const entry_ref& ref);
 	void _TakeLook(const entry_ref& ref, const EntryLook& look);
+	// Takes the looks of entries in their order, looked at ahead when there are many.
+	void _TakeLooks(const std::deque<entry_ref>& entries);
 	void _WalkFolder(const entry_ref& ref, dev_t device, ino_t node);
 	void _WalkLink(const entry_ref& ref);
 	void _AddAudioFile(const entry_ref& ref);

@@ -19,37 +19,18 @@ static const char* const kSortField = "_clv:sort";
 static const char* const kAscendingField = "_clv:ascending";
 // Room above and below the title in the header.
 static const float kHeaderPadding = 8;
+// The texts of a sort are copied into blocks of this size.
+static const size_t kSortBlockSize = 256 * 1024;
 
 namespace {
 
-// A sort key: the field's text and, for a number column, its leading number.
-struct SortKey
-{
-	BString text;
-	long number;
-	bool hasNumber;
-};
-
 // "3/12" is 3; a text that does not begin with a number has none and comes first.
-void
-parse_number(SortKey* key)
+bool
+parse_number(const char* text, long* number)
 {
-	const char* text = key->text.String();
 	char* end = NULL;
-	key->number = strtol(text, &end, 10);
-	key->hasNumber = end != text;
-}
-
-int
-compare_keys(const SortKey& a, const SortKey& b, BColumn::sort_kind kind)
-{
-	if (kind == BColumn::B_SORT_AS_NUMBER) {
-		if (a.hasNumber != b.hasNumber)
-			return a.hasNumber ? 1 : -1;
-		if (a.hasNumber && a.number != b.number)
-			return a.number < b.number ? -1 : 1;
-	}
-	return strcasecmp(a.text.String(), b.text.String());
+	*number = strtol(text, &end, 10);
+	return end != text;
 }
 
 } // namespace
@@ -245,35 +226,128 @@ BColumnListView::SetSortColumn(BColumn* column, bool ascending)
 void
 BColumnListView::SortByColumn()
 {
-	fSortCount++;
-	int32 count = CountItems();
-	if (count < 2)
-		return;
-	// Each field read once, then the rows ordered by their keys.
-	std::vector<SortKey> names(count);
-	std::vector<SortKey> keys(fSortColumn != NULL ? count : 0);
-	for (int32 i = 0; i < count; i++) {
-		GetFieldText(ItemAt(i), 0, &names[i].text);
-		if (fSortColumn == NULL)
-			continue;
-		GetFieldText(ItemAt(i), fSortColumn->fField, &keys[i].text);
-		parse_number(&keys[i]);
+	_SortPlan plan;
+	_TakeSortKeys(&plan, CountItems());
+	plan.Order();
+	_ApplySort(&plan);
+}
+
+void
+BColumnListView::_SortPlan::_Reset(const BColumnListView* list)
+{
+	fItems.clear();
+	fBlocks.clear();
+	fBlockNext = nullptr;
+	fBlockLeft = 0;
+	fNames.clear();
+	fKeys.clear();
+	fNumbers.clear();
+	fHasNumbers.clear();
+	fOrder.clear();
+	fStarted = true;
+	BColumn* column = list->fSortColumn;
+	fField = column != NULL ? column->fField : -1;
+	fByName = fField <= 0;
+	fKind = column != NULL ? column->fSortKind : BColumn::B_SORT_AS_TEXT;
+	fAscending = list->fSortAscending;
+	fItemsChangeCount = list->_ItemsChangeCount();
+	fColumnsChangeCount = list->fColumnsChangeCount;
+	// Made whole at once: a table that grows is copied while the window waits.
+	size_t count = list->CountItems();
+	fItems.reserve(count);
+	fNames.reserve(count);
+	if (!fByName) {
+		fKeys.reserve(count);
+		fNumbers.reserve(count);
+		fHasNumbers.reserve(count);
 	}
-	std::vector<int32> order(count);
-	std::iota(order.begin(), order.end(), 0);
-	BColumn::sort_kind kind =
-	    fSortColumn != NULL ? fSortColumn->fSortKind : BColumn::B_SORT_AS_TEXT;
-	bool byName = fSortColumn == NULL || fSortColumn->fField == 0;
-	std::stable_sort(order.begin(), order.end(), [&](int32 a, int32 b) {
-		int result = byName ? 0 : compare_keys(keys[a], keys[b], kind);
+}
+
+const char*
+BColumnListView::_SortPlan::_Keep(const BString& text)
+{
+	size_t size = text.Length() + 1;
+	if (size > fBlockLeft) {
+		fBlockLeft = std::max(size, kSortBlockSize);
+		fBlocks.emplace_back(new char[fBlockLeft]);
+		fBlockNext = fBlocks.back().get();
+	}
+	char* copy = fBlockNext;
+	memcpy(copy, text.String(), size);
+	fBlockNext += size;
+	fBlockLeft -= size;
+	return copy;
+}
+
+// Each field is read once, into blocks rather than a string per row.
+bool
+BColumnListView::_TakeSortKeys(_SortPlan* plan, int32 rows)
+{
+	if (!plan->fStarted || plan->fItemsChangeCount != _ItemsChangeCount() ||
+	    plan->fColumnsChangeCount != fColumnsChangeCount)
+		plan->_Reset(this);
+	int32 count = CountItems();
+	int32 end = std::min(count, int32(plan->fItems.size()) + std::max(rows, int32(0)));
+	BString text;
+	for (int32 i = int32(plan->fItems.size()); i < end; i++) {
+		BListItem* item = ItemAt(i);
+		plan->fItems.push_back(item);
+		GetFieldText(item, 0, &text);
+		plan->fNames.push_back(plan->_Keep(text));
+		if (plan->fByName)
+			continue;
+		GetFieldText(item, plan->fField, &text);
+		long number;
+		plan->fHasNumbers.push_back(parse_number(text.String(), &number));
+		plan->fNumbers.push_back(number);
+		plan->fKeys.push_back(plan->_Keep(text));
+	}
+	// The rows' heights are learnt while the rows are at hand, so that the list sorted
+	// needs no walk over every row for them.
+	if (end > 0)
+		ItemFrame(end - 1);
+	return int32(plan->fItems.size()) == count;
+}
+
+void
+BColumnListView::_SortPlan::Order()
+{
+	fOrder.resize(fItems.size());
+	std::iota(fOrder.begin(), fOrder.end(), 0);
+	bool byNumber = fKind == BColumn::B_SORT_AS_NUMBER;
+	auto compare = [&](int32 a, int32 b) {
+		if (fByName)
+			return 0;
+		// A text without a number comes first in a number column; then the texts decide.
+		if (byNumber && fHasNumbers[a] != fHasNumbers[b])
+			return fHasNumbers[a] ? 1 : -1;
+		if (byNumber && fHasNumbers[a] && fNumbers[a] != fNumbers[b])
+			return fNumbers[a] < fNumbers[b] ? -1 : 1;
+		return strcasecmp(fKeys[a], fKeys[b]);
+	};
+	std::stable_sort(fOrder.begin(), fOrder.end(), [&](int32 a, int32 b) {
+		int result = compare(a, b);
 		if (result == 0)
-			result = strcmp(names[a].text.String(), names[b].text.String());
-		return fSortAscending ? result < 0 : result > 0;
+			result = strcmp(fNames[a], fNames[b]);
+		return fAscending ? result < 0 : result > 0;
 	});
-	std::vector<BListItem*> items(count);
-	for (int32 i = 0; i < count; i++)
-		items[i] = ItemAt(order[i]);
+}
+
+bool
+BColumnListView::_ApplySort(_SortPlan* plan)
+{
+	if (!plan->fStarted || plan->fItemsChangeCount != _ItemsChangeCount() ||
+	    plan->fColumnsChangeCount != fColumnsChangeCount ||
+	    plan->fOrder.size() != size_t(CountItems()))
+		return false;
+	fSortCount++;
+	if (plan->fOrder.size() < 2)
+		return true;
+	std::vector<BListItem*> items(plan->fOrder.size());
+	for (size_t i = 0; i < items.size(); i++)
+		items[i] = plan->fItems[plan->fOrder[i]];
 	_Reorder(items);
+	return true;
 }
 
 void

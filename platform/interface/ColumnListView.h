@@ -4,6 +4,7 @@
 #include <ListView.h>
 #include <String.h>
 
+#include <memory>
 #include <vector>
 
 class BColumnListView;
@@ -105,6 +106,45 @@ public:
 	bool SortAscending() const { return fSortAscending; }
 	// Sorts the rows again in the order chosen.
 	void SortByColumn();
+
+	// For a thread other than the window's (no BeOS counterpart): SortByColumn() in steps,
+	// so that a long list holds its window only briefly. Under the window's lock,
+	// _TakeSortKeys() until it returns true; without the lock, the plan's Order(); under the
+	// lock again, _ApplySort(), which is false when the rows or the order chosen changed
+	// since the keys were taken (take them again, or sort under the lock).
+	class _SortPlan
+	{
+	public:
+		void Order();
+
+	private:
+		friend class BColumnListView;
+
+		void _Reset(const BColumnListView* list);
+		// A copy of text that stays where it is while more are made.
+		const char* _Keep(const BString& text);
+
+		std::vector<BListItem*> fItems;
+		// The texts are kept in blocks that never move, so that no step copies those
+		// taken before it.
+		std::vector<std::unique_ptr<char[]>> fBlocks;
+		char* fBlockNext = nullptr;
+		size_t fBlockLeft = 0;
+		std::vector<const char*> fNames;
+		std::vector<const char*> fKeys;
+		std::vector<long> fNumbers;
+		std::vector<bool> fHasNumbers;
+		std::vector<int32> fOrder;
+		bool fStarted = false;
+		bool fByName = true;
+		bool fAscending = true;
+		int32 fKind = 0;
+		int32 fField = -1;
+		uint32 fItemsChangeCount = 0;
+		uint32 fColumnsChangeCount = 0;
+	};
+	bool _TakeSortKeys(_SortPlan* plan, int32 rows);
+	bool _ApplySort(_SortPlan* plan);
 	// A row's fields other than field 0 changed: redrawn where the display holds a copy of
 	// them; a row it copies later is copied as it is then.
 	void InvalidateFields(int32 index);

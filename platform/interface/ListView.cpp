@@ -18,6 +18,8 @@ static const char* const kInvocationField = "_msg";
 static const char* const kSelectionField = "_2nd_msg";
 static const char* const kItemsField = "_l_items";
 static const char* const kSelectedField = "_sel";
+// How many rows ahead a pass over the rows' items asks for them.
+static const int32 kPrefetchAhead = 16;
 
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
                      uint32 flags)
@@ -476,8 +478,12 @@ BListView::Select(int32 from, int32 to, bool extend)
 		return;
 	}
 	bool changed = extend ? false : _ClearOutside(from, to);
-	for (int32 i = from; i <= to; i++)
+	for (int32 i = from; i <= to; i++) {
+		// Each row's flag is in its own item: a long run waits on memory, not on the work.
+		if (i + kPrefetchAhead <= to)
+			__builtin_prefetch(fItems[i + kPrefetchAhead], 1);
 		changed |= _SetFlag(i, true);
+	}
 	if (changed)
 		_SelectionDidChange();
 }
@@ -552,7 +558,11 @@ BListView::_Reorder(const std::vector<BListItem*>& items)
 	std::copy(items.begin(), items.end(), fItems.begin());
 	if (fSelectedCount > 0)
 		fSelectionValid = false;
+	// Rows all as high stay so in any order: a long list is not walked for its heights again.
+	int32 sameHeightRows = fSameHeightRows;
 	_ItemsChanged(0);
+	if (sameHeightRows == CountItems())
+		fSameHeightRows = sameHeightRows;
 }
 
 BRect
@@ -708,6 +718,9 @@ BListView::_ClearAll()
 bool
 BListView::_ClearOutside(int32 from, int32 to)
 {
+	// Nothing selected, as before the rows just added are all selected, needs no pass.
+	if (fSelectedCount == 0)
+		return false;
 	int32 inside = 0;
 	int32 last = std::min(to, CountItems() - 1);
 	for (int32 i = std::max(from, int32(0)); i <= last; i++)

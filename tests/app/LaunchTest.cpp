@@ -165,6 +165,43 @@ TEST_F(Launch, ASecondLaunchHandsItsDocumentsToTheRunningProgram)
 	EXPECT_FALSE(BPrivate::hand_launch_to_running(kSignature, 1, alone));
 }
 
+// Files of one folder share its look-up; each argument still names the file its own text
+// names, through links, "." and ".." and trailing slashes.
+TEST_F(Launch, EachArgumentBecomesTheRefOfTheFileItNames)
+{
+	std::string one = fFiles.File("One");
+	std::string two = fFiles.File("Two");
+	ASSERT_EQ(mkdir(one.c_str(), 0700), 0);
+	ASSERT_EQ(mkdir(two.c_str(), 0700), 0);
+	for (const std::string& file : {one + "/a.mp3", one + "/b.mp3", two + "/a.mp3"})
+		fclose(fopen(file.c_str(), "w"));
+	ASSERT_EQ(symlink(two.c_str(), fFiles.File("Link").c_str()), 0);
+	std::vector<std::string> paths = {one + "/a.mp3", one + "/b.mp3",
+	                                  two + "/a.mp3", one + "/missing.mp3",
+	                                  one + "/b.mp3", two + "/../One/a.mp3",
+	                                  one + "/a.mp3", fFiles.File("Link") + "/a.mp3",
+	                                  one + "/",      two + "/.",
+	                                  two + "/..",    one + "/a.mp3"};
+	std::vector<const char*> argv = {"program"};
+	std::vector<entry_ref> expected;
+	for (const std::string& path : paths) {
+		argv.push_back(path.c_str());
+		entry_ref ref;
+		if (access(path.c_str(), F_OK) == 0) {
+			ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK) << path;
+			expected.push_back(ref);
+		}
+	}
+	ASSERT_EQ(expected.size(), paths.size() - 1);
+
+	RefsApplication* app = new RefsApplication;
+	BPrivate::post_launch_messages(app, int(argv.size()), argv.data());
+	app->PostMessage(B_QUIT_REQUESTED);
+	app->Run();
+	EXPECT_EQ(app->fRefs, expected);
+	delete app;
+}
+
 TEST_F(Launch, TheSocketOfAProgramThatDiedIsTakenOver)
 {
 	// Bound and never unlinked, as a killed program leaves it; nobody holds the lock.

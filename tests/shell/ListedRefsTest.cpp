@@ -22,8 +22,8 @@ key_of(const entry_ref& ref)
 } // namespace
 
 // Adds and removes in a long mixed run, past several growths and through many removed
-// slots, and asks after every reference (by an equal copy, not the held one) against a
-// plain set doing the same.
+// slots, and asks after references (by an equal copy, not the held one) at every step and
+// after every one at the end, against a plain set doing the same.
 TEST(ListedRefs, AnswersAsASetWouldThroughGrowthAndRemovals)
 {
 	std::vector<entry_ref> refs;
@@ -44,6 +44,10 @@ TEST(ListedRefs, AnswersAsASetWouldThroughGrowthAndRemovals)
 			listed.Remove(&ref);
 			expected.erase(key_of(ref));
 		}
+		// The table grows a little at a time: it answers all along, not only at the end.
+		const entry_ref& other = refs[(random >> 12) % refs.size()];
+		ASSERT_EQ(listed.Contains(entry_ref(other)), expected.count(key_of(other)) == 1)
+		    << other.name << " at step " << step;
 	}
 	for (const entry_ref& ref : refs) {
 		entry_ref copy(ref);
