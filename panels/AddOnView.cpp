@@ -2,21 +2,20 @@
 
 #include <Beep.h>
 #include <InterfaceDefs.h>
-#include <List.h>
 
 #include "panels/BatchWork.h"
 #include "panels/ChangesPreviewWindow.h"
+#include "panels/Selection.h"
 #include "shell/EntryRefItem.h"
 
 AddOnView::AddOnView(BRect frame, const char* name)
     : BView(frame, name, B_FOLLOW_ALL_SIDES, B_FULL_UPDATE_ON_RESIZE | B_NAVIGABLE_JUMP),
-      fSelectionList(new BList(20)), fNextWithoutUndo(false)
+      fSelection(Selection::Empty()), fNextWithoutUndo(false)
 {
 }
 
 AddOnView::~AddOnView()
 {
-	delete fSelectionList;
 }
 
 void
@@ -42,11 +41,9 @@ AddOnView::Hide()
 }
 
 void
-AddOnView::SelectionChanged(BList* selection)
+AddOnView::SelectionChanged(const std::shared_ptr<const Selection>& selection)
 {
-	fSelectionList->MakeEmpty();
-	if (selection != NULL)
-		fSelectionList->AddList(selection);
+	fSelection = selection != NULL ? selection : Selection::Empty();
 }
 
 void
@@ -85,13 +82,13 @@ AddOnView::PreviewChanges()
 int32
 AddOnView::CountSelected() const
 {
-	return fSelectionList->CountItems();
+	return fSelection->CountEntries();
 }
 
 EntryRefItem*
 AddOnView::SelectedAt(int32 index) const
 {
-	return static_cast<EntryRefItem*>(fSelectionList->ItemAt(index));
+	return fSelection->EntryAt(index);
 }
 
 status_t
@@ -101,7 +98,7 @@ AddOnView::StartWork(BatchWork* work, thread_func function, const char* name)
 		delete work;
 		return B_BUSY;
 	}
-	work->TakeSelection(this, fSelectionList);
+	work->TakeSelection(this, *fSelection);
 	work->SetJournalled(!fNextWithoutUndo);
 	fNextWithoutUndo = false;
 	return BatchWork::Start(work, function, name);

@@ -4,13 +4,15 @@
 #include <OS.h>
 #include <View.h>
 
-class BList;
+#include <memory>
+
 class BatchWork;
 class EntryRefItem;
+class Selection;
 
 // The base of the function panels. AppView hands every panel the selection as it changes
-// and asks the panel on show to apply or reset. The panel owns its copy of the selection
-// list, never the items.
+// and asks the panel on show to apply or reset. The panels share one selection, which
+// never changes, and never own its items.
 class AddOnView : public BView
 {
 public:
@@ -21,7 +23,7 @@ public:
 	virtual void Show() override;
 	virtual void Hide() override;
 
-	virtual void SelectionChanged(BList* selection);
+	virtual void SelectionChanged(const std::shared_ptr<const Selection>& selection);
 	virtual void Apply();
 	virtual void Reset();
 	// The run that Apply would start now, for the form as it stands; NULL when Apply would
@@ -45,7 +47,7 @@ protected:
 	status_t StartWork(BatchWork* work, thread_func function, const char* name);
 
 private:
-	BList* fSelectionList;
+	std::shared_ptr<const Selection> fSelection;
 	bool fNextWithoutUndo;
 };
 

@@ -21,6 +21,7 @@
 #include "panels/BatchJournal.h"
 #include "panels/HelperThreads.h"
 #include "panels/JournalFolder.h"
+#include "panels/Selection.h"
 #include "panels/TagStores.h"
 #include "shell/EntryRefItem.h"
 
@@ -53,12 +54,26 @@ BatchWork::TakeSelection(BView* panel, const BList* selection)
 
 	int32 count = selection->CountItems();
 	fEntries.reserve(count);
-	for (int32 i = 0; i < count; i++) {
-		EntryRefItem* item = static_cast<EntryRefItem*>(selection->ItemAt(i));
-		if (item == NULL || item->EntryRef() == NULL)
-			continue;
+	for (int32 i = 0; i < count; i++)
+		_TakeEntry(static_cast<EntryRefItem*>(selection->ItemAt(i)));
+}
+
+void
+BatchWork::TakeSelection(BView* panel, const Selection& selection)
+{
+	TakeTarget(panel);
+
+	int32 count = selection.CountEntries();
+	fEntries.reserve(count);
+	for (int32 i = 0; i < count; i++)
+		_TakeEntry(selection.EntryAt(i));
+}
+
+void
+BatchWork::_TakeEntry(EntryRefItem* item)
+{
+	if (item != NULL && item->EntryRef() != NULL)
 		fEntries.push_back(Entry{*item->EntryRef(), item});
-	}
 }
 
 BString

@@ -23,6 +23,7 @@ class BFile;
 class BatchJournal;
 class BView;
 class EntryRefItem;
+class Selection;
 
 // One run of a panel's batch. The panel fills it on the window's thread (the form's
 // values, a copy of every selected entry's reference, the messenger to "AppView"); the
@@ -54,6 +55,7 @@ public:
 	// Takes the messenger to the view "AppView" of the panel's window and copies the
 	// references of the selected entries. On the window's thread.
 	void TakeSelection(BView* panel, const BList* selection);
+	void TakeSelection(BView* panel, const Selection& selection);
 
 	// The frame of every worker, on the worker thread.
 	virtual void Run() override;
@@ -144,6 +146,7 @@ protected:
 	off_t JournalSize() const;
 
 private:
+	void _TakeEntry(EntryRefItem* item);
 	BatchJournal* _BeginJournal(BString* error) const;
 	// A group of entries: their open files and their journal records' numbers, or -1.
 	struct Group

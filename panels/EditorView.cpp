@@ -131,7 +131,7 @@ EditorView::GetPreferredSize(float* width, float* height)
 }
 
 void
-EditorView::SelectionChanged(BList* selection)
+EditorView::SelectionChanged(const std::shared_ptr<const Selection>& selection)
 {
 	AddOnView::SelectionChanged(selection);
 	WidgetsSetValues();

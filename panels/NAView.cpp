@@ -80,7 +80,7 @@ NAView::GetPreferredSize(float* width, float* height)
 }
 
 void
-NAView::SelectionChanged(BList* selection)
+NAView::SelectionChanged(const std::shared_ptr<const Selection>& selection)
 {
 	AddOnView::SelectionChanged(selection);
 	WidgetsSetEnabled();

@@ -24,7 +24,7 @@ public:
 	virtual void Hide() override;
 	virtual void GetPreferredSize(float* width, float* height) override;
 
-	virtual void SelectionChanged(BList* selection) override;
+	virtual void SelectionChanged(const std::shared_ptr<const Selection>& selection) override;
 	virtual void Apply() override;
 	virtual void Reset() override;
 	virtual BatchWork* NewWork() override;

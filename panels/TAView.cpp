@@ -56,7 +56,7 @@ TAView::GetPreferredSize(float* width, float* height)
 }
 
 void
-TAView::SelectionChanged(BList* selection)
+TAView::SelectionChanged(const std::shared_ptr<const Selection>& selection)
 {
 	AddOnView::SelectionChanged(selection);
 	WidgetsSetEnabled();

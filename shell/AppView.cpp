@@ -37,6 +37,7 @@
 #include "panels/FormatTagsPreference.h"
 #include "panels/JournalFolder.h"
 #include "panels/NAView.h"
+#include "panels/Selection.h"
 #include "panels/TAView.h"
 #include "panels/TagStores.h"
 #include "panels/UndoWork.h"
@@ -529,25 +530,33 @@ AppView::SelectionChanged()
 	if (fBusy || fPickListView->CountViews() == 0)
 		return;
 
-	BList selection(20);
-	for (int32 i = 0;; i++) {
-		int32 index = fListView->CurrentSelection(i);
-		if (index < 0)
-			break;
-		selection.AddItem(fListView->ItemAt(index));
-	}
+	std::shared_ptr<const Selection> selection = _TakeSelection();
 
 	char text[96];
 	snprintf(text, sizeof(text), B_TRANSLATE("%s / %s selected"),
-	         number(selection.CountItems()).String(), number(fListView->CountItems()).String());
+	         number(selection->CountEntries()).String(), number(fListView->CountItems()).String());
 	fSelectedStringView->SetText(text);
-	_SetButtonsEnabled(selection.CountItems() > 0);
+	_SetButtonsEnabled(selection->CountEntries() > 0);
 
 	for (int32 i = 0; i < fPickListView->CountViews(); i++) {
 		AddOnView* panel = dynamic_cast<AddOnView*>(fPickListView->ViewAt(i));
 		if (panel != NULL)
-			panel->SelectionChanged(&selection);
+			panel->SelectionChanged(selection);
 	}
+}
+
+// One copy of the selection for all panels, made in one pass.
+std::shared_ptr<const Selection>
+AppView::_TakeSelection() const
+{
+	int32 count = fListView->CountSelected();
+	if (count == 0)
+		return Selection::Empty();
+	std::vector<EntryRefItem*> entries(size_t(count), NULL);
+	for (int32 i = 0; i < count; i++)
+		entries[size_t(i)] =
+		    static_cast<EntryRefItem*>(fListView->ItemAt(fListView->CurrentSelection(i)));
+	return std::make_shared<const Selection>(std::move(entries));
 }
 
 void

@@ -7,6 +7,7 @@
 #include <OS.h>
 #include <View.h>
 
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -23,6 +24,7 @@ class BetterScrollView;
 class EntryRefItem;
 class ListedRefs;
 class PickListView;
+class Selection;
 class ValueReaders;
 
 // The main window's content: the panel switcher, the file list with its count of selected
@@ -103,6 +105,7 @@ private:
 	                   std::vector<node_ref>* folders);
 	void _FitDataRect();
 	void _ForgetAddingThread(thread_id thread);
+	std::shared_ptr<const Selection> _TakeSelection() const;
 
 	void _BuildList(float spacing);
 	void _BuildButtons(float spacing);

@@ -5,13 +5,13 @@
 #include <Alert.h>
 #include <CheckBox.h>
 #include <Entry.h>
-#include <List.h>
 #include <Looper.h>
 #include <Path.h>
 #include <UserInput.h>
 
 #include "core/MessageCodes.h"
 #include "panels/EditorView.h"
+#include "panels/Selection.h"
 #include "settings/Preferences.h"
 
 void
@@ -83,11 +83,9 @@ PanelTest::TextOf(EntryRefItem* item)
 void
 PanelTest::Select(const std::vector<EntryRefItem*>& items)
 {
-	BList selection(20);
-	for (EntryRefItem* item : items)
-		selection.AddItem(item);
+	auto selection = std::make_shared<const Selection>(std::vector<EntryRefItem*>(items));
 	Lock();
-	fPanel->SelectionChanged(&selection);
+	fPanel->SelectionChanged(selection);
 	Unlock();
 	WaitForValues();
 }

@@ -18,8 +18,10 @@
 #include <UserInput.h>
 
 #include "core/MessageCodes.h"
+#include "panels/AddOnView.h"
 #include "shell/AppView.h"
 #include "shell/AppWindow.h"
+#include "shell/EntryRefItem.h"
 #include "shell/EntryListView.h"
 #include "views/BetterScrollView.h"
 #include "views/PickListView.h"
@@ -233,6 +235,32 @@ TEST_F(AppViewTest, SortFuncComparesTheNamesBytes)
 	EXPECT_LT(AppView::SortFunc(&a, &b), 0);
 	EXPECT_GT(AppView::SortFunc(&b, &a), 0);
 	EXPECT_EQ(AppView::SortFunc(&a, &c), 0);
+}
+
+// Each panel holds what the list shows selected, in list order, and a later change
+// reaches every panel, not only the one shown.
+TEST_F(AppViewTest, EveryPanelHoldsTheSelectionInListOrder)
+{
+	const std::vector<Rows> selections = {{1, 3}, {0, 1, 2, 3, 4}, {4}, {}};
+	for (const Rows& rows : selections) {
+		ASSERT_EQ(BPrivate::user_select_rows(fList, rows.data(), int32(rows.size()), false), B_OK);
+		Settle();
+		fWindow->Lock();
+		PickListView* switcher = dynamic_cast<PickListView*>(fWindow->FindView("pickListView"));
+		for (int32 i = 0; i < switcher->CountViews(); i++) {
+			AddOnView* panel = dynamic_cast<AddOnView*>(switcher->ViewAt(i));
+			ASSERT_NE(panel, nullptr);
+			std::vector<BListItem*> held;
+			for (int32 j = 0; j < panel->CountSelected(); j++)
+				held.push_back(panel->SelectedAt(j));
+			std::vector<BListItem*> shown;
+			for (int32 row : rows)
+				shown.push_back(fList->ItemAt(row));
+			EXPECT_EQ(held, shown) << panel->Name() << ", " << rows.size() << " rows";
+			EXPECT_EQ(panel->SelectedAt(int32(rows.size())), nullptr) << panel->Name();
+		}
+		fWindow->Unlock();
+	}
 }
 
 TEST_F(AppViewTest, ThePanelsComeInTheirOrderAndTheMenuChoosesOne)
