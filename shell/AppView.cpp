@@ -941,6 +941,14 @@ AppView::WaitForAddingThreads(bigtime_t timeout)
 bool
 AppView::_SortUnlocked(AppView* view, BColumnListView::_SortPlan* plan)
 {
+	// The first large block a thread asks for makes the allocator sort out every small one
+	// it freed while listing: that is done here, without the lock.
+	if (!sAddingWindow->LockTarget())
+		return false;
+	int32 count = view->fListView->CountItems();
+	view->Window()->Unlock();
+	plan->Reserve(count);
+
 	bool taken = false;
 	int32 limit = -1;
 	for (int32 step = 0; !taken && step != limit; step++) {

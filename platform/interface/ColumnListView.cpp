@@ -279,6 +279,14 @@ BColumnListView::_SortPlan::_Keep(const BString& text)
 	return copy;
 }
 
+void
+BColumnListView::_SortPlan::Reserve(int32 rows)
+{
+	size_t count = size_t(std::max(rows, int32(0)));
+	fItems.reserve(count);
+	fNames.reserve(count);
+}
+
 // Each field is read once, into blocks rather than a string per row.
 bool
 BColumnListView::_TakeSortKeys(_SortPlan* plan, int32 rows)

@@ -115,6 +115,8 @@ public:
 	class _SortPlan
 	{
 	public:
+		// Room for the rows' texts and items, made before the lock is taken.
+		void Reserve(int32 rows);
 		void Order();
 
 	private:
