@@ -1,6 +1,8 @@
 #include "panels/Selection.h"
 
-Selection::Selection(std::vector<EntryRefItem*>&& entries) : fEntries(std::move(entries))
+#include "shell/EntryRefItem.h"
+
+Selection::Selection(std::vector<BListItem*>&& entries) : fEntries(std::move(entries))
 {
 }
 
@@ -8,7 +10,7 @@ const std::shared_ptr<const Selection>&
 Selection::Empty()
 {
 	static const std::shared_ptr<const Selection> sEmpty =
-	    std::make_shared<const Selection>(std::vector<EntryRefItem*>());
+	    std::make_shared<const Selection>(std::vector<BListItem*>());
 	return sEmpty;
 }
 
@@ -17,5 +19,5 @@ Selection::EntryAt(int32 index) const
 {
 	if (index < 0 || index >= CountEntries())
 		return NULL;
-	return fEntries[size_t(index)];
+	return static_cast<EntryRefItem*>(fEntries[size_t(index)]);
 }

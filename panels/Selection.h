@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class BListItem;
 class EntryRefItem;
 
 // The entries selected in the list at one moment, in list order. It never changes once
@@ -15,7 +16,8 @@ class EntryRefItem;
 class Selection
 {
 public:
-	explicit Selection(std::vector<EntryRefItem*>&& entries);
+	// The items are the list's entries.
+	explicit Selection(std::vector<BListItem*>&& entries);
 
 	// The one empty selection, shared.
 	static const std::shared_ptr<const Selection>& Empty();
@@ -25,7 +27,7 @@ public:
 	EntryRefItem* EntryAt(int32 index) const;
 
 private:
-	const std::vector<EntryRefItem*> fEntries;
+	const std::vector<BListItem*> fEntries;
 };
 
 #endif // SELECTION_H

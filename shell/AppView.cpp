@@ -549,13 +549,10 @@ AppView::SelectionChanged()
 std::shared_ptr<const Selection>
 AppView::_TakeSelection() const
 {
-	int32 count = fListView->CountSelected();
-	if (count == 0)
+	if (fListView->CountSelected() == 0)
 		return Selection::Empty();
-	std::vector<EntryRefItem*> entries(size_t(count), NULL);
-	for (int32 i = 0; i < count; i++)
-		entries[size_t(i)] =
-		    static_cast<EntryRefItem*>(fListView->ItemAt(fListView->CurrentSelection(i)));
+	std::vector<BListItem*> entries;
+	fListView->_GetSelectedItems(&entries);
 	return std::make_shared<const Selection>(std::move(entries));
 }
 

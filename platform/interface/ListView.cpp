@@ -537,6 +537,21 @@ BListView::CountSelected() const
 }
 
 void
+BListView::_GetSelectedItems(std::vector<BListItem*>* items) const
+{
+	items->clear();
+	if (fSelectedCount == CountItems()) {
+		items->assign(fItems.begin(), fItems.end());
+		return;
+	}
+	if (!fSelectionValid)
+		_BuildSelection();
+	items->reserve(fSelection.size());
+	for (int32 index : fSelection)
+		items->push_back(fItems[index]);
+}
+
+void
 BListView::SortItems(int (*compare)(const void*, const void*))
 {
 	if (compare == NULL || CountItems() < 2)

@@ -95,6 +95,8 @@ public:
 	// For the display, which alone calls it: the rows added, moved or invalidated since the
 	// last call (from > to when none), so a sync copies only those.
 	void _TakeChangedRows(int32* from, int32* to);
+	// The selected items in list order, copied in one pass (no BeOS counterpart).
+	void _GetSelectedItems(std::vector<BListItem*>* items) const;
 
 protected:
 	virtual void _ApplyInput(BMessage* input) override;

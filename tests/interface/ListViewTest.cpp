@@ -115,6 +115,12 @@ TEST_F(ListViewTest, SelectionMessageOncePerChangeByCode)
 		step.change(fList);
 		EXPECT_EQ(selection_of(fList), step.selection) << step.what;
 		EXPECT_EQ(fList->CountSelected(), int32(step.selection.size())) << step.what;
+		std::vector<BListItem*> items;
+		fList->_GetSelectedItems(&items);
+		std::vector<BListItem*> expected;
+		for (int32 row : step.selection)
+			expected.push_back(fList->ItemAt(row));
+		EXPECT_EQ(items, expected) << step.what;
 		hookCalls += step.messages;
 		EXPECT_EQ(fList->fHookCalls, hookCalls) << step.what;
 		fWindow->Unlock();

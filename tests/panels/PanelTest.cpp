@@ -83,7 +83,8 @@ PanelTest::TextOf(EntryRefItem* item)
 void
 PanelTest::Select(const std::vector<EntryRefItem*>& items)
 {
-	auto selection = std::make_shared<const Selection>(std::vector<EntryRefItem*>(items));
+	auto selection =
+	    std::make_shared<const Selection>(std::vector<BListItem*>(items.begin(), items.end()));
 	Lock();
 	fPanel->SelectionChanged(selection);
 	Unlock();
