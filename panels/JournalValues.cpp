@@ -205,6 +205,16 @@ JournalValues::KeepFields(FormatTags* tags, const struct stat& read)
 		keep_fields(sFieldCache, tags, read);
 }
 
+void
+JournalValues::KeepWritten(FormatTags* tags)
+{
+	struct stat written;
+	std::lock_guard<std::mutex> guard(sFieldCache.lock);
+	sFieldCache.valid = false;
+	if (tags->ShowWritten(&written))
+		keep_fields(sFieldCache, tags, written);
+}
+
 status_t
 JournalValues::ReadField(BFile* file, const char* name, JournalFormat::Value* value)
 {

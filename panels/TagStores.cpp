@@ -63,6 +63,9 @@ TagStores::DeleteTagStore(AudioInfo* store)
 	if (tags != NULL)
 		JournalValues::ForgetFields();
 	status_t status = tags != NULL ? tags->Commit() : B_OK;
+	// The journal reads the file after the change next: the store that wrote it serves.
+	if (tags != NULL && status == B_OK)
+		JournalValues::KeepWritten(tags);
 	delete store;
 	return status;
 }
