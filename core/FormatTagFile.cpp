@@ -1,6 +1,7 @@
 #include "core/FormatTagFile.h"
 
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <Debug.h>
 #include <Entry.h>
@@ -12,7 +13,7 @@
 
 FormatTagFile::FormatTagFile(const char* path)
     : fHasValue(), fID3v1IsPending(), fOwnKnown(), fPending(false), fOwnChanged(false),
-      fStale(false)
+      fStale(false), fAsWritten(false)
 {
 	if (path == nullptr)
 		return;
@@ -30,7 +31,7 @@ FormatTagFile::FormatTagFile(const char* path)
 
 FormatTagFile::FormatTagFile(BFile* file)
     : fHasValue(), fID3v1IsPending(), fOwnKnown(), fPending(false), fOwnChanged(false),
-      fStale(false)
+      fStale(false), fAsWritten(false)
 {
 	std::unique_ptr<TagStream> stream(new TagStream(file));
 	if (stream->IsUsable())
@@ -39,7 +40,7 @@ FormatTagFile::FormatTagFile(BFile* file)
 
 FormatTagFile::FormatTagFile(BFile* file, const entry_ref& ref)
     : fHasValue(), fID3v1IsPending(), fOwnKnown(), fPending(false), fOwnChanged(false),
-      fStale(false)
+      fStale(false), fAsWritten(false)
 {
 	std::unique_ptr<TagStream> stream(new TagStream(file, ref));
 	if (stream->IsUsable())
@@ -86,7 +87,7 @@ FormatTagFile::SetValue(int field, const char* value)
 status_t
 FormatTagFile::Read(int field)
 {
-	if (_Fresh() != B_OK)
+	if (_FreshToRead() != B_OK)
 		return B_NO_INIT;
 	const std::string& own = _Own(field);
 	_Show(field, own.empty() ? fFormat->FallbackText(field) : own);
@@ -125,6 +126,7 @@ FormatTagFile::Commit()
 	if (!fPending)
 		return B_OK;
 	fPending = false;
+	fAsWritten = false;
 	if (_Fresh() != B_OK)
 		return B_NO_INIT;
 	// What TagLib was shown in place of the file's bytes reaches the file only with a save.
@@ -143,19 +145,32 @@ FormatTagFile::Commit()
 		_Reopen();
 		return status;
 	}
-	return _WriteID3v1();
+	status = _WriteID3v1();
+	fAsWritten = status == B_OK && fFormat->ShowsSaved();
+	return status;
+}
+
+// Each field shown as a new reading of the file would show it, from the tag in memory.
+bool
+FormatTagFile::ShowWritten(struct stat* written)
+{
+	if (!fAsWritten || fPending || fFormat == nullptr || fStream->File()->GetStat(written) != B_OK)
+		return false;
+	for (int field = 0; field < AudioFields::kCount; field++)
+		Read(field);
+	return true;
 }
 
 bool
 FormatTagFile::HasOwnTag()
 {
-	return _Fresh() == B_OK && fFormat->HasOwnTag();
+	return _FreshToRead() == B_OK && fFormat->HasOwnTag();
 }
 
 const char*
 FormatTagFile::OwnText(int field)
 {
-	if (_Fresh() != B_OK)
+	if (_FreshToRead() != B_OK)
 		return nullptr;
 	const std::string& own = _Own(field);
 	return own.empty() ? nullptr : own.c_str();
@@ -192,6 +207,8 @@ FormatTagFile::RemoveOwnTag()
 status_t
 FormatTagFile::GetTagBytes(std::string* bytes, size_t maxSize)
 {
+	if (_FreshToRead() != B_OK)
+		return B_NO_INIT;
 	off_t start;
 	off_t length;
 	status_t status = _TagBytesRange(&start, &length);
@@ -210,6 +227,8 @@ FormatTagFile::GetTagBytes(std::string* bytes, size_t maxSize)
 status_t
 FormatTagFile::RestoreTagBytes(const std::string& bytes)
 {
+	if (_Fresh() != B_OK)
+		return B_NO_INIT;
 	off_t start;
 	off_t length;
 	status_t status = _TagBytesRange(&start, &length);
@@ -236,10 +255,11 @@ FormatTagFile::RestoreTagBytes(const std::string& bytes)
 	return status;
 }
 
+// On a fresh reading, which the caller makes.
 status_t
 FormatTagFile::_TagBytesRange(off_t* start, off_t* length)
 {
-	if (_Fresh() != B_OK)
+	if (fFormat == nullptr)
 		return B_NO_INIT;
 	BFile* file = fStream->File();
 	off_t size;
@@ -288,6 +308,7 @@ void
 FormatTagFile::_Reopen()
 {
 	fStale = false;
+	fAsWritten = false;
 	if (fStream == nullptr)
 		return;
 	if (fStream->IsBorrowed()) {
@@ -299,6 +320,15 @@ FormatTagFile::_Reopen()
 		std::string path = fStream->Path();
 		_Open(path.c_str());
 	}
+}
+
+// A reading may take the tag in memory as the file holds it since its write.
+status_t
+FormatTagFile::_FreshToRead()
+{
+	if (fStale && fAsWritten && fFormat != nullptr)
+		return B_OK;
+	return _Fresh();
 }
 
 // Reads the file again when it changed behind TagLib, keeping the values set meanwhile.

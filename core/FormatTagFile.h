@@ -10,6 +10,7 @@
 
 class BFile;
 struct entry_ref;
+struct stat;
 class TagFormat;
 class TagStream;
 
@@ -33,6 +34,7 @@ public:
 	status_t Read(int field);
 	status_t Write(int field);
 	status_t Commit();
+	bool ShowWritten(struct stat* written);
 	bool HasOwnTag();
 	const char* OwnText(int field);
 	status_t RestoreOwnText(int field, const char* text);
@@ -49,6 +51,7 @@ private:
 	void _Open(std::unique_ptr<TagStream> stream);
 	void _Reopen();
 	status_t _Fresh();
+	status_t _FreshToRead();
 	bool _Holds(int field, const std::string& value);
 	// The own tag's text of a field, as the family gives it, taken once until the tag in
 	// memory changes.
@@ -72,6 +75,9 @@ private:
 	bool fOwnChanged;
 	// The ID3v1 half changed the file behind TagLib's back: read it again before more.
 	bool fStale;
+	// The last commit wrote the file, and the tag in memory reads as the file holds it:
+	// though stale for writes, it serves reads.
+	bool fAsWritten;
 };
 
 #endif // FORMAT_TAG_FILE_H

@@ -245,6 +245,12 @@ FormatTags::Commit()
 }
 
 bool
+FormatTags::ShowWritten(struct stat* written)
+{
+	return fFile->ShowWritten(written);
+}
+
+bool
 FormatTags::KeepsTagInMovie() const
 {
 	return fFile->KeepsTagInMovie();

@@ -8,6 +8,7 @@
 class BFile;
 struct entry_ref;
 class FormatTagFile;
+struct stat;
 
 // The seven fields in the tags of the file's own format, told by its content and never by
 // its name: for MPEG audio the ID3v2 tag and the ID3v1 tag (kept by ID3Tags, exactly as
@@ -76,6 +77,10 @@ public:
 
 	// Puts the written fields into the file; B_OK when nothing was pending.
 	status_t Commit();
+	// After a Commit() that wrote the file, shows each field as a new reading of the file
+	// would, from the tag in memory, and gives the file's status as written; false where
+	// only a new reading can tell (nothing written since, or a failed write).
+	bool ShowWritten(struct stat* written);
 
 	// The file's own tag as it is, so that a batch can be taken back exactly: whether the
 	// tag exists (an MP3's ID3v2 tag; the others always have one), and a field's text

@@ -264,6 +264,13 @@ MpegTagFormat::TagBytesRange(BFile* file, off_t size, off_t* start, off_t* lengt
 	return *length <= size ? B_OK : B_BAD_DATA;
 }
 
+// A tag read from the end was shown to TagLib at the start.
+bool
+MpegTagFormat::ShowsSaved() const
+{
+	return fEndTagStart < 0;
+}
+
 bool
 MpegTagFormat::KeepsID3v1() const
 {

@@ -44,6 +44,7 @@ public:
 	virtual bool EmptyOwnTag() override;
 	virtual status_t TagBytesRange(BFile* file, off_t size, off_t* start, off_t* length) override;
 
+	virtual bool ShowsSaved() const override;
 	virtual bool KeepsID3v1() const override;
 	virtual status_t WriteID3v1(BFile* file, const std::string given[],
 	                            const bool written[]) override;

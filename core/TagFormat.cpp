@@ -99,6 +99,12 @@ TagFormat::KeepsTagInMovie() const
 }
 
 bool
+TagFormat::ShowsSaved() const
+{
+	return true;
+}
+
+bool
 TagFormat::KeepsID3v1() const
 {
 	return false;

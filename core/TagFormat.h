@@ -80,6 +80,9 @@ public:
 	virtual status_t PrepareTagBytes(TagStream* stream, const std::string& bytes, off_t end);
 	// Whether the tag's bytes are an MP4 movie, with what lies beside it.
 	virtual bool KeepsTagInMovie() const;
+	// Whether, once its save is in the file, the tag in memory reads as a new reading of the
+	// file would: not where the reading was shown other bytes than the save replaced.
+	virtual bool ShowsSaved() const;
 
 	// Whether writes also go to an ID3v1 tag, field by field as the ID3v1 store writes
 	// them, once the family's own tag is in the file.

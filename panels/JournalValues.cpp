@@ -127,6 +127,24 @@ field_for_label(const char* name, bool* own)
 	return -1;
 }
 
+// The length of the bytes without the zeros that end them, a word at a time: a FLAC file's
+// padding runs to kilobytes.
+static size_t
+unpadded_length(const std::string& bytes)
+{
+	size_t length = bytes.size();
+	uint64 word;
+	while (length >= sizeof(word)) {
+		memcpy(&word, bytes.data() + length - sizeof(word), sizeof(word));
+		if (word != 0)
+			break;
+		length -= sizeof(word);
+	}
+	while (length > 0 && bytes[length - 1] == '\0')
+		length--;
+	return length;
+}
+
 namespace {
 
 // The fields of the file last read for the journal, which asks for them one by one before
@@ -205,6 +223,16 @@ JournalValues::KeepFields(FormatTags* tags, const struct stat& read)
 		keep_fields(sFieldCache, tags, read);
 }
 
+void
+JournalValues::KeepWritten(FormatTags* tags)
+{
+	struct stat written;
+	std::lock_guard<std::mutex> guard(sFieldCache.lock);
+	sFieldCache.valid = false;
+	if (tags->ShowWritten(&written))
+		keep_fields(sFieldCache, tags, written);
+}
+
 status_t
 JournalValues::ReadField(BFile* file, const char* name, JournalFormat::Value* value)
 {
@@ -224,14 +252,15 @@ JournalValues::ReadField(BFile* file, const char* name, JournalFormat::Value* va
 	*value = JournalFormat::Value();
 	value->present = own ? cache.ownPresent[field] : cache.present[field];
 	value->type = B_STRING_TYPE;
-	if (field != kOwnTag)
-		value->data = own ? cache.ownValues[field] : cache.values[field];
-	if (!value->present)
-		value->data.clear();
-	value->size = (int64)value->data.size();
+	if (!value->present || field == kOwnTag)
+		return B_OK;
+	const std::string& data = own ? cache.ownValues[field] : cache.values[field];
+	value->size = (int64)data.size();
 	// The padding that ends most tags is kept as its length alone.
 	if (field == kTagBytes || field == kMovieBytes)
-		value->data.erase(value->data.find_last_not_of('\0') + 1);
+		value->data.assign(data, 0, unpadded_length(data));
+	else
+		value->data = data;
 	return B_OK;
 }
 

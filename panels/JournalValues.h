@@ -46,6 +46,9 @@ public:
 	// Keeps what a store of a file's own tags read, for the reads of the file that follow
 	// while it stays as read: the file's status as it was before the store was made.
 	static void KeepFields(FormatTags* tags, const struct stat& read);
+	// Keeps what a store of a file's own tags holds once it wrote them, for the reading of
+	// the file after the change: read again, it would give the same.
+	static void KeepWritten(FormatTags* tags);
 	// Forgets the fields last read, once a store of own tags may have written the file.
 	static void ForgetFields();
 };

@@ -69,6 +69,9 @@ TagStores::DeleteTagStore(AudioInfo* store)
 	ID3Tags* id3v1 = dynamic_cast<ID3Tags*>(store);
 	if (id3v1 != NULL)
 		status = id3v1->WriteHeld();
+	// The journal reads the file after the change next: the store that wrote it serves.
+	if (tags != NULL && status == B_OK)
+		JournalValues::KeepWritten(tags);
 	delete store;
 	return status;
 }

@@ -15,6 +15,7 @@
 #include "common/AudioFiles.h"
 #include "common/ExternalReaders.h"
 #include "common/TempDir.h"
+#include "core/AudioFields.h"
 #include "core/FormatTags.h"
 #include "core/ID3Tags.h"
 
@@ -265,6 +266,106 @@ TEST_P(FormatTagsTest, NothingReachesTheFileBeforeTheCommit)
 	EXPECT_EQ(before, mp3_fixture::ReadFile(path));
 	EXPECT_EQ(B_OK, tags.Commit());
 	EXPECT_EQ("Pending", mutagen_format_tags(path)["title"]);
+}
+
+// What a store shows of its tag once it wrote it, field by field as a new reading of the file
+// shows it, and the file's status as written.
+struct Reading
+{
+	std::string values[AudioFields::kCount];
+	std::string own[AudioFields::kCount];
+	bool hasOwnTag = false;
+	status_t bytesStatus = B_OK;
+	std::string bytes;
+};
+
+Reading
+reading_of(FormatTags* tags)
+{
+	Reading reading;
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		reading.values[field] = text(AudioFields::Get(tags, field));
+		reading.own[field] = text(tags->OwnText(field));
+	}
+	reading.hasOwnTag = tags->HasOwnTag();
+	reading.bytesStatus = tags->GetTagBytes(&reading.bytes, 1 << 20);
+	return reading;
+}
+
+void
+expect_same_reading(const Reading& kept, const Reading& fresh)
+{
+	for (int32 field = 0; field < AudioFields::kCount; field++) {
+		EXPECT_EQ(fresh.values[field], kept.values[field]) << AudioFields::Label(field);
+		EXPECT_EQ(fresh.own[field], kept.own[field]) << AudioFields::Label(field);
+	}
+	EXPECT_EQ(fresh.hasOwnTag, kept.hasOwnTag);
+	EXPECT_EQ(fresh.bytesStatus, kept.bytesStatus);
+	EXPECT_TRUE(fresh.bytes == kept.bytes);
+}
+
+// Values another tagger wrote beside ours (a date, a track's total, an ID3v1 tag for the
+// fields ID3v2 lacks), lists, text beyond Latin-1, and a first write that outgrows the
+// encoder's room before one that fits in place.
+TEST_P(FormatTagsTest, AfterItsWriteTheStoreReadsAsANewReadingOfTheFile)
+{
+	std::string path = Make(GetParam());
+	ASSERT_FALSE(path.empty());
+	mutagen_write_format_tags(path, {{"track", "5/12"},
+	                                 {"date", "1997-05-01"},
+	                                 {"title", "Old Title"},
+	                                 {"id3version", "3"},
+	                                 {"id3v1", "yes"}});
+	const char* const kArtists[] = {"One; Two", "Ça va — 日本"};
+	for (const char* artist : kArtists) {
+		SCOPED_TRACE(artist);
+		BFile file(path.c_str(), B_READ_WRITE);
+		BEntry entry(path.c_str());
+		entry_ref ref;
+		ASSERT_EQ(B_OK, entry.GetRef(&ref));
+		FormatTags tags(&file, ref);
+		tags.SetArtist(artist);
+		tags.SetTrack("3");
+		tags.SetGenre("Rock; Jazz");
+		tags.SetComment(artist);
+		tags.SetTitle("");
+		tags.WriteArtist();
+		tags.WriteTrack();
+		tags.WriteGenre();
+		tags.WriteComment();
+		tags.WriteTitle();
+		ASSERT_EQ(B_OK, tags.Commit());
+
+		struct stat written = {};
+		ASSERT_TRUE(tags.ShowWritten(&written));
+		struct stat now = {};
+		ASSERT_EQ(0, stat(path.c_str(), &now));
+		EXPECT_EQ(now.st_ino, written.st_ino);
+		EXPECT_EQ(now.st_size, written.st_size);
+		EXPECT_EQ(now.st_ctim.tv_nsec, written.st_ctim.tv_nsec);
+		FormatTags fresh(path.c_str());
+		expect_same_reading(reading_of(&tags), reading_of(&fresh));
+		EXPECT_EQ("03", text(fresh.Track()));
+	}
+}
+
+// Nothing written, or a write that failed: only a new reading can tell.
+TEST_P(FormatTagsTest, AStoreThatWroteNothingDoesNotClaimToShowTheFile)
+{
+	std::string path = Make(GetParam());
+	ASSERT_FALSE(path.empty());
+	struct stat written = {};
+	{
+		FormatTags tags(path.c_str());
+		EXPECT_EQ(B_OK, tags.Commit());
+		EXPECT_FALSE(tags.ShowWritten(&written));
+	}
+	FormatTags tags(path.c_str());
+	tags.SetArtist("Not Written");
+	tags.WriteArtist();
+	mutagen_write_format_tags(path, {{"artist", "Another Tagger"}});
+	EXPECT_NE(B_OK, tags.Commit());
+	EXPECT_FALSE(tags.ShowWritten(&written));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatTagsTest, ::testing::ValuesIn(kAllFormats),
