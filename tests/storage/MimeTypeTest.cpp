@@ -243,11 +243,13 @@ TEST(MimeType, TypeWrittenByAnotherProgramIsSeen)
 }
 
 std::string
-flattened_record(const char* type, const char* shortDescription)
+flattened_record(const char* type, const char* shortDescription, const char* extension = nullptr)
 {
 	BMessage record('MIMT');
 	record.AddString("type", type);
 	record.AddString("short_desc", shortDescription);
+	if (extension != nullptr)
+		record.AddString("extensions", extension);
 	std::string data((size_t)record.FlattenedSize(), '\0');
 	record.Flatten(data.data(), (ssize_t)data.size());
 	return data;
@@ -482,12 +484,7 @@ TEST(MimeType, ExtensionGivenByAnotherProgramTypesFilesLookedUpMeanwhile)
 			}
 		});
 	}
-	BMessage record('MIMT');
-	record.AddString("type", "audio/x-qvx");
-	record.AddString("extensions", "qvx");
-	std::string data((size_t)record.FlattenedSize(), '\0');
-	ASSERT_EQ(record.Flatten(data.data(), (ssize_t)data.size()), B_OK);
-	write_file(settings.Database("audio/x-qvx"), data);
+	write_file(settings.Database("audio/x-qvx"), flattened_record("audio/x-qvx", "Qvx", "qvx"));
 
 	EXPECT_TRUE(eventually([&] { return type_of() == "audio/x-qvx"; }));
 	stop.store(true);
