@@ -56,6 +56,7 @@ BatchWork::TakeSelection(BView* panel, const BList* selection)
 	fEntries.reserve(count);
 	for (int32 i = 0; i < count; i++)
 		_TakeEntry(static_cast<EntryRefItem*>(selection->ItemAt(i)));
+	fPlans.resize(fEntries.size());
 }
 
 void
@@ -67,6 +68,7 @@ BatchWork::TakeSelection(BView* panel, const Selection& selection)
 	fEntries.reserve(count);
 	for (int32 i = 0; i < count; i++)
 		_TakeEntry(selection.EntryAt(i));
+	fPlans.resize(fEntries.size());
 }
 
 void
@@ -394,11 +396,10 @@ BatchWork::OpenEntry(const Entry& entry)
 void
 BatchWork::_HandOverReads(const Entry& entry, int32 number)
 {
-	std::lock_guard<std::mutex> guard(fPlansLock);
-	auto planned = fPlans.find(&entry);
-	if (planned == fPlans.end())
+	const std::unique_ptr<ChangePlan>& planned = _PlanSlot(entry);
+	if (planned == NULL)
 		return;
-	const ChangePlan& plan = planned->second;
+	const ChangePlan& plan = *planned;
 	if (plan.Listing() != NULL)
 		fJournal->TakeListing(number, *plan.Listing());
 	off_t size = -1;
@@ -419,28 +420,33 @@ BatchWork::Preview(const std::vector<entry_ref>& refs)
 	return plans;
 }
 
+std::unique_ptr<ChangePlan>&
+BatchWork::_PlanSlot(const Entry& entry)
+{
+	return fPlans[(size_t)(&entry - fEntries.data())];
+}
+
 ChangePlan
 BatchWork::PlanFor(const Entry& entry, BFile* planned)
 {
-	{
-		std::lock_guard<std::mutex> guard(fPlansLock);
-		auto planned = fPlans.find(&entry);
-		if (planned != fPlans.end())
-			return planned->second;
+	std::unique_ptr<ChangePlan>& slot = _PlanSlot(entry);
+	if (slot == NULL) {
+		BFile own;
+		slot.reset(new ChangePlan(PlanEntry(entry.ref, planned != NULL ? planned : &own)));
 	}
-	BFile own;
-	ChangePlan plan = PlanEntry(entry.ref, planned != NULL ? planned : &own);
-	std::lock_guard<std::mutex> guard(fPlansLock);
-	fPlans[&entry] = plan;
-	return plan;
+	return *slot;
 }
 
 ChangePlan
 BatchWork::TakePlan(const Entry& entry)
 {
-	ChangePlan plan = PlanFor(entry);
-	std::lock_guard<std::mutex> guard(fPlansLock);
-	fPlans.erase(&entry);
+	std::unique_ptr<ChangePlan>& slot = _PlanSlot(entry);
+	if (slot == NULL) {
+		BFile own;
+		return PlanEntry(entry.ref, &own);
+	}
+	ChangePlan plan = std::move(*slot);
+	slot.reset();
 	return plan;
 }
 

@@ -3,9 +3,9 @@
 
 #include <Entry.h>
 
-#include <map>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -177,6 +177,7 @@ private:
 	void _ReportJournalFailure(const char* why, bool stopped) const;
 	// Gives the journal's record of the entry what its plan read before.
 	void _HandOverReads(const Entry& entry, int32 number);
+	std::unique_ptr<ChangePlan>& _PlanSlot(const Entry& entry);
 
 	std::vector<Entry> fEntries;
 	BatchJournal* fJournal;
@@ -192,10 +193,11 @@ private:
 	// Those that plan a group side by side, and those that change one.
 	HelperThreads fPlanners;
 	HelperThreads fChangers;
-	// The plans of the entries journalled and not yet changed; the next group is
-	// journalled on another thread while this one changes.
-	std::mutex fPlansLock;
-	std::map<const Entry*, ChangePlan> fPlans;
+	// The plans of the entries journalled and not yet changed, one place for each entry:
+	// an entry is planned, journalled and changed by one thread at a time, and the threads
+	// hand a group over only once they are done with it, so the places need no lock.
+	// Planners and changers all taking one lock cost more than the planning itself.
+	std::vector<std::unique_ptr<ChangePlan>> fPlans;
 };
 
 #endif // BATCH_WORK_H

@@ -205,7 +205,7 @@ MimeDatabase::Default()
 bool
 MimeDatabase::IsInstalled(const char* type)
 {
-	std::lock_guard<std::mutex> guard(fLock);
+	std::lock_guard<std::shared_mutex> guard(fLock);
 	_Refresh();
 	return fTypes.count(lower(type)) > 0;
 }
@@ -213,7 +213,7 @@ MimeDatabase::IsInstalled(const char* type)
 status_t
 MimeDatabase::Install(const char* type)
 {
-	std::lock_guard<std::mutex> guard(fLock);
+	std::lock_guard<std::shared_mutex> guard(fLock);
 	_Refresh();
 	std::string key = lower(type);
 	if (fTypes.count(key) > 0)
@@ -226,7 +226,7 @@ MimeDatabase::Install(const char* type)
 status_t
 MimeDatabase::Delete(const char* type)
 {
-	std::lock_guard<std::mutex> guard(fLock);
+	std::lock_guard<std::shared_mutex> guard(fLock);
 	_Refresh();
 	std::string key = lower(type);
 	if (fTypes.count(key) == 0)
@@ -243,7 +243,7 @@ MimeDatabase::Delete(const char* type)
 status_t
 MimeDatabase::Get(const char* type, BMessage* record)
 {
-	std::lock_guard<std::mutex> guard(fLock);
+	std::lock_guard<std::shared_mutex> guard(fLock);
 	_Refresh();
 	auto found = fTypes.find(lower(type));
 	if (found == fTypes.end())
@@ -259,7 +259,20 @@ MimeDatabase::Get(const char* type, BMessage* record)
 status_t
 MimeDatabase::GetMessage(const char* type, const char* field, BMessage* message)
 {
-	std::lock_guard<std::mutex> guard(fLock);
+	{
+		std::shared_lock<std::shared_mutex> reading(fLock);
+		if (_Fresh()) {
+			auto found = fTypes.find(lower(type));
+			if (found == fTypes.end())
+				return B_ENTRY_NOT_FOUND;
+			auto known = found->second.messages.find(field);
+			if (!found->second.corrupt && known != found->second.messages.end()) {
+				*message = known->second;
+				return B_OK;
+			}
+		}
+	}
+	std::lock_guard<std::shared_mutex> guard(fLock);
 	_Refresh();
 	auto found = fTypes.find(lower(type));
 	if (found == fTypes.end())
@@ -281,7 +294,7 @@ MimeDatabase::GetMessage(const char* type, const char* field, BMessage* message)
 status_t
 MimeDatabase::Change(const char* type, const std::function<status_t(BMessage*)>& edit)
 {
-	std::lock_guard<std::mutex> guard(fLock);
+	std::lock_guard<std::shared_mutex> guard(fLock);
 	_Refresh();
 	std::string key = lower(type);
 	auto found = fTypes.find(key);
@@ -301,9 +314,21 @@ MimeDatabase::Change(const char* type, const std::function<status_t(BMessage*)>&
 status_t
 MimeDatabase::TypeForExtension(const char* extension, std::string* type)
 {
-	std::lock_guard<std::mutex> guard(fLock);
-	_Refresh();
-	auto found = fExtensions.find(lower(extension));
+	std::string key = lower(extension);
+	std::shared_lock<std::shared_mutex> reading(fLock);
+	if (!_Fresh()) {
+		reading.unlock();
+		std::lock_guard<std::shared_mutex> guard(fLock);
+		_Refresh();
+		return _TypeForExtension(key, type);
+	}
+	return _TypeForExtension(key, type);
+}
+
+status_t
+MimeDatabase::_TypeForExtension(const std::string& key, std::string* type) const
+{
+	auto found = fExtensions.find(key);
 	if (found == fExtensions.end())
 		return B_ENTRY_NOT_FOUND;
 	*type = found->second;
@@ -313,7 +338,7 @@ MimeDatabase::TypeForExtension(const char* extension, std::string* type)
 bool
 MimeDatabase::FindInstalled(const std::vector<std::string>& names, std::string* type)
 {
-	std::lock_guard<std::mutex> guard(fLock);
+	std::lock_guard<std::shared_mutex> guard(fLock);
 	_Refresh();
 	for (const std::string& name : names) {
 		if (_InstalledName(name, type))
@@ -330,7 +355,7 @@ MimeDatabase::DatabaseName(const char* name)
 	for (const TypeAlias& alias : kAliases) {
 		if (strcmp(name, alias.alias) != 0)
 			continue;
-		std::lock_guard<std::mutex> guard(fLock);
+		std::lock_guard<std::shared_mutex> guard(fLock);
 		_Refresh();
 		std::string type;
 		if (_InstalledName(alias.type, &type))
@@ -370,6 +395,17 @@ MimeDatabase::_Refresh()
 		_RefreshByEvents();
 	else
 		_RefreshByStamps();
+}
+
+bool
+MimeDatabase::_Fresh() const
+{
+	auto matches = [](const char* value, const std::optional<std::string>& known) {
+		return value != nullptr ? known.has_value() && *known == value : !known.has_value();
+	};
+	return fRootKnown && matches(getenv("XDG_CONFIG_HOME"), fConfigHome) &&
+	       matches(getenv("HOME"), fHome) && fLoaded && fWatching && fWatcher.IsRunning() &&
+	       !fWatcher.Pending();
 }
 
 // Whether the settings folder's variables still say what they said when the root was
@@ -444,7 +480,7 @@ MimeDatabase::_StartWatching()
 	if (!fWritable)
 		return;
 	fWatching = fWatcher.Start([this] {
-		std::lock_guard<std::mutex> guard(fLock);
+		std::lock_guard<std::shared_mutex> guard(fLock);
 		_StopWatching();
 	});
 	if (!fWatching)

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ private:
 
 	void _Refresh();
 	bool _SameRoot();
+	// Whether _Refresh() would find nothing to do; only reads.
+	bool _Fresh() const;
+	status_t _TypeForExtension(const std::string& key, std::string* type) const;
 	void _RefreshByEvents();
 	void _RefreshByStamps();
 	void _StartWatching();
@@ -103,7 +107,9 @@ private:
 	status_t _WriteFile(const std::string& type, const BMessage& record);
 	std::string _FileFor(const std::string& type) const;
 
-	std::mutex fLock;
+	// Looked up by every file a batch plans, on several threads at once: a look-up that
+	// needs no refresh only reads, beside the others.
+	std::shared_mutex fLock;
 	std::string fRoot;
 	bool fLoaded = false;
 	bool fWritable = false;

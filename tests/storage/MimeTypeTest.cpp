@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <Bitmap.h>
 #include <DebugCapture.h>
@@ -241,11 +243,13 @@ TEST(MimeType, TypeWrittenByAnotherProgramIsSeen)
 }
 
 std::string
-flattened_record(const char* type, const char* shortDescription)
+flattened_record(const char* type, const char* shortDescription, const char* extension = nullptr)
 {
 	BMessage record('MIMT');
 	record.AddString("type", type);
 	record.AddString("short_desc", shortDescription);
+	if (extension != nullptr)
+		record.AddString("extensions", extension);
 	std::string data((size_t)record.FlattenedSize(), '\0');
 	record.Flatten(data.data(), (ssize_t)data.size());
 	return data;
@@ -449,4 +453,43 @@ TEST(MimeType, AttributeInfoReadAgainShowsEveryChange)
 	ASSERT_EQ(record.Flatten(data.data(), (ssize_t)data.size()), B_OK);
 	write_file(settings.Database("audio/x-wav"), data);
 	EXPECT_TRUE(eventually([&] { return first_name() == "Audio:Genre"; }));
+}
+
+// Files are typed by their names on several threads at once while another program gives a
+// new type the extension; each look-up that follows the change sees it.
+TEST(MimeType, ExtensionGivenByAnotherProgramTypesFilesLookedUpMeanwhile)
+{
+	FreshSettings settings;
+	TempDir files;
+	std::string path = files.File("song.qvx");
+	write_file(path, "just some words");
+	auto type_of = [&path] {
+		BNode node(path.c_str());
+		char type[B_MIME_TYPE_LENGTH] = {};
+		if (BNodeInfo(&node).GetType(type) != B_OK)
+			return std::string("(none)");
+		return std::string(type);
+	};
+	ASSERT_EQ(type_of(), "(none)");
+
+	std::atomic<bool> stop(false);
+	std::atomic<int> oddAnswers(0);
+	std::vector<std::thread> readers;
+	for (int i = 0; i < 3; i++) {
+		readers.emplace_back([&] {
+			while (!stop.load()) {
+				std::string type = type_of();
+				if (type != "(none)" && type != "audio/x-qvx")
+					oddAnswers++;
+			}
+		});
+	}
+	write_file(settings.Database("audio/x-qvx"), flattened_record("audio/x-qvx", "Qvx", "qvx"));
+
+	EXPECT_TRUE(eventually([&] { return type_of() == "audio/x-qvx"; }));
+	stop.store(true);
+	for (std::thread& reader : readers)
+		reader.join();
+	EXPECT_EQ(oddAnswers.load(), 0);
+	EXPECT_EQ(type_of(), "audio/x-qvx");
 }
