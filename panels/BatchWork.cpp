@@ -251,9 +251,10 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 		return group;
 	// Planned and opened side by side; journalled in list order.
 	if (ChangesSideBySide()) {
-		_ShareOut(&fPlanners, end - start, [this, &group](size_t i) {
-			group.files[i] = OpenEntry(fEntries[group.start + i]);
-		});
+		fPlanners.ShareOut(
+		    end - start,
+		    [this, &group](size_t i) { group.files[i] = OpenEntry(fEntries[group.start + i]); },
+		    fPlanners.Count());
 	}
 	for (size_t i = start; i < end; i++) {
 		if (!ChangesSideBySide())
@@ -266,10 +267,13 @@ BatchWork::_JournalGroup(size_t start, size_t end)
 		}
 	}
 	if (ChangesSideBySide()) {
-		_ShareOut(&fPlanners, end - start, [this, &group](size_t i) {
-			if (group.records[i] >= 0)
-				fJournal->ReadBefore(group.records[i]);
-		});
+		fPlanners.ShareOut(
+		    end - start,
+		    [this, &group](size_t i) {
+			    if (group.records[i] >= 0)
+				    fJournal->ReadBefore(group.records[i]);
+		    },
+		    fPlanners.Count());
 	}
 	return group;
 }
@@ -285,8 +289,9 @@ BatchWork::_ChangeGroup(Group& group)
 	}
 	// The window hears of the files in list order, once the group is done.
 	std::vector<status_t> results(count, B_OK);
-	_ShareOut(&fChangers, count,
-	          [this, &group, &results](size_t i) { results[i] = _ChangeEntry(group, i); });
+	fChangers.ShareOut(
+	    count, [this, &group, &results](size_t i) { results[i] = _ChangeEntry(group, i); },
+	    fChangers.Count());
 	for (status_t status : results)
 		_EndEntry(status);
 }
@@ -317,20 +322,6 @@ BatchWork::_EndEntry(status_t status)
 		fFailed++;
 	fDone++;
 	SendStep();
-}
-
-void
-BatchWork::_ShareOut(HelperThreads* helpers, size_t count, const std::function<void(size_t)>& work)
-{
-	std::atomic<size_t> next(0);
-	HelperThreads::Job job = [&next, count, &work] {
-		for (size_t i = next++; i < count; i = next++)
-			work(i);
-		return (status_t)B_OK;
-	};
-	helpers->Start(job);
-	job();
-	helpers->Wait();
 }
 
 void

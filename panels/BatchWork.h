@@ -168,9 +168,6 @@ private:
 	status_t _ChangeEntry(Group& group, size_t index);
 	// Counts the entry done and tells the window, in list order.
 	void _EndEntry(status_t status);
-	// Runs work on each index below count, on the helpers and the calling thread at once.
-	static void _ShareOut(HelperThreads* helpers, size_t count,
-	                      const std::function<void(size_t)>& work);
 	// The journal failed: no file of a group not yet synced may change.
 	void _StopJournalling();
 	static void _CloseFiles(Group& group);

@@ -1,6 +1,7 @@
 #include "panels/HelperThreads.h"
 
 #include <algorithm>
+#include <atomic>
 
 HelperThreads::HelperThreads(const char* name, int32 count)
     : fName(name), fCount(std::max<int32>(count, 0)), fJobNumber(0), fAsked(0), fRunning(0),
@@ -18,6 +19,20 @@ HelperThreads::~HelperThreads()
 	fChanged.notify_all();
 	for (thread_id thread : fThreads)
 		wait_for_thread(thread, NULL);
+}
+
+void
+HelperThreads::ShareOut(size_t count, const std::function<void(size_t)>& work, int32 threads)
+{
+	std::atomic<size_t> next(0);
+	Job job = [&next, count, &work] {
+		for (size_t i = next++; i < count; i = next++)
+			work(i);
+		return (status_t)B_OK;
+	};
+	Start(job, threads);
+	job();
+	Wait();
 }
 
 void

@@ -35,6 +35,10 @@ public:
 	// error it gave, or B_OK. B_OK once the result is taken, or when nothing was started.
 	status_t Wait();
 
+	// Runs work once for each index below count, taken in rising order by the calling
+	// thread and up to threads of the set at once, and returns when every index is done.
+	void ShareOut(size_t count, const std::function<void(size_t)>& work, int32 threads);
+
 private:
 	static int32 _Run(void* helpers);
 	void _Serve();

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <set>
 #include <string>
 
@@ -305,15 +304,10 @@ void
 NAWork::_PlanAhead(size_t start, size_t end)
 {
 	std::vector<RenamePlan> plans(end - start);
-	std::atomic<size_t> next(start);
-	auto makePlans = [&] {
-		for (size_t index = next++; index < end; index = next++)
-			plans[index - start] = PlanRename(fPattern.String(), EntryAt(index).ref);
-		return (status_t)B_OK;
-	};
-	fPlanners.Start(makePlans, (int32)std::min<size_t>(fPlanners.Count(), (end - start) / 16));
-	makePlans();
-	fPlanners.Wait();
+	fPlanners.ShareOut(
+	    end - start,
+	    [&](size_t i) { plans[i] = PlanRename(fPattern.String(), EntryAt(start + i).ref); },
+	    (int32)std::min<size_t>(fPlanners.Count(), (end - start) / 16));
 	std::lock_guard<std::mutex> guard(fPlansLock);
 	for (size_t index = start; index < end; index++)
 		fPlans[&EntryAt(index)] = plans[index - start];

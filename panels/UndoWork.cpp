@@ -7,7 +7,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -538,15 +537,12 @@ static folder_map
 find_folders(const JournalReader& journal)
 {
 	folder_map folders;
-	std::set<std::string> gone;
+	std::set<std::string> asked;
 	for (int32 i = 0; i < journal.CountFiles(); i++) {
 		const std::string& path = journal.FileAt(i).folder;
 		node_ref folder;
-		if (folders.count(path) == 0 && gone.count(path) == 0 &&
-		    UndoWork::FindFolder(path, &folder) == B_OK)
+		if (asked.insert(path).second && UndoWork::FindFolder(path, &folder) == B_OK)
 			folders[path] = folder;
-		else if (folders.count(path) == 0)
-			gone.insert(path);
 	}
 	return folders;
 }
@@ -567,27 +563,16 @@ undo_slice(HelperThreads* helpers, const JournalReader& journal, const folder_ma
            std::vector<UndoWork::file_outcome>* outcomes, std::vector<BMessage>* renamed)
 {
 	int32 together = (int32)std::count(alone.begin() + first, alone.begin() + end, true);
-	if (together > 1) {
-		std::atomic<int32> next(end);
-		HelperThreads::Job job = [&] {
-			for (int32 i = --next; i >= first; i = --next) {
-				if (alone[i])
-					(*outcomes)[i - first] =
-					    undo_file(journal.FileAt(i), folders, &(*renamed)[i - first]);
-			}
-			return (status_t)B_OK;
-		};
-		// A small journal wakes no more threads than it has files for.
-		helpers->Start(job, std::min(helpers->Count(), together - 1));
-		job();
-		helpers->Wait();
-	} else {
-		for (int32 i = end; i-- > first;) {
-			if (alone[i])
-				(*outcomes)[i - first] =
-				    undo_file(journal.FileAt(i), folders, &(*renamed)[i - first]);
-		}
-	}
+	// A small journal wakes no more threads than it has files for.
+	helpers->ShareOut(
+	    size_t(end - first),
+	    [&](size_t k) {
+		    int32 i = end - 1 - int32(k);
+		    if (alone[i])
+			    (*outcomes)[i - first] =
+			        undo_file(journal.FileAt(i), folders, &(*renamed)[i - first]);
+	    },
+	    std::min(helpers->Count(), together - 1));
 	for (int32 i = end; i-- > first;) {
 		if (!alone[i])
 			(*outcomes)[i - first] = undo_file(journal.FileAt(i), folders, &(*renamed)[i - first]);

@@ -1,9 +1,12 @@
 // A batch's helpers are a few named threads kept for the batch, not new ones per group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include <OS.h>
 
@@ -71,6 +74,31 @@ TEST(HelperThreads, AJobRunsOnAsManyThreadsAsItAsksForAndNoMoreAreMade)
 		EXPECT_EQ(helpers.Wait(), B_OK);
 		EXPECT_EQ(ran.runs, step.runs) << "asked " << step.asked;
 		EXPECT_EQ(ran.threads.size(), step.made) << "asked " << step.asked;
+	}
+}
+
+TEST(HelperThreads, ShareOutDoesEveryIndexOnceOnTheCallerAndAtMostTheThreadsAsked)
+{
+	HelperThreads helpers(kName, 3);
+	for (int32 threads : {0, 1, 3, 9}) {
+		SCOPED_TRACE(threads);
+		std::vector<std::atomic<int32>> done(500);
+		std::mutex lock;
+		std::set<thread_id> ran;
+		helpers.ShareOut(
+		    done.size(),
+		    [&](size_t i) {
+			    done[i]++;
+			    std::lock_guard<std::mutex> guard(lock);
+			    ran.insert(find_thread(NULL));
+		    },
+		    threads);
+		for (size_t i = 0; i < done.size(); i++)
+			ASSERT_EQ(done[i], 1) << "index " << i;
+		EXPECT_LE(ran.size(), size_t(1 + std::min(threads, helpers.Count())));
+		if (threads == 0) {
+			EXPECT_EQ(ran, std::set<thread_id>{find_thread(NULL)});
+		}
 	}
 }
 
