@@ -400,35 +400,36 @@ MimeDatabase::_Refresh()
 bool
 MimeDatabase::_Fresh() const
 {
-	auto matches = [](const char* value, const std::optional<std::string>& known) {
-		return value != nullptr ? known.has_value() && *known == value : !known.has_value();
-	};
-	return fRootKnown && matches(getenv("XDG_CONFIG_HOME"), fConfigHome) &&
-	       matches(getenv("HOME"), fHome) && fLoaded && fWatching && fWatcher.IsRunning() &&
-	       !fWatcher.Pending();
+	return _RootUnchanged() && fLoaded && fWatching && fWatcher.IsRunning() && !fWatcher.Pending();
 }
 
 // Whether the settings folder's variables still say what they said when the root was
 // found; no system call.
 bool
-MimeDatabase::_SameRoot()
+MimeDatabase::_RootUnchanged() const
 {
 	auto matches = [](const char* value, const std::optional<std::string>& known) {
 		return value != nullptr ? known.has_value() && *known == value : !known.has_value();
 	};
+	return fRootKnown && matches(getenv("XDG_CONFIG_HOME"), fConfigHome) &&
+	       matches(getenv("HOME"), fHome);
+}
+
+// The same, and what they say now remembered when it changed.
+bool
+MimeDatabase::_SameRoot()
+{
+	if (_RootUnchanged())
+		return true;
 	auto remember = [](const char* value, std::optional<std::string>* known) {
 		if (value != nullptr)
 			*known = value;
 		else
 			known->reset();
 	};
-	const char* config = getenv("XDG_CONFIG_HOME");
-	const char* home = getenv("HOME");
-	if (fRootKnown && matches(config, fConfigHome) && matches(home, fHome))
-		return true;
 	fRootKnown = true;
-	remember(config, &fConfigHome);
-	remember(home, &fHome);
+	remember(getenv("XDG_CONFIG_HOME"), &fConfigHome);
+	remember(getenv("HOME"), &fHome);
 	return false;
 }
 

@@ -85,6 +85,7 @@ private:
 	MimeDatabase() = default;
 
 	void _Refresh();
+	bool _RootUnchanged() const;
 	bool _SameRoot();
 	// Whether _Refresh() would find nothing to do; only reads.
 	bool _Fresh() const;
