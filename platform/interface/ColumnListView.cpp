@@ -263,6 +263,13 @@ BColumnListView::_SortPlan::_Reset(const BColumnListView* list)
 	}
 }
 
+bool
+BColumnListView::_SortPlan::_Holds(const BColumnListView* list) const
+{
+	return fStarted && fItemsChangeCount == list->_ItemsChangeCount() &&
+	       fColumnsChangeCount == list->fColumnsChangeCount;
+}
+
 const char*
 BColumnListView::_SortPlan::_Keep(const BString& text)
 {
@@ -291,8 +298,7 @@ BColumnListView::_SortPlan::Reserve(int32 rows)
 bool
 BColumnListView::_TakeSortKeys(_SortPlan* plan, int32 rows)
 {
-	if (!plan->fStarted || plan->fItemsChangeCount != _ItemsChangeCount() ||
-	    plan->fColumnsChangeCount != fColumnsChangeCount)
+	if (!plan->_Holds(this))
 		plan->_Reset(this);
 	int32 count = CountItems();
 	int32 end = std::min(count, int32(plan->fItems.size()) + std::max(rows, int32(0)));
@@ -344,9 +350,7 @@ BColumnListView::_SortPlan::Order()
 bool
 BColumnListView::_ApplySort(_SortPlan* plan)
 {
-	if (!plan->fStarted || plan->fItemsChangeCount != _ItemsChangeCount() ||
-	    plan->fColumnsChangeCount != fColumnsChangeCount ||
-	    plan->fOrder.size() != size_t(CountItems()))
+	if (!plan->_Holds(this) || plan->fOrder.size() != size_t(CountItems()))
 		return false;
 	fSortCount++;
 	if (plan->fOrder.size() < 2)

@@ -123,6 +123,8 @@ public:
 		friend class BColumnListView;
 
 		void _Reset(const BColumnListView* list);
+		// Whether the plan was made for the list's rows and sort as they are now.
+		bool _Holds(const BColumnListView* list) const;
 		// A copy of text that stays where it is while more are made.
 		const char* _Keep(const BString& text);
 
