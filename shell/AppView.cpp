@@ -893,12 +893,13 @@ AppView::AddRefsThreadFunc(void* data)
 	// watched without the window's lock, and not at all once the window has gone.
 	for (const node_ref& folder : folders)
 		watch_node(&folder, B_WATCH_DIRECTORY | B_WATCH_STAT | B_WATCH_ATTR, target);
-	if (!folders.empty() && !sAddingWindow->LockTarget()) {
-		stop_watching(target);
-		return 0;
-	}
-	if (!folders.empty())
+	if (!folders.empty()) {
+		if (!sAddingWindow->LockTarget()) {
+			stop_watching(target);
+			return 0;
+		}
 		view->Window()->Unlock();
+	}
 	// A walk frees as much as it keeps (folder listings, paths, nodes): hand it back, so
 	// that a large listing costs no more than its entries.
 	release_unused_memory();
@@ -946,14 +947,12 @@ AppView::_SortUnlocked(AppView* view, BColumnListView::_SortPlan* plan)
 	view->Window()->Unlock();
 	plan->Reserve(count);
 
+	// Rows that keep changing make the keys be taken again; not for ever.
+	int32 limit = kSortAttempts * (count / kSortStep + 2);
 	bool taken = false;
-	int32 limit = -1;
-	for (int32 step = 0; !taken && step != limit; step++) {
+	for (int32 step = 0; !taken && step < limit; step++) {
 		if (!sAddingWindow->LockTarget())
 			return false;
-		// Rows that keep changing make the keys be taken again; not for ever.
-		if (limit < 0)
-			limit = kSortAttempts * (view->fListView->CountItems() / kSortStep + 2);
 		taken = view->fListView->_TakeSortKeys(plan, kSortStep);
 		view->Window()->Unlock();
 		// The lock goes to whoever takes it first: the window is given the time to.
