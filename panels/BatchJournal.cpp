@@ -231,12 +231,7 @@ BatchJournal::TakeEnd(int32 number, off_t size, const char* lastBytes)
 	Pending* pending = _PendingAt(number);
 	if (pending == NULL)
 		return;
-	pending->end = JournalFormat::Value();
-	pending->end.size = size;
-	if (lastBytes != NULL && size >= ID3Tags::kTagSize && memcmp(lastBytes, "TAG", 3) == 0) {
-		pending->end.present = true;
-		pending->end.data.assign(lastBytes, ID3Tags::kTagSize);
-	}
+	pending->end = JournalValues::TagValue(size, lastBytes);
 	pending->endKnown = true;
 }
 
@@ -366,12 +361,7 @@ BatchJournal::NoteTagWritten(int32 number, off_t size, const char* lastBytes)
 		if (change.kind != JournalFormat::kTagChange)
 			continue;
 		// As JournalValues::ReadTag() would find it.
-		change.after = JournalFormat::Value();
-		change.after.size = size;
-		if (memcmp(lastBytes, "TAG", 3) == 0) {
-			change.after.present = true;
-			change.after.data.assign(lastBytes, ID3Tags::kTagSize);
-		}
+		change.after = JournalValues::TagValue(size, lastBytes);
 		change.afterWritten = true;
 	}
 }

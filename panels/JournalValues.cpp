@@ -79,29 +79,30 @@ JournalValues::ReadTag(BFile* file, JournalFormat::Value* value, off_t sizeHint)
 	char lastBytes[ID3Tags::kTagSize];
 	off_t end = 0;
 	if (ID3Tags::ReadEnd(file, sizeHint, &end, lastBytes)) {
-		value->size = end;
-		if (end >= ID3Tags::kTagSize && memcmp(lastBytes, "TAG", 3) == 0) {
-			value->present = true;
-			value->data.assign(lastBytes, ID3Tags::kTagSize);
-		}
+		*value = TagValue(end, lastBytes);
 		return B_OK;
 	}
 	off_t size = 0;
 	status_t status = file->GetSize(&size);
 	if (status != B_OK)
 		return status;
-	value->size = size;
-	if (size < ID3Tags::kTagSize)
-		return B_OK;
-	std::string bytes(ID3Tags::kTagSize, '\0');
-	if (file->ReadAt(size - ID3Tags::kTagSize, bytes.data(), ID3Tags::kTagSize) !=
-	    ID3Tags::kTagSize)
+	if (size >= ID3Tags::kTagSize &&
+	    file->ReadAt(size - ID3Tags::kTagSize, lastBytes, ID3Tags::kTagSize) != ID3Tags::kTagSize)
 		return B_IO_ERROR;
-	if (bytes.compare(0, 3, "TAG") == 0) {
-		value->present = true;
-		value->data = bytes;
-	}
+	*value = TagValue(size, lastBytes);
 	return B_OK;
+}
+
+JournalFormat::Value
+JournalValues::TagValue(off_t size, const char* lastBytes)
+{
+	JournalFormat::Value value;
+	value.size = size;
+	if (lastBytes != NULL && size >= ID3Tags::kTagSize && memcmp(lastBytes, "TAG", 3) == 0) {
+		value.present = true;
+		value.data.assign(lastBytes, ID3Tags::kTagSize);
+	}
+	return value;
 }
 
 // The field of a name, and whether the name is one of the own tag's.

@@ -35,6 +35,9 @@ public:
 	// The file's last 128 bytes when they are an ID3v1 tag, with the file's size as it
 	// was, mostly in one system call.
 	static status_t ReadTag(BFile* file, JournalFormat::Value* value, off_t sizeHint = -1);
+	// The value ReadTag() finds in a file of this size whose last 128 bytes these are
+	// (NULL when it has fewer).
+	static JournalFormat::Value TagValue(off_t size, const char* lastBytes);
 	// A field of the open file's own tags; B_NOT_SUPPORTED for a file or a name of no
 	// format the journal knows.
 	static status_t ReadField(BFile* file, const char* name, JournalFormat::Value* value);
