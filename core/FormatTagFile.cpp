@@ -30,19 +30,19 @@ FormatTagFile::FormatTagFile(const char* path)
 }
 
 FormatTagFile::FormatTagFile(BFile* file)
-    : fHasValue(), fID3v1IsPending(), fOwnKnown(), fPending(false), fOwnChanged(false),
-      fStale(false), fAsWritten(false)
+    : FormatTagFile(std::unique_ptr<TagStream>(new TagStream(file)))
 {
-	std::unique_ptr<TagStream> stream(new TagStream(file));
-	if (stream->IsUsable())
-		_Open(std::move(stream));
 }
 
 FormatTagFile::FormatTagFile(BFile* file, const entry_ref& ref)
+    : FormatTagFile(std::unique_ptr<TagStream>(new TagStream(file, ref)))
+{
+}
+
+FormatTagFile::FormatTagFile(std::unique_ptr<TagStream> stream)
     : fHasValue(), fID3v1IsPending(), fOwnKnown(), fPending(false), fOwnChanged(false),
       fStale(false), fAsWritten(false)
 {
-	std::unique_ptr<TagStream> stream(new TagStream(file, ref));
 	if (stream->IsUsable())
 		_Open(std::move(stream));
 }

@@ -43,6 +43,8 @@ public:
 	status_t RestoreTagBytes(const std::string& bytes);
 
 private:
+	// On a stream of a file opened by the caller.
+	explicit FormatTagFile(std::unique_ptr<TagStream> stream);
 	FormatTagFile(const FormatTagFile&) = delete;
 	FormatTagFile& operator=(const FormatTagFile&) = delete;
 
